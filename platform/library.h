@@ -1,0 +1,22 @@
+// Dynamic libraries: LoadLibrary / GetProcAddress / FreeLibrary over dlopen.
+#pragma once
+
+#include "platform/types.h"
+
+using HMODULE = uint16_t;
+using FARPROC = void (*)();
+
+/// Loads a library from the plug-in directory by bare file name. "CIS.DLL" (any case)
+/// names the plug-in "cis" (file libcis.so or cis.so). Names with a path separator,
+/// "..", or empty names are refused. Returns a module handle >= 32, or a value below
+/// 32 on failure (2: not found or refused). Loading the same library twice returns
+/// the same handle and counts references.
+HMODULE LoadLibrary(const char* name);
+/// Looks an entry up by name; nullptr when absent or the module is unknown.
+FARPROC GetProcAddress(HMODULE module, const char* entryName);
+/// Drops one reference; the library is unloaded with the last one.
+void FreeLibrary(HMODULE module);
+
+/// The plug-in directory: $TAZU_PLUGIN_DIR when set, else "plugins" beside the
+/// running program.
+const char* GetPluginDirectory();

@@ -1,0 +1,38 @@
+// Profile files (INI files) with the old platform's semantics.
+//
+// Sections and keys match without regard to case. A missing file, section or key
+// gives the default. Reads cut the value to the buffer (always NUL-terminated).
+// A write keeps every other line of the file as it was and replaces the file
+// atomically, so a crash never leaves a half-written file. A relative file name
+// is taken in the Windows directory (windir.h). Malformed files (no section
+// header, lines without '=', very long lines, binary bytes) are read as far as
+// they make sense.
+#pragma once
+
+#include <string>
+
+#include "platform/types.h"
+
+/// Copies the value of section/key (or the default, or "" for a null default) into
+/// buffer, cut to size-1 characters. A null key copies all keys of the section,
+/// each NUL-terminated, with a final extra NUL. Returns the number of characters
+/// copied, without the terminating NUL.
+DWORD GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
+                              char* buffer, DWORD size, const char* fileName);
+/// The leading number of the value (optional sign, decimal digits), default when
+/// the key is absent, 0 when the value does not start with a number.
+UINT GetPrivateProfileInt(const char* section, const char* key, int defaultValue,
+                          const char* fileName);
+/// Writes section/key=value. A null value deletes the key; a null key deletes
+/// the section. Returns FALSE when the file could not be written (nothing changed).
+BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,
+                               const char* fileName);
+/// The same, on the desktop-wide settings file win.ini.
+DWORD GetProfileString(const char* section, const char* key, const char* defaultValue,
+                       char* buffer, DWORD size);
+UINT GetProfileInt(const char* section, const char* key, int defaultValue);
+BOOL WriteProfileString(const char* section, const char* key, const char* value);
+
+/// Convenience for our own code: the value as a std::string.
+std::string ReadProfileString(const char* section, const char* key, const char* defaultValue,
+                              const char* fileName);

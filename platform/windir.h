@@ -1,0 +1,24 @@
+// The Windows directory and the state directory.
+#pragma once
+
+#include <string>
+
+#include "platform/types.h"
+
+/// The Windows directory: $TAZU_WINDIR when set, else $XDG_CONFIG_HOME/moneta
+/// (default ~/.config/moneta); created on first use. Holds moneta.ini, win.ini, ...
+std::string WindowsDirectory();
+/// Old-style call: copies the directory into buffer (cut to size); returns its length.
+UINT GetWindowsDirectory(char* buffer, UINT size);
+/// Where files the system writes "into its program directory" go:
+/// $XDG_STATE_HOME/moneta (default ~/.local/state/moneta); created on first use.
+std::string StateDirectory();
+/// The directory of the running program.
+std::string ProgramDirectory();
+/// A path inside the Windows directory for a relative name; absolute names unchanged.
+std::string WindowsPath(const std::string& name);
+
+/// The user's decimal and thousands separators: [Intl] sDecimal / sThousand of
+/// win.ini when set, else from the locale.
+char DecimalSeparator();
+char ThousandSeparator();

@@ -1,0 +1,25 @@
+// Starting programs by their old command lines.
+#pragma once
+
+#include <string>
+
+#include "platform/types.h"
+
+/// Starts a program from an old-style command line ("TAZU.EXE", "notepad.exe x.txt").
+/// The program name is mapped to ours (ResolveProgram) and started with an argument
+/// vector, never through a shell. Waits (at most 10 s) until the started program
+/// shows its first top-level window, which then is the session's active window.
+/// Returns 33 on success, 2 when the program is missing, 11 when it could not be
+/// started or showed no window in time. nCmdShow travels to the program, which may
+/// read it with GetStartupShowCommand().
+UINT WinExec(const char* cmdLine, int nCmdShow);
+
+/// Maps an old program name to the executable to start: "TAZU.EXE" (any case, with
+/// or without ".exe") -> the tazu beside the running program; well-known programs
+/// of the old Windows directory -> desktop counterparts (notepad -> xdg-open/an
+/// editor, calc -> an installed calculator, ...); other names are looked up beside
+/// the running program and on PATH. Empty when there is nothing to start.
+std::string ResolveProgram(const std::string& oldName);
+
+/// The show command this program was started with by WinExec (SW_SHOWNORMAL otherwise).
+int GetStartupShowCommand();

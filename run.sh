@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts Moneta.
+set -euo pipefail
+cd "$(dirname "$0")"
+./setup.sh
+./build.sh
+if [ ! -x build/bin/moneta ]; then
+  echo "Moneta is not built yet; the programs there are: $(ls build/bin 2>/dev/null | tr '\n' ' ')" >&2
+  exit 1
+fi
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "No display found: starting Moneta on a virtual display (xvfb-run)." >&2
+  exec xvfb-run -a build/bin/moneta "$@"
+fi
+exec build/bin/moneta "$@"
