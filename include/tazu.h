@@ -57,7 +57,113 @@ typedef struct tagCOMMWRITE {
     const char* lpBlock; /* first byte to write */
 } tagCOMMWRITE;
 
+
+#define TAZU_CAPTURE_SIZE 24576  /* bytes of the capture buffer */
+#define TAZU_FIELD_SIZE 20       /* modem strings, phone number */
+#define TAZU_CAPTURE_SLOTS 5     /* capture-string slots of the control */
+#define TAZU_CAPTURE_SLOT_SIZE 40
+
+/* A plug-in's sign-in state; neither the engine nor the host touches one. */
+typedef struct tagTAZUSVC {
+    uint16_t wSIState;
+    char szUsername[20];
+    char szPassword[20];
+} tagTAZUSVC;
+
+/* Any entry of a bound plug-in, stored untyped; the adapters call it with its own type. */
+typedef void (*TAZUPROC)(void);
+struct tagTAZU;
+typedef uint16_t (*TAZUOUTPROC)(struct tagTAZU* lpTazu, const char* lpBlock, int16_t sLen);
+
+/* The state of one server: modem line, capture, time-out, bound plug-in, windows.
+ * One per host, initialised by InitTazu; everybody works on it through its address. */
+typedef struct tagTAZU {
+    char szModemInit[TAZU_FIELD_SIZE];
+    char szModemTerm[TAZU_FIELD_SIZE];
+    char szModemHangUp[TAZU_FIELD_SIZE];
+    char szPhoneNumber[TAZU_FIELD_SIZE];
+    char lpCapture[TAZU_CAPTURE_SIZE];
+    char* lpCur;        /* the NUL that ends the captured text */
+    char** lpCatch;     /* expected strings of the running capture */
+    TAZUPROC lpCatchProc;
+    int16_t bIsCapturing;
+    int16_t bIsConnected;
+    uint16_t wNumCatch;
+    uint16_t wCatchNum;  /* outcome of the latest capture */
+    int16_t bNoPeek;     /* direct-read mode */
+    uint16_t wCaptureIndex;
+    char* alpszCapture[TAZU_CAPTURE_SLOTS];
+    uint32_t dwMaxTime;  /* time-out, seconds */
+    uint32_t dwCurTime;  /* tick at which the current wait started */
+    uint32_t dwTimer;    /* tick of the last poll request */
+    HWND hCtlWnd;
+    uint16_t wState;
+    uint16_t lUserError;
+    uint16_t wMem;       /* reply heap */
+    uint16_t wHeap;
+    uint16_t hTTYGbl;
+    uint16_t hSvcDLL;    /* bound plug-in, 0 when none */
+    TAZUPROC lpfnStockSymbol;
+    TAZUPROC lpfnUsername;
+    TAZUPROC lpfnPassword;
+    TAZUPROC lpfnPhoneNumber;
+    TAZUPROC lpfnLogin;
+    TAZUPROC lpfnLogout;
+    TAZUPROC lpfnModemInit;
+    TAZUPROC lpfnModemTerm;
+    TAZUPROC lpfnModemHangUp;
+    TAZUPROC lpfnInitSvc;
+    TAZUPROC lpfnTermSvc;
+    TAZUPROC lpfnStock;
+    TAZUPROC lpfnNewsIntl;
+    TAZUPROC lpfnNewsNatl;
+    TAZUPROC lpfnNewsHead;
+    TAZUPROC lpfnNewsAvailable;
+    TAZUPROC lpfnNewsStory;
+    TAZUPROC lpfnNewsMore;
+    TAZUPROC lpfnNewsNext;
+    TAZUPROC lpfnMailSendTo;
+    TAZUPROC lpfnMailSendSubj;
+    TAZUPROC lpfnMailSendBody;
+    TAZUPROC lpfnMailSend;
+    TAZUPROC lpfnMailAvailable;
+    TAZUPROC lpfnMailSubj;
+    TAZUPROC lpfnMailBody;
+    TAZUPROC lpfnMailNext;
+    TAZUPROC lpfnNewsEntertain;
+    TAZUPROC lpfnNewsBusiness;
+    TAZUPROC lpfnNewsSymbol;
+    TAZUPROC lpfnTrendSymbol;
+    TAZUPROC lpfnTrendPeriod;
+    TAZUPROC lpfnTrendStartDate;
+    TAZUPROC lpfnTrendEndDate;
+    TAZUPROC lpfnTrendDate;
+    TAZUPROC lpfnTrendHi;
+    TAZUPROC lpfnTrendLo;
+    TAZUPROC lpfnTrendClose;
+    TAZUPROC lpfnTrendVolume;
+    TAZUPROC lpfnTrendAvailable;
+    TAZUPROC lpfnTrendNext;
+    TAZUPROC lpfnTrendFetch;
+    uint16_t hLogFile;
+    TAZUOUTPROC lpfnOutProc;
+    HWND hTTY;           /* the server window */
+    HWND hCli;           /* the client window, 0 until it registers */
+    int16_t* lpbBlock;
+    int16_t iComm;       /* device read directly in direct-read mode */
+    uint16_t wBaudRate;
+    uint8_t bPort;
+    uint8_t bByteSize;
+    uint8_t bFlowCtrl;
+    uint8_t bParity;
+    uint8_t bStopBits;
+    uint16_t wSvc;
+    tagTAZUSVC* lpTazuSvc;
+} tagTAZU;
+
 #pragma pack(pop)
+
+/* ---- Plug-in entry types ---- */
 
 /* ---- Shared segment heap ---- */
 
@@ -68,6 +174,14 @@ uint16_t IMEMUNLOCK(uint16_t wHeap, uint16_t hMem);
 uint16_t IMEMFREE(uint16_t wHeap, uint16_t hMem);
 uint16_t IMEMKILLHEAP(uint16_t wMem);
 void* IMEMRESOLVE(uint32_t lpRef);
+
+/* ---- Transactions and replies ---- */
+
+/* ---- Dispatcher, binding and adapters ---- */
+
+/* ---- Connection toolkit ---- */
+
+/* ---- Parsers ---- */
 
 #ifdef __cplusplus
 }

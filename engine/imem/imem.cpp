@@ -1,0 +1,1 @@
+// The heap module; see imem.h.
