@@ -181,6 +181,45 @@ void* IMEMRESOLVE(uint32_t lpRef);
 
 /* ---- Connection toolkit ---- */
 
+/* Port settings and connection. Results: 1 done, 0 not done. */
+uint16_t CONNECT(tagTAZU* lpTazu, uint16_t bConnect);
+uint16_t BAUDRATE(tagTAZU* lpTazu, uint16_t wValue);
+uint16_t PORT(tagTAZU* lpTazu, uint16_t wValue);
+uint16_t PARITY(tagTAZU* lpTazu, uint16_t wValue);
+uint16_t STOPBITS(tagTAZU* lpTazu, uint16_t wValue);
+uint16_t BYTESIZE(tagTAZU* lpTazu, uint16_t wValue);
+uint16_t SVRAVAILABLE(tagTAZU* lpTazu);
+uint16_t FREECONNECTOR(tagTAZU* lpTazu);
+uint16_t COMPLETE(tagTAZU* lpTazu, int32_t lRtc);
+uint16_t SAFESTRMOVEBACK(char* D, const char* S);
+
+/* Capture engine. End codes: index found, or TAZU_ERR_TIMEOUT, _CLOSED,
+ * _NORECORD, _BUFFERFULL. */
+uint16_t OUTPROC(tagTAZU* lpTazu, const char* lpBlock, int16_t sLen);
+uint16_t STARTCAPTURE(tagTAZU* lpTazu, char** szToCatch, uint16_t wNumCatch);
+uint16_t STARTPROMPTCAPTURE(tagTAZU* lpTazu, char** szToCatch, uint16_t wNumCatch,
+                            const char* lpszPrompt);
+void ENDCAPTURE(tagTAZU* lpTazu);
+void CLEARCAPTURE(tagTAZU* lpTazu);
+
+/* Modem conversation. */
+int32_t SEND(tagTAZU* lpTazu, const char* lpBlock, int16_t sLen);
+uint16_t SENDCAPTURE(tagTAZU* lpTazu, const char* lpszToSend, const char* lpszToCapture);
+uint16_t SENDPROMPTCAPTURE(tagTAZU* lpTazu, const char* lpszToSend, const char* lpszToCapture,
+                           const char* lpszPrompt);
+uint16_t MODEMCOMMAND(tagTAZU* lpTazu, const char* szCmd);
+uint16_t DIAL(tagTAZU* lpTazu, const char* szPhone);
+uint16_t HANGUP(tagTAZU* lpTazu);
+uint16_t POSTCONNECTERR(tagTAZU* lpTazu, uint16_t wRet);
+
+/* Timer, time-outs and waiting. */
+void RESETTIMER(tagTAZU* lpTazu);
+void TIMERPROC(tagTAZU* lpTazu);
+void SETTIMEOUT(tagTAZU* lpTazu, uint32_t dwSecs);
+uint16_t GETTIMEOUT(tagTAZU* lpTazu, uint32_t* dwSecs);
+void WAIT(tagTAZU* lpTazu, uint32_t dwMsec);
+uint16_t TAZUDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
+
 /* ---- Parsers ---- */
 
 #ifdef __cplusplus
