@@ -1,0 +1,15 @@
+// The command-line mode of moneta: conversions for scripts and machines
+// without a display, sharing the settings file with the window.
+//
+//   moneta --convert AMOUNT [--base N]   the fourteen rows: name TAB caption
+//   moneta --help                        the options
+#pragma once
+
+#include <optional>
+
+/// Runs the command-line mode when argv asks for it (--convert, --base, --help
+/// or any other argument starting with "--" that the GUI does not take) and
+/// returns its exit code: 0 done, 1 the base rate is not greater than 0 (or the
+/// base slot is out of range), 2 usage error. Returns std::nullopt when the
+/// window should start instead. Needs no QApplication.
+std::optional<int> RunCommandLine(int argc, char** argv);

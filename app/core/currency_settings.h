@@ -1,0 +1,49 @@
+// Creating and loading the settings file "moneta.ini".
+//
+// On first start the file is written key by key in a fixed order, with the
+// default table; afterwards the table is always loaded from the file. Messages
+// go through the message service (message_service.h), so the windows, the
+// command-line mode and the tests each decide how they are shown.
+#pragma once
+
+#include <string>
+
+namespace moneta {
+
+/// Text written under "Moneta" / "Version".
+inline constexpr const char* kVersionText = "3.1";
+/// "Last Rate Change" written when the file is created or the defaults are restored.
+inline constexpr const char* kDefaultRateDate = "4 April 96";
+/// Format of every rate written when the file is created.
+inline constexpr const char* kCreationRateFormat = "#####.####";
+/// Format of a single rate rewritten later (and of the 0 written back after a read error).
+inline constexpr const char* kRewriteRateFormat = "####0.0###";
+/// Default of "Moneta" / "Base Currency" when the key is absent.
+constexpr int kDefaultBaseCurrency = 10;
+
+/// Forms IniFile (Windows directory + "moneta.ini"), creates the file with
+/// CreateDefaultSettings when it does not exist, then LoadCurrencies.
+/// Returns true when the file was created (a first start).
+bool StartUp();
+/// Writes a complete default file and fills Currencies with the defaults, in
+/// this order: Version; WriteDefaultRates; per slot 0..12 Name, Ticker, Rate
+/// ("#####.####"), Flag (" 2"); "Currency 13" / Rate; Base and Relative Currency "13".
+void CreateDefaultSettings(const std::string& file);
+/// Writes "Moneta" / "Last Rate Change" = "4 April 96" and sets the default
+/// rates of all 14 slots in memory (names, tickers and flags untouched).
+void WriteDefaultRates(const std::string& file);
+/// Sets the names, flags and tickers of slots 0..12 to the default table and
+/// slot 13's name to "US Dollars" (memory only).
+void SetDefaultSlots();
+/// Fills Currencies from file. A "Rate" that is not a number shows
+/// "Error: <text> while reading currency <name>" through ShowMessage, sets the
+/// rate to 0 and writes it back as "0.0"; loading goes on. Slot 13 is always
+/// named "US Dollars". Missing keys give empty texts, flag 0 and rate 0.
+void LoadCurrencies(const std::string& file);
+/// Writes the four keys of slot i (Name, Ticker, Rate in rateFormat, Flag) in that order.
+void WriteCurrencySlot(int i, const std::string& rateFormat, const std::string& file);
+/// Writes "Rate" of slot i formatted with rateFormat (default "####0.0###").
+void WriteCurrencyRate(int i, const std::string& file,
+                       const std::string& rateFormat = kRewriteRateFormat);
+
+}  // namespace moneta

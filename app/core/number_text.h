@@ -1,0 +1,44 @@
+// The old platform's conversions between numbers and text.
+//
+// Number to text: up to 15 significant digits, no trailing zeros, no grouping,
+// exponent form ("1E+15", "1E-07") outside the range where plain digits are
+// shorter. Text to number: a lenient reading for what the user types (the
+// leading number, anything else 0) and a strict one for stored values (an
+// error for text that is not a number).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/core/number_format.h"
+
+namespace moneta {
+
+/// Plain conversion with the given decimal character: 12.5 -> "12.5", -3 -> "-3", 0.5 -> "0.5".
+std::string NumberText(double value, char decimal);
+/// Plain conversion with the user's decimal character.
+std::string NumberText(double value);
+/// The conversion that puts a blank before a non-negative number, always with
+/// '.': 2 -> " 2", -2 -> "-2", 0.5 -> " .5" (no leading zero, as the old platform did).
+std::string Str(double value);
+
+/// Lenient reading: leading blanks, an optional sign, digits with at most one
+/// decimal character (decimal or '.'), an optional exponent; whatever follows
+/// is ignored. Text without a leading number gives 0.
+double LeadingNumber(std::string_view text, char decimal);
+/// Lenient reading with the user's decimal character.
+double LeadingNumber(std::string_view text);
+/// Leading whole number (optional blanks and sign, digits), 0 when there is none:
+/// " 2" -> 2, "12abc" -> 12, "x" -> 0. Saturates at the int range.
+int LeadingInteger(std::string_view text);
+
+/// Strict reading: optional surrounding blanks, optional sign, digits with at
+/// most one decimal character (seps.cDecimal, or '.' unless '.' is the
+/// thousands character), optional exponent ("1.5E+3"). "1558." and ".5" are
+/// numbers. Anything else, empty text and non-finite results give nullopt.
+std::optional<double> StrictNumber(std::string_view text, const NumberSeparators& seps);
+/// Strict reading with the user's separators.
+std::optional<double> StrictNumber(std::string_view text);
+
+}  // namespace moneta

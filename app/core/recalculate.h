@@ -1,0 +1,56 @@
+// The conversion of the main window: one amount into all fourteen currencies.
+//
+// The window (and the command-line mode) call Recalculate with the amount's
+// text and the base slot; it produces the captions of the fourteen output
+// panels exactly as they are shown.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "app/core/currency_table.h"
+#include "app/core/number_format.h"
+
+namespace moneta {
+
+/// "Options" / "Format" when absent.
+inline constexpr const char* kDefaultDisplayFormat = "#,###,###,##0.####";
+/// What every output caption ends with.
+inline constexpr const char* kCaptionTail = "  ";
+/// Message shown (information icon) when the base rate is not greater than 0.
+inline constexpr const char* kZeroRateMessage =
+    "An error has occured with the rate of the chosen base currency.  It has probably been "
+    "inadvertantly set to zero.  Click on the 'rates' button and set the current base currency "
+    "to a greater value.";
+/// Title of the zero-rate message.
+inline constexpr const char* kZeroRateTitle = "Error";
+
+/// The fourteen output captions, slot order.
+using OutputCaptions = std::array<std::string, kCurrencyCount>;
+
+/// Outcome of Recalculate.
+enum class RecalcResult {
+    kDone,          ///< all fourteen captions written
+    kZeroBaseRate,  ///< base rate not greater than 0: captions untouched
+    kBadBase,       ///< base index outside 0..13: captions untouched
+};
+
+/// The display format from "Options" / "Format" of file (kDefaultDisplayFormat when absent).
+std::string ReadDisplayFormat(const std::string& file);
+
+/// One caption: RoundRate4(factor * rate) formatted with displayFormat, then two blanks.
+std::string OutputCaption(double factor, double rate, std::string_view displayFormat,
+                          const NumberSeparators& seps);
+
+/// Converts amountText (read leniently with seps.cDecimal; not a number: 0) from
+/// slot base into every slot of Currencies and writes the captions. Shows no
+/// message itself: the caller shows kZeroRateMessage on kZeroBaseRate.
+RecalcResult Recalculate(std::string_view amountText, int base, std::string_view displayFormat,
+                         const NumberSeparators& seps, OutputCaptions& captions);
+
+/// "Comma" -> [Intl] "sThousand" of win.ini (default ","), any other text ->
+/// "sDecimal" (default "."); first character of a 2-character read.
+char GetIntlChar(const std::string& which);
+
+}  // namespace moneta
