@@ -214,7 +214,9 @@ uint16_t POSTCONNECTERR(tagTAZU* lpTazu, uint16_t wRet);
 
 /* Timer, time-outs and waiting. */
 void RESETTIMER(tagTAZU* lpTazu);
-void TIMERPROC(tagTAZU* lpTazu);
+/* Exported as TIMERPROC; the platform's timer-procedure type already holds that
+ * name in C and C++, so code calls it as TAZU_TIMERPROC. */
+void TAZU_TIMERPROC(tagTAZU* lpTazu) __asm__("TIMERPROC");
 void SETTIMEOUT(tagTAZU* lpTazu, uint32_t dwSecs);
 uint16_t GETTIMEOUT(tagTAZU* lpTazu, uint32_t* dwSecs);
 void WAIT(tagTAZU* lpTazu, uint32_t dwMsec);

@@ -1,0 +1,230 @@
+// The capture engine: the buffer of received text and the wait for expected
+// strings. Received text arrives only through OutProc, which the host calls
+// from the messages the capture loop dispatches (or the loop itself in
+// direct-read mode).
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "engine/toolkit.h"
+#include "platform/comm.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr int kDirectReadBlock = 80;
+constexpr int kMaxErrorClears = 16;
+
+/// The end of the captured text. A record whose position was never set (or was
+/// overwritten) would make every append write through a wild pointer, so such a
+/// position is taken back to the end of the text actually in the buffer.
+char* CaptureEnd(tagTAZU* lpTazu) {
+    char* first = lpTazu->lpCapture;
+    char* last = first + TAZU_CAPTURE_SIZE - 1;
+    if (lpTazu->lpCur < first || lpTazu->lpCur > last) {
+        lpTazu->lpCur = first + strnlen(first, TAZU_CAPTURE_SIZE - 1);
+        *lpTazu->lpCur = '\0';
+    }
+    return lpTazu->lpCur;
+}
+
+void LogBlock(tagTAZU* lpTazu, const char* lpBlock, size_t len) {
+    while (len > 0) {
+        ssize_t written = ::write(lpTazu->hLogFile, lpBlock, len);
+        if (written <= 0) return;  // a failing log never disturbs the line
+        lpBlock += written;
+        len -= static_cast<size_t>(written);
+    }
+}
+
+void CloseLogFile(tagTAZU* lpTazu) {
+    if (!lpTazu->hLogFile) return;
+    ::close(lpTazu->hLogFile);
+    lpTazu->hLogFile = 0;
+}
+
+void BlankZeroBytes(char* first, char* end) {
+    for (char* p = first; (p = static_cast<char*>(memchr(p, '\0', end - p))) != nullptr; ++p)
+        *p = ' ';
+}
+
+void MatchExpected(tagTAZU* lpTazu) {
+    if (!lpTazu->lpCatch) return;
+    for (uint16_t i = 0; i < lpTazu->wNumCatch; ++i) {
+        const char* expected = lpTazu->lpCatch[i];
+        if (expected && strstr(lpTazu->lpCapture, expected)) {
+            lpTazu->bIsCapturing = 0;
+            lpTazu->wCatchNum = i;
+            return;
+        }
+    }
+}
+
+bool IsPromptBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+/// No more messages for this capture once a string was found or it failed.
+bool StopTakingMessages(const tagTAZU* lpTazu) {
+    return !lpTazu->bIsCapturing || IsCaptureFailure(lpTazu->wCatchNum);
+}
+
+/// Normal mode: dispatches what is waiting (the check follows each message);
+/// with nothing waiting, checks the clock and then blocks until a message can
+/// arrive or the next deadline.
+void PumpMessages(tagTAZU* lpTazu) {
+    MSG msg;
+    bool dispatched = false;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+        dispatched = true;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+        TimerProc(lpTazu);
+        if (StopTakingMessages(lpTazu)) return;
+    }
+    if (dispatched) return;
+    TimerProc(lpTazu);
+    if (IsCaptureFailure(lpTazu->wCatchNum)) return;
+    WaitMessageTimeout(MsUntilNextDeadline(lpTazu));
+}
+
+void ClearCommErrors(int idComDev) {
+    for (int i = 0; i < kMaxErrorClears && GetCommError(idComDev, nullptr) > 0; ++i) {
+    }
+}
+
+/// Blocks until the port has bytes or the next deadline, so direct reading does
+/// not spin either.
+void WaitForPort(tagTAZU* lpTazu) {
+    int fd = CommFileDescriptor(lpTazu->iComm);
+    uint32_t ms = MsUntilNextDeadline(lpTazu);
+    if (fd < 0) return;
+    pollfd pfd{fd, POLLIN, 0};
+    ::poll(&pfd, 1, static_cast<int>(ms > 1000 ? 1000 : ms));
+}
+
+/// Direct-read mode: reads the port itself, without dispatching messages.
+/// Everything waiting is read and kept; a read that reports an error loses its
+/// own bytes only.
+void ReadPortDirectly(tagTAZU* lpTazu) {
+    char block[kDirectReadBlock];
+    bool gotAny = false;
+    for (;;) {
+        if (GetCommError(lpTazu->iComm, nullptr) < 0) break;  // no such port
+        int read = ReadComm(lpTazu->iComm, block, sizeof block);
+        if (read < 0) {
+            ClearCommErrors(lpTazu->iComm);
+            continue;
+        }
+        if (read == 0) break;
+        gotAny = true;
+        OutProc(lpTazu, block, static_cast<int16_t>(read));
+    }
+    TimerProc(lpTazu);
+    if (!gotAny && !StopTakingMessages(lpTazu)) WaitForPort(lpTazu);
+}
+
+}  // namespace
+
+bool IsCaptureFailure(uint16_t wCode) {
+    return wCode == kCatchTimeout || wCode == kCatchClosed || wCode == kCatchBufferFull;
+}
+
+uint16_t OutProc(tagTAZU* lpTazu, const char* lpBlock, int16_t sLen) {
+    if (!lpTazu) return 0;
+    size_t len = lpBlock && sLen > 0 ? static_cast<size_t>(sLen) : 0;
+    if (lpTazu->hLogFile && len) LogBlock(lpTazu, lpBlock, len);
+
+    char* end = CaptureEnd(lpTazu);
+    size_t stored = static_cast<size_t>(end - lpTazu->lpCapture);
+    if (stored + len + 1 > TAZU_CAPTURE_SIZE) {
+        lpTazu->bIsCapturing = 0;
+        lpTazu->wCatchNum = kCatchBufferFull;
+        return 0;
+    }
+    if (len) memcpy(end, lpBlock, len);
+    lpTazu->lpCur = end + len;
+    *lpTazu->lpCur = '\0';
+    BlankZeroBytes(lpTazu->lpCapture, lpTazu->lpCur);
+
+    if (lpTazu->bIsCapturing == 1) MatchExpected(lpTazu);
+    return 0;
+}
+
+uint16_t StartCapture(tagTAZU* lpTazu, char** szToCatch, uint16_t wNumCatch) {
+    return DoCapture(lpTazu, szToCatch, wNumCatch, nullptr);
+}
+
+uint16_t StartPromptCapture(tagTAZU* lpTazu, char** szToCatch, uint16_t wNumCatch,
+                            const char* lpszPrompt) {
+    return DoCapture(lpTazu, szToCatch, wNumCatch, lpszPrompt);
+}
+
+uint16_t DoCapture(tagTAZU* lpTazu, char** szToCatch, uint16_t wNumCatch, const char* szPrompt) {
+    if (!lpTazu) return kCatchNoRecord;
+    if (lpTazu->bIsCapturing == 1) {
+        EndCapture(lpTazu);
+        ClearCapture(lpTazu);
+    }
+    ResetTimer(lpTazu);
+    lpTazu->bIsCapturing = 1;
+    lpTazu->lpCatch = szToCatch;
+    lpTazu->wNumCatch = szToCatch ? wNumCatch : 0;
+    lpTazu->wCatchNum = 0;
+    OutProc(lpTazu, nullptr, 0);  // what arrived before the capture counts too
+
+    for (;;) {
+        if (!lpTazu->bIsCapturing && !WaitingForPrompt(lpTazu, szPrompt)) break;
+        if (lpTazu->bNoPeek)
+            ReadPortDirectly(lpTazu);
+        else
+            PumpMessages(lpTazu);
+        if (IsCaptureFailure(lpTazu->wCatchNum)) break;
+    }
+
+    if (IsCaptureFailure(lpTazu->wCatchNum)) {
+        lpTazu->lUserError = lpTazu->wCatchNum;
+        CloseLogFile(lpTazu);
+    }
+    return lpTazu->wCatchNum;
+}
+
+uint16_t WaitingForPrompt(tagTAZU* lpTazu, const char* lpszPrompt) {
+    if (!lpTazu || !lpszPrompt || !*lpszPrompt) return 0;
+    const char* first = lpTazu->lpCapture;
+    const char* p = CaptureEnd(lpTazu);
+    if (p == first) return 1;
+    --p;
+    while (p > first && IsPromptBlank(*p)) --p;
+    return *p != lpszPrompt[0] ? 1 : 0;
+}
+
+void EndCapture(tagTAZU* lpTazu) {
+    if (lpTazu) lpTazu->bIsCapturing = 0;
+}
+
+void ClearCapture(tagTAZU* lpTazu) {
+    if (!lpTazu) return;
+    lpTazu->lpCapture[0] = '\0';
+    lpTazu->lpCur = lpTazu->lpCapture;
+}
+
+extern "C" {
+uint16_t OUTPROC(tagTAZU* lpTazu, const char* lpBlock, int16_t sLen) {
+    return OutProc(lpTazu, lpBlock, sLen);
+}
+uint16_t STARTCAPTURE(tagTAZU* lpTazu, char** szToCatch, uint16_t wNumCatch) {
+    return StartCapture(lpTazu, szToCatch, wNumCatch);
+}
+uint16_t STARTPROMPTCAPTURE(tagTAZU* lpTazu, char** szToCatch, uint16_t wNumCatch,
+                            const char* lpszPrompt) {
+    return StartPromptCapture(lpTazu, szToCatch, wNumCatch, lpszPrompt);
+}
+void ENDCAPTURE(tagTAZU* lpTazu) {
+    EndCapture(lpTazu);
+}
+void CLEARCAPTURE(tagTAZU* lpTazu) {
+    ClearCapture(lpTazu);
+}
+}

@@ -1,0 +1,118 @@
+// Talking over the line: writes go through the host window, answers are waited
+// for with the capture engine, and a failed wait hangs the line up.
+#include "engine/modem.h"
+
+#include <cstring>
+
+#include "platform/window.h"
+
+char* alpszCaptureGbl[TAZU_CAPTURE_SLOTS];
+
+namespace {
+
+constexpr size_t kModemLineSize = 255;  // command or number, CR LF and the zero
+
+tagCOMMWRITE CW;                  // valid only while one write request is served
+char szPhoneGbl[kModemLineSize];  // the number with its line end
+
+char szOkLine[] = "OK\r\n";
+char szDialPrefix[] = "ATDT";
+char szConnect[] = "CONNECT";
+char szBusy[] = "BUSY";
+char szNoCarrier[] = "NO CARRIER";
+
+/// Copies text and CR LF into line (kModemLineSize bytes); false when text is
+/// null or longer than kMaxModemLine, and then nothing is copied.
+bool PrepareModemLine(const char* text, char* line) {
+    if (!text) return false;
+    size_t len = strnlen(text, kMaxModemLine + 1);
+    if (len > static_cast<size_t>(kMaxModemLine)) return false;
+    memcpy(line, text, len);
+    memcpy(line + len, "\r\n", 3);
+    return true;
+}
+
+int32_t SendText(tagTAZU* lpTazu, const char* text) {
+    return Send(lpTazu, text, static_cast<int16_t>(strnlen(text, INT16_MAX)));
+}
+
+}  // namespace
+
+uint16_t CaptureOne(tagTAZU* lpTazu, const char* s, const char* lpszPrompt) {
+    alpszCaptureGbl[0] = const_cast<char*>(s);
+    return DoCapture(lpTazu, alpszCaptureGbl, 1, lpszPrompt);
+}
+
+int32_t Send(tagTAZU* lpTazu, const char* lpBlock, int16_t sLen) {
+    if (!lpTazu || !lpTazu->bIsConnected || sLen < 0 || (sLen > 0 && !lpBlock)) return 0;
+    ClearTTYMsgs(lpTazu);
+    CW.sLen = sLen;
+    CW.lpBlock = lpBlock;
+    LRESULT answer =
+        SendMessage(lpTazu->hTTY, WM_SVRREQUEST, SVRREQ_WRITE, reinterpret_cast<LPARAM>(&CW));
+    return static_cast<int32_t>(answer);
+}
+
+uint16_t SendCapture(tagTAZU* lpTazu, const char* lpszToSend, const char* lpszToCapture) {
+    return SendPromptCapture(lpTazu, lpszToSend, lpszToCapture, nullptr);
+}
+
+uint16_t SendPromptCapture(tagTAZU* lpTazu, const char* lpszToSend, const char* lpszToCapture,
+                           const char* lpszPrompt) {
+    if (!lpTazu) return 0;
+    if (lpszToSend) SendText(lpTazu, lpszToSend);
+    uint16_t wRet = CaptureOne(lpTazu, lpszToCapture, lpszPrompt);
+    return PostConnectErr(lpTazu, wRet) ? 0 : 1;
+}
+
+uint16_t ModemCommand(tagTAZU* lpTazu, const char* szCmd) {
+    char line[kModemLineSize];
+    if (!lpTazu || !PrepareModemLine(szCmd, line)) return 0;
+    SendText(lpTazu, line);
+    if (PostConnectErr(lpTazu, CaptureOne(lpTazu, szOkLine, nullptr))) return 0;
+    ClearCapture(lpTazu);
+    Wait(lpTazu, kModemSettleMs);
+    return 1;
+}
+
+uint16_t Dial(tagTAZU* lpTazu, const char* szPhone) {
+    if (!lpTazu || !PrepareModemLine(szPhone, szPhoneGbl)) return 0;
+    // The prefix goes out alone and its echo is awaited, so the modem has taken
+    // it before the number follows.
+    if (!SendCapture(lpTazu, szDialPrefix, szDialPrefix)) return 0;
+    alpszCaptureGbl[0] = szConnect;
+    alpszCaptureGbl[1] = szBusy;
+    alpszCaptureGbl[2] = szNoCarrier;
+    SendText(lpTazu, szPhoneGbl);
+    if (PostConnectErr(lpTazu, StartCapture(lpTazu, alpszCaptureGbl, 3))) return 0;
+    ClearCapture(lpTazu);
+    return 1;
+}
+
+uint16_t PostConnectErr(tagTAZU* lpTazu, uint16_t wRet) {
+    if (!IsCaptureFailure(wRet)) return 0;
+    Hangup(lpTazu);
+    return 1;
+}
+
+extern "C" {
+int32_t SEND(tagTAZU* lpTazu, const char* lpBlock, int16_t sLen) {
+    return Send(lpTazu, lpBlock, sLen);
+}
+uint16_t SENDCAPTURE(tagTAZU* lpTazu, const char* lpszToSend, const char* lpszToCapture) {
+    return SendCapture(lpTazu, lpszToSend, lpszToCapture);
+}
+uint16_t SENDPROMPTCAPTURE(tagTAZU* lpTazu, const char* lpszToSend, const char* lpszToCapture,
+                           const char* lpszPrompt) {
+    return SendPromptCapture(lpTazu, lpszToSend, lpszToCapture, lpszPrompt);
+}
+uint16_t MODEMCOMMAND(tagTAZU* lpTazu, const char* szCmd) {
+    return ModemCommand(lpTazu, szCmd);
+}
+uint16_t DIAL(tagTAZU* lpTazu, const char* szPhone) {
+    return Dial(lpTazu, szPhone);
+}
+uint16_t POSTCONNECTERR(tagTAZU* lpTazu, uint16_t wRet) {
+    return PostConnectErr(lpTazu, wRet);
+}
+}

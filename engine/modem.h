@@ -1,0 +1,11 @@
+// What the modem operations share between their files: the library-wide
+// expected list through which they hand their strings to the capture engine.
+#pragma once
+
+#include "engine/toolkit.h"
+
+/// Five expected-string pointers shared by every record; filled right before each capture.
+extern char* alpszCaptureGbl[TAZU_CAPTURE_SLOTS];
+
+/// Captures the one string s through alpszCaptureGbl, with prompt (or null).
+uint16_t CaptureOne(tagTAZU* lpTazu, const char* s, const char* lpszPrompt);
