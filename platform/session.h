@@ -23,3 +23,12 @@ uint16_t ClaimSessionName(const char* table);
 void ReleaseSessionName(const char* table, uint16_t name);
 /// The process that owns a name, 0 when none (or the owner is gone).
 pid_t SessionNameOwner(const char* table, uint16_t name);
+
+/// A session-wide array of 65536 32-bit values named `array` (all 0 at first),
+/// e.g. per-window flags or the active window. Reads one value (0 for a bad name).
+uint32_t GetSessionSlot(const char* array, uint16_t index);
+/// Stores one value atomically and returns the previous one (0 for a bad name).
+uint32_t SetSessionSlot(const char* array, uint16_t index, uint32_t value);
+
+/// TRUE while process pid runs (a process that exited but was not reaped counts as gone).
+bool IsSessionProcessAlive(pid_t pid);
