@@ -7,9 +7,9 @@
 namespace {
 
 uint16_t CaptureSlotsInUse(const tagTAZU* lpTazu) {
-    // wCaptureIndex may hold a count, a found index or an end code; only the
-    // five slots exist, whatever it says.
-    return lpTazu->wCaptureIndex < TAZU_CAPTURE_SLOTS ? lpTazu->wCaptureIndex : TAZU_CAPTURE_SLOTS;
+    // wCaptureIndex may hold an end code left by a failed capture; only the five
+    // slots exist, so anything above five counts no string at all.
+    return lpTazu->wCaptureIndex <= TAZU_CAPTURE_SLOTS ? lpTazu->wCaptureIndex : 0;
 }
 
 }  // namespace

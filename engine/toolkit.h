@@ -108,8 +108,8 @@ void ClearCapture(tagTAZU* lpTazu);
 
 // The control's own capture over its five 40-byte slots (results 32 bits).
 
-/// Runs StartCapture over the filled slots (wCaptureIndex of them, at most five)
-/// and stores the end code in wCaptureIndex. Always 1.
+/// Runs StartCapture over the first wCaptureIndex slots (none when it holds more
+/// than five, e.g. an end code) and stores the end code in wCaptureIndex. Always 1.
 int32_t Capture(tagTAZU* lpTazu);
 /// Stores the string, cut to 39 characters, in slot wCaptureIndex and counts it.
 /// 0 (nothing stored) while wCaptureIndex is 5 or more, or the slot is missing; else 1.
