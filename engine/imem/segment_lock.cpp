@@ -1,0 +1,81 @@
+#include "engine/imem/segment_lock.h"
+
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace imem {
+namespace {
+
+constexpr uint32_t kWaiters = 0x80000000u;
+constexpr long kRecheckNs = 20'000'000;  // how often a sleeper looks for a dead holder
+
+// Shared (not process-private) futex calls: the word is in a MAP_SHARED file mapping.
+void FutexWait(uint32_t* word, uint32_t expected) {
+    timespec timeout{0, kRecheckNs};
+    syscall(SYS_futex, word, FUTEX_WAIT, expected, &timeout, nullptr, 0);
+}
+
+void FutexWakeOne(uint32_t* word) {
+    syscall(SYS_futex, word, FUTEX_WAKE, 1, nullptr, nullptr, 0);
+}
+
+// An exited process that nobody has reaped yet still answers kill(pid, 0).
+bool IsZombie(pid_t pid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+    FILE* file = std::fopen(path, "re");
+    if (!file) return false;
+    char buffer[512];
+    size_t length = std::fread(buffer, 1, sizeof buffer - 1, file);
+    std::fclose(file);
+    buffer[length] = 0;
+    const char* nameEnd = std::strrchr(buffer, ')');
+    return nameEnd && nameEnd[1] == ' ' && (nameEnd[2] == 'Z' || nameEnd[2] == 'X');
+}
+
+bool HolderGone(uint32_t value) {
+    pid_t holder = static_cast<pid_t>(value & ~kWaiters);
+    if (holder <= 0 || holder == getpid()) return false;
+    return (kill(holder, 0) == -1 && errno == ESRCH) || IsZombie(holder);
+}
+
+}  // namespace
+
+SegmentLock::SegmentLock(uint32_t* word) : word_(word) {
+    std::atomic_ref<uint32_t> lock(*word_);
+    const uint32_t self = static_cast<uint32_t>(getpid());
+    uint32_t seen = 0;
+    if (lock.compare_exchange_strong(seen, self, std::memory_order_acquire)) return;
+    // Once we have waited we take the word with the waiters bit set, because
+    // other sleepers may remain; the cost is one spare wake-up at release.
+    for (;;) {
+        if (seen == 0) {
+            if (lock.compare_exchange_weak(seen, self | kWaiters, std::memory_order_acquire))
+                return;
+            continue;
+        }
+        if (!(seen & kWaiters) &&
+            !lock.compare_exchange_weak(seen, seen | kWaiters, std::memory_order_relaxed))
+            continue;
+        FutexWait(word_, seen | kWaiters);
+        seen = lock.load(std::memory_order_relaxed);
+        if (seen != 0 && HolderGone(seen) &&
+            lock.compare_exchange_strong(seen, self | kWaiters, std::memory_order_acquire))
+            return;
+    }
+}
+
+SegmentLock::~SegmentLock() {
+    std::atomic_ref<uint32_t> lock(*word_);
+    if (lock.exchange(0, std::memory_order_release) & kWaiters) FutexWakeOne(word_);
+}
+
+}  // namespace imem

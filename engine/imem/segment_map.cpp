@@ -1,0 +1,214 @@
+#include "engine/imem/segment_map.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/imem/local_heap.h"
+#include "engine/imem/segment_layout.h"
+#include "engine/imem/segment_lock.h"
+#include "platform/session.h"
+
+namespace imem {
+namespace {
+
+constexpr const char* kNameTable = "segments";
+constexpr size_t kMaxRetired = 16;
+
+struct Entry {
+    Mapping mapping;
+    pid_t creator = 0;  // the process that created the segment, 0 when attached
+    std::string path;   // kept for the clean-up at exit, when statics may be gone
+};
+
+struct Table {
+    std::mutex mutex;
+    std::vector<Entry> live;
+    std::deque<Mapping> retired;
+};
+
+Table& TheTable();
+
+// A process that ends takes the names of the segments it created with it; their
+// files would otherwise pile up in the session directory. Mappings elsewhere stay.
+void RemoveOwnFilesAtExit();
+
+Table& TheTable() {
+    // Never destroyed: addresses inside segments stay valid until the process ends.
+    static Table* table = [] {
+        std::atexit(RemoveOwnFilesAtExit);
+        return new Table;
+    }();
+    return *table;
+}
+
+std::string SegmentPath(uint16_t selector) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/segment-%04x", selector);
+    return SessionDirectory() + name;
+}
+
+SegmentHeader* Head(const Mapping& mapping) {
+    return reinterpret_cast<SegmentHeader*>(mapping.base);
+}
+
+uint32_t MagicOf(const Mapping& mapping) {
+    return std::atomic_ref<uint32_t>(Head(mapping)->magic).load(std::memory_order_acquire);
+}
+
+void MarkDead(const Mapping& mapping) {
+    std::atomic_ref<uint32_t>(Head(mapping)->magic).store(0, std::memory_order_release);
+}
+
+Mapping MapFile(uint16_t selector, int fd) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || info.st_size < static_cast<off_t>(kReservedHead) ||
+        info.st_size > 0xFFFF)
+        return {};
+    void* base = mmap(nullptr, info.st_size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (base == MAP_FAILED) return {};
+    return {selector, static_cast<uint8_t*>(base), static_cast<uint32_t>(info.st_size)};
+}
+
+Mapping OpenSegment(uint16_t selector) {
+    int fd = open(SegmentPath(selector).c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return {};
+    Mapping mapping = MapFile(selector, fd);
+    close(fd);
+    if (mapping.base &&
+        (MagicOf(mapping) != kSegmentMagic || Head(mapping)->size != mapping.size)) {
+        munmap(mapping.base, mapping.size);
+        return {};
+    }
+    return mapping;
+}
+
+// A file left by a creator that died without killing its heap: mark it dead for
+// anybody still holding it mapped, then remove it.
+void DiscardStaleFile(const std::string& path) {
+    int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd >= 0) {
+        struct stat info {};
+        if (fstat(fd, &info) == 0 && info.st_size >= static_cast<off_t>(kReservedHead)) {
+            void* head = mmap(nullptr, kReservedHead, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+            if (head != MAP_FAILED) {
+                MarkDead({0, static_cast<uint8_t*>(head), kReservedHead});
+                munmap(head, kReservedHead);
+            }
+        }
+        close(fd);
+    }
+    unlink(path.c_str());
+}
+
+Mapping MakeSegmentFile(uint16_t selector, uint32_t size) {
+    const std::string path = SegmentPath(selector);
+    DiscardStaleFile(path);
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return {};
+    Mapping mapping;
+    if (ftruncate(fd, size) == 0) mapping = MapFile(selector, fd);
+    close(fd);
+    if (!mapping.base) {
+        unlink(path.c_str());
+        return {};
+    }
+    Head(mapping)->size = size;
+    if (!InitLocalHeap(mapping.base, size)) {
+        munmap(mapping.base, mapping.size);
+        unlink(path.c_str());
+        return {};
+    }
+    std::atomic_ref<uint32_t>(Head(mapping)->magic).store(kSegmentMagic, std::memory_order_release);
+    return mapping;
+}
+
+// Moves an entry out of the live table; caller holds the table mutex.
+void Retire(Table& table, size_t index) {
+    table.retired.push_back(table.live[index].mapping);
+    table.live.erase(table.live.begin() + index);
+    if (table.retired.size() > kMaxRetired) {
+        munmap(table.retired.front().base, table.retired.front().size);
+        table.retired.pop_front();
+    }
+}
+
+// Index of the live entry for `selector`, retiring one found dead; -1 when none.
+long FindLive(Table& table, uint16_t selector) {
+    for (size_t i = 0; i < table.live.size(); ++i) {
+        if (table.live[i].mapping.selector != selector) continue;
+        if (MagicOf(table.live[i].mapping) == kSegmentMagic) return static_cast<long>(i);
+        Retire(table, i);
+        return -1;
+    }
+    return -1;
+}
+
+void RemoveOwnFilesAtExit() {
+    Table& table = TheTable();
+    std::lock_guard guard(table.mutex);
+    for (const Entry& entry : table.live)
+        if (entry.creator == getpid()) unlink(entry.path.c_str());
+}
+
+}  // namespace
+
+Mapping CreateSegment(uint32_t size) {
+    uint16_t selector = ClaimSessionName(kNameTable);
+    if (selector == 0) return {};
+    Mapping mapping = MakeSegmentFile(selector, size);
+    if (!mapping.base) {
+        ReleaseSessionName(kNameTable, selector);
+        return {};
+    }
+    Table& table = TheTable();
+    std::lock_guard guard(table.mutex);
+    FindLive(table, selector);  // retires a dead earlier heap of the same name
+    table.live.push_back({mapping, getpid(), SegmentPath(selector)});
+    return mapping;
+}
+
+Mapping AttachSegment(uint16_t selector) {
+    if (selector == 0) return {};
+    Table& table = TheTable();
+    std::lock_guard guard(table.mutex);
+    long index = FindLive(table, selector);
+    if (index >= 0) return table.live[index].mapping;
+    Mapping mapping = OpenSegment(selector);
+    if (mapping.base) table.live.push_back({mapping, 0, {}});
+    return mapping;
+}
+
+void DestroySegment(uint16_t selector) {
+    Mapping mapping = AttachSegment(selector);
+    if (!mapping.base) return;
+    {
+        SegmentLock lock(LockWordOf(mapping));
+        MarkDead(mapping);
+    }
+    unlink(SegmentPath(selector).c_str());
+    if (SessionNameOwner(kNameTable, selector) == getpid())
+        ReleaseSessionName(kNameTable, selector);
+    Table& table = TheTable();
+    std::lock_guard guard(table.mutex);
+    FindLive(table, selector);
+}
+
+uint32_t* LockWordOf(const Mapping& mapping) {
+    return &Head(mapping)->lock;
+}
+
+bool SegmentAlive(const Mapping& mapping) {
+    return MagicOf(mapping) == kSegmentMagic;
+}
+
+}  // namespace imem
