@@ -167,15 +167,40 @@ typedef struct tagTAZU {
 
 /* ---- Shared segment heap ---- */
 
+/* A heap is a segment shared by every process of the session and named by a 16-bit
+ * selector; its memory handle is the same name. A block's handle is its offset in
+ * the segment, so the block reference selector << 16 | handle names the block in
+ * every process; IMEMRESOLVE turns it into an address in the calling process.
+ * Blocks are zero-filled and never move. Every result is 1 (done) or 0. */
+
+/** Creates a heap of wSize bytes and writes its memory handle and selector. 0 and
+ *  nothing written when wSize is 0 or an out-pointer is null; 0 and both written 0
+ *  when wSize is too small for a heap (below 55 bytes). */
 uint16_t IMEMINITHEAP(uint16_t* pwMem, uint16_t* pwHeap, uint16_t wSize);
+/** Allocates a zero-filled block of wSize bytes and writes its handle, 0 when the
+ *  heap is full (or gone); 1 if a block was obtained. */
 uint16_t IMEMALLOC(uint16_t wHeap, uint16_t* hMem, uint16_t wSize);
+/** Writes the address of block hMem in this process; 0 and the out value untouched
+ *  when the pair names no allocated block. */
 uint16_t IMEMLOCK(uint16_t wHeap, uint16_t hMem, void** plpMem);
+/** Releases a lock (blocks are fixed, so nothing moves). 0 when wHeap is 0, else 1. */
 uint16_t IMEMUNLOCK(uint16_t wHeap, uint16_t hMem);
+/** Frees block hMem; a handle that names no allocated block changes nothing.
+ *  0 when wHeap is 0, else 1. */
 uint16_t IMEMFREE(uint16_t wHeap, uint16_t hMem);
+/** Destroys the heap and with it every block, for every process at once. Always 1. */
 uint16_t IMEMKILLHEAP(uint16_t wMem);
+/** The address in this process of the block a reference names (mapping its heap on
+ *  first use), null when it names no allocated block of a live heap. */
 void* IMEMRESOLVE(uint32_t lpRef);
 
 /* ---- Transactions and replies ---- */
+
+/* The engine's operations on transaction records and request strings (LockTx,
+ * UnlockTx, LockTxString, UnlockTxString, FreeTxString, FreeTx) and on the staged
+ * reply (ReturnLong, ReturnErr, ReturnString) are internal to the engine and not
+ * exported: see engine/transaction.h and engine/reply.h. A plug-in hands texts back
+ * through its own text entries, which the engine copies into reply strings. */
 
 /* ---- Dispatcher, binding and adapters ---- */
 
