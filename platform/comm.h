@@ -51,7 +51,7 @@ constexpr LPARAM CN_RECEIVE = 0x0001, CN_TRANSMIT = 0x0002, CN_EVENT = 0x0004;
 
 // GetCommError error bits.
 constexpr UINT CE_RXOVER = 0x0001, CE_OVERRUN = 0x0002, CE_RXPARITY = 0x0004, CE_FRAME = 0x0008,
-               CE_BREAK = 0x0010, CE_TXFULL = 0x0100, CE_MODE = 0x8000;
+               CE_BREAK = 0x0010, CE_TXFULL = 0x0100, CE_IOE = 0x0400, CE_MODE = 0x8000;
 
 /// Device control block: the port's settings.
 struct DCB {
@@ -77,9 +77,10 @@ struct COMSTAT {
     UINT cbOutQue = 0;  // bytes not yet sent
 };
 
-/// Opens "COMn" (n from 1). Returns an identifier >= 0 or an IE_* code (< 0):
-/// IE_BADID when the name is not COMn or maps to nothing, IE_OPEN when this process
-/// has it open already, IE_HARDWARE when the device cannot be opened.
+/// Opens "COMn" (n from 1 to 255) as identifier n-1. Returns the identifier or an
+/// IE_* code (< 0): IE_BADID when the name is not COMn or maps to nothing, IE_OPEN
+/// when this process has it open already or another program holds the device,
+/// IE_HARDWARE when the device cannot be opened or is no terminal.
 int OpenComm(const char* portName, UINT cbInQueue, UINT cbOutQueue);
 /// Closes the port; 0 on success, negative for an unknown identifier.
 int CloseComm(int idComDev);
@@ -89,11 +90,16 @@ int SetCommState(const DCB* dcb);
 /// Reads the current settings; 0 or negative.
 int GetCommState(int idComDev, DCB* dcb);
 /// Reads at most size bytes that are waiting, never blocks. Returns the count; a
-/// negative count (its magnitude the bytes read) when an error is pending.
+/// negative count (its magnitude the bytes read) when an error is pending
+/// (GetCommError tells which). 0 for an unknown identifier.
 int ReadComm(int idComDev, void* buffer, int size);
-/// Writes the bytes; returns the count written, negative on error.
+/// Writes the bytes, keeping what the device cannot take yet in the transmit
+/// queue; returns the count accepted, negative (its magnitude the count accepted)
+/// when the queue overflowed (CE_TXFULL) or the device failed (CE_IOE). 0 for an
+/// unknown identifier.
 int WriteComm(int idComDev, const void* buffer, int size);
-/// Returns and clears the error bits (CE_*); fills stat (may be null).
+/// Returns and clears the error bits (CE_*; CE_MODE for an unknown identifier);
+/// fills stat (may be null).
 int GetCommError(int idComDev, COMSTAT* stat);
 /// Line-control escapes (SETDTR, CLRDTR, SETRTS, CLRRTS, ...). 0 or negative.
 long EscapeCommFunction(int idComDev, int function);

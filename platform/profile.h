@@ -9,22 +9,26 @@
 // they make sense.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/types.h"
 
 /// Copies the value of section/key (or the default, or "" for a null default) into
 /// buffer, cut to size-1 characters. A null key copies all keys of the section,
-/// each NUL-terminated, with a final extra NUL. Returns the number of characters
-/// copied, without the terminating NUL.
+/// each NUL-terminated, with a final extra NUL (a null section: all section names);
+/// a list cut to the buffer ends in two NULs and answers size-2. Returns the number
+/// of characters copied, without the terminating NUL.
 DWORD GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
                               char* buffer, DWORD size, const char* fileName);
 /// The leading number of the value (optional sign, decimal digits), default when
-/// the key is absent, 0 when the value does not start with a number.
+/// the key is absent or its value empty, 0 when the value does not start with a number.
 UINT GetPrivateProfileInt(const char* section, const char* key, int defaultValue,
                           const char* fileName);
 /// Writes section/key=value. A null value deletes the key; a null key deletes
-/// the section. Returns FALSE when the file could not be written (nothing changed).
+/// the section. Returns FALSE when the file could not be written or the text would
+/// not read back as written (a line break in any part, '=' in the key, ']' in the
+/// section); the file is then unchanged.
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* fileName);
 /// The same, on the desktop-wide settings file win.ini.
@@ -33,6 +37,9 @@ DWORD GetProfileString(const char* section, const char* key, const char* default
 UINT GetProfileInt(const char* section, const char* key, int defaultValue);
 BOOL WriteProfileString(const char* section, const char* key, const char* value);
 
-/// Convenience for our own code: the value as a std::string.
+/// Convenience for our own code: the value as a std::string, not cut.
 std::string ReadProfileString(const char* section, const char* key, const char* defaultValue,
                               const char* fileName);
+/// The value of section/key, or std::nullopt when the key is absent (unlike an empty value).
+std::optional<std::string> FindProfileString(const char* section, const char* key,
+                                             const char* fileName);

@@ -1,0 +1,122 @@
+#include "platform/messagebox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <mutex>
+#include <vector>
+
+#include "platform/face.h"
+
+namespace {
+
+constexpr UINT kButtonsMask = 0x000F;
+constexpr UINT kIconMask = 0x00F0;
+constexpr UINT kDefaultButtonMask = 0x0F00;
+
+struct ButtonSet {
+    UINT type;
+    std::vector<std::pair<QMessageBox::StandardButton, int>> buttons;  // in the old order
+};
+
+const std::vector<ButtonSet>& ButtonSets() {
+    using B = QMessageBox;
+    static const std::vector<ButtonSet> sets = {
+        {MB_OK, {{B::Ok, IDOK}}},
+        {MB_OKCANCEL, {{B::Ok, IDOK}, {B::Cancel, IDCANCEL}}},
+        {MB_ABORTRETRYIGNORE, {{B::Abort, IDABORT}, {B::Retry, IDRETRY}, {B::Ignore, IDIGNORE}}},
+        {MB_YESNOCANCEL, {{B::Yes, IDYES}, {B::No, IDNO}, {B::Cancel, IDCANCEL}}},
+        {MB_YESNO, {{B::Yes, IDYES}, {B::No, IDNO}}},
+        {MB_RETRYCANCEL, {{B::Retry, IDRETRY}, {B::Cancel, IDCANCEL}}},
+    };
+    return sets;
+}
+
+const ButtonSet& ButtonsOf(UINT flags) {
+    for (const ButtonSet& set : ButtonSets()) {
+        if (set.type == (flags & kButtonsMask)) return set;
+    }
+    return ButtonSets().front();
+}
+
+QMessageBox::Icon IconOf(UINT flags) {
+    switch (flags & kIconMask) {
+        case MB_ICONSTOP:
+            return QMessageBox::Critical;
+        case MB_ICONQUESTION:
+            return QMessageBox::Question;
+        case MB_ICONEXCLAMATION:
+            return QMessageBox::Warning;
+        case MB_ICONINFORMATION:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
+    }
+}
+
+// The old texts break lines with CR, LF or both; on screen each is one line break.
+QString DisplayText(const char* text) {
+    QString shown = QString::fromLocal8Bit(text);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QChar('\r'), QChar('\n'));
+    return shown;
+}
+
+QWidget* OwnerWidget(HWND owner) {
+    QWidget* face = owner ? GetFace(owner) : nullptr;
+    if (face) return face->window();
+    return QApplication::activeWindow();
+}
+
+std::mutex& AnswererLock() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+MessageBoxAnswerer& Answerer() {
+    static MessageBoxAnswerer answerer;
+    return answerer;
+}
+
+int ShowMessageBox(HWND owner, const char* text, const char* title, UINT flags) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
+    QMessageBox box(IconOf(flags), DisplayText(title), DisplayText(text), QMessageBox::NoButton,
+                    OwnerWidget(owner));
+    box.setTextFormat(Qt::PlainText);  // shown as given, never read as markup
+    const ButtonSet& set = ButtonsOf(flags);
+    std::vector<QPushButton*> buttons;
+    for (auto [standard, id] : set.buttons) buttons.push_back(box.addButton(standard));
+    size_t defaultIndex = (flags & kDefaultButtonMask) == MB_DEFBUTTON2   ? 1
+                          : (flags & kDefaultButtonMask) == MB_DEFBUTTON3 ? 2
+                                                                          : 0;
+    box.setDefaultButton(buttons[std::min(defaultIndex, buttons.size() - 1)]);
+    // Escape (or closing the box) answers Cancel where there is one, else the last
+    // button: OK alone, No, Ignore.
+    size_t escape = buttons.size() - 1;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        if (set.buttons[i].second == IDCANCEL) escape = i;
+    }
+    box.setEscapeButton(buttons[escape]);
+    box.exec();
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        if (box.clickedButton() == buttons[i]) return set.buttons[i].second;
+    }
+    return set.buttons[escape].second;
+}
+
+}  // namespace
+
+int MessageBox(HWND owner, const char* text, const char* title, UINT flags) {
+    MessageBoxAnswerer answerer;
+    {
+        std::lock_guard lock(AnswererLock());
+        answerer = Answerer();
+    }
+    if (answerer) return answerer(text ? text : "", title ? title : "", flags);
+    return ShowMessageBox(owner, text ? text : "", title ? title : "", flags);
+}
+
+void SetMessageBoxAnswerer(MessageBoxAnswerer answerer) {
+    std::lock_guard lock(AnswererLock());
+    Answerer() = std::move(answerer);
+}

@@ -1,0 +1,297 @@
+// Profile files on disk. A file is parsed once and kept while its identity
+// (device, inode, size, modification time) stays the same, so the many reads a
+// program makes at start cost one stat each. File times are coarse: a file
+// changed within the same tick as our read could look unchanged, so a file
+// modified shortly before it was read is read again the next time.
+#include "platform/profile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <ctime>
+#include <unistd.h>
+
+#include <QFile>
+#include <QSaveFile>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+#include "platform/profile_document.h"
+#include "platform/windir.h"
+
+namespace {
+
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+
+    bool operator==(const FileStamp& o) const {
+        return device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+FileStamp StampOf(const struct stat& st) {
+    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
+// A file modified within the last couple of seconds may still change within the
+// same timestamp tick, so its cached copy is not trusted on the next read.
+bool Settled(const FileStamp& stamp) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    constexpr time_t kSettleSeconds = 2;
+    return now.tv_sec - stamp.modified.tv_sec > kSettleSeconds;
+}
+
+using SharedDocument = std::shared_ptr<const ProfileDocument>;
+
+// What a file holds for us: a document (empty for a missing file), or nothing when
+// the file exists but cannot be read, which must never be overwritten.
+struct Loaded {
+    SharedDocument doc;
+    bool readable = false;
+};
+
+class DocumentCache {
+  public:
+    Loaded Load(const std::string& path);
+    void Store(const std::string& path, SharedDocument doc);
+
+  private:
+    struct Entry {
+        std::string path;
+        FileStamp stamp;
+        bool settled = false;  // the stamp was old enough when the entry was made
+        SharedDocument doc;
+    };
+    static constexpr size_t kCapacity = 8;
+    void Put(const std::string& path, const FileStamp& stamp, SharedDocument doc);
+
+    std::mutex mutex_;
+    std::vector<Entry> entries_;  // most recently used last
+};
+
+DocumentCache& Cache() {
+    static DocumentCache cache;
+    return cache;
+}
+
+bool ReadAll(int fd, std::string& bytes) {
+    char chunk[65536];
+    for (;;) {
+        ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        bytes.append(chunk, static_cast<size_t>(got));
+    }
+}
+
+Loaded DocumentCache::Load(const std::string& path) {
+    static const SharedDocument empty = std::make_shared<ProfileDocument>();
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return {empty, errno == ENOENT || errno == ENOTDIR};
+    if (!S_ISREG(st.st_mode)) return {empty, false};
+    {
+        std::lock_guard lock(mutex_);
+        auto it = std::find_if(entries_.begin(), entries_.end(),
+                               [&](const Entry& e) { return e.path == path; });
+        if (it != entries_.end() && it->settled && it->stamp == StampOf(st)) {
+            return {it->doc, true};
+        }
+    }
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {empty, errno == ENOENT};
+    std::string bytes;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadAll(fd, bytes);
+    close(fd);
+    if (!ok) return {empty, false};
+    auto doc = std::make_shared<const ProfileDocument>(ProfileDocument::Parse(bytes));
+    std::lock_guard lock(mutex_);
+    Put(path, StampOf(st), doc);
+    return {doc, true};
+}
+
+void DocumentCache::Store(const std::string& path, SharedDocument doc) {
+    struct stat st;
+    std::lock_guard lock(mutex_);
+    if (stat(path.c_str(), &st) == 0) {
+        Put(path, StampOf(st), std::move(doc));
+    } else {
+        std::erase_if(entries_, [&](const Entry& e) { return e.path == path; });
+    }
+}
+
+void DocumentCache::Put(const std::string& path, const FileStamp& stamp, SharedDocument doc) {
+    std::erase_if(entries_, [&](const Entry& e) { return e.path == path; });
+    if (entries_.size() >= kCapacity) entries_.erase(entries_.begin());
+    entries_.push_back({path, stamp, Settled(stamp), std::move(doc)});
+}
+
+std::string_view Arg(const char* text) {
+    return TrimProfileBlanks(text ? text : "");
+}
+
+// A quoted value keeps blanks the trimming would otherwise take.
+std::string Unquote(std::string value) {
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+DWORD CopyCut(std::string_view text, char* buffer, DWORD size) {
+    DWORD count = static_cast<DWORD>(std::min<size_t>(text.size(), size - 1));
+    std::memcpy(buffer, text.data(), count);
+    buffer[count] = '\0';
+    return count;
+}
+
+// Names each followed by a NUL and one more NUL at the end; a list that does not
+// fit is cut inside the name that overflows and still ends in two NULs.
+DWORD CopyList(const std::vector<std::string>& names, char* buffer, DWORD size) {
+    if (size < 2) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    size_t pos = 0;
+    for (const std::string& name : names) {
+        if (pos + name.size() + 1 > size - 1) {
+            size_t room = size - 2 - pos;
+            std::memcpy(buffer + pos, name.data(), room);
+            buffer[size - 2] = buffer[size - 1] = '\0';
+            return size - 2;
+        }
+        std::memcpy(buffer + pos, name.data(), name.size());
+        pos += name.size();
+        buffer[pos++] = '\0';
+    }
+    buffer[pos] = '\0';
+    return static_cast<DWORD>(pos);
+}
+
+// The leading number: optional sign, then decimal digits, saturating at the int range.
+int LeadingNumber(std::string_view text) {
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    long long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') break;
+        value = std::min<long long>(value * 10 + (c - '0'), 1LL + INT_MAX);
+    }
+    if (negative) value = -value;
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+// Text that would not read back as written: a line break splits the line, '='
+// in a key or ']' in a section name moves the boundary.
+bool Writable(std::string_view section, std::string_view key, const char* value) {
+    auto hasBreak = [](std::string_view s) { return s.find_first_of("\r\n") != s.npos; };
+    if (hasBreak(section) || section.find(']') != section.npos) return false;
+    if (hasBreak(key) || key.find('=') != key.npos) return false;
+    if (!key.empty() && (key.front() == '[' || key.front() == ';')) return false;
+    return !value || !hasBreak(value);
+}
+
+bool SaveAtomically(const std::string& path, const std::string& bytes) {
+    if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0) return false;
+    QSaveFile file(QFile::decodeName(path.c_str()));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+        static_cast<qint64>(bytes.size())) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+std::optional<std::string> Lookup(const char* section, const char* key, const char* fileName) {
+    Loaded loaded = Cache().Load(WindowsPath(fileName ? fileName : ""));
+    std::optional<std::string> value = loaded.doc->Value(Arg(section), Arg(key));
+    if (!value) return std::nullopt;
+    return Unquote(std::move(*value));
+}
+
+}  // namespace
+
+DWORD GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
+                              char* buffer, DWORD size, const char* fileName) {
+    if (!buffer || size == 0) return 0;
+    if (!section || !key) {
+        Loaded loaded = Cache().Load(WindowsPath(fileName ? fileName : ""));
+        return CopyList(section ? loaded.doc->Keys(Arg(section)) : loaded.doc->Sections(), buffer,
+                        size);
+    }
+    std::optional<std::string> value = Lookup(section, key, fileName);
+    return CopyCut(value ? *value : (defaultValue ? defaultValue : ""), buffer, size);
+}
+
+UINT GetPrivateProfileInt(const char* section, const char* key, int defaultValue,
+                          const char* fileName) {
+    if (!section || !key) return static_cast<UINT>(defaultValue);
+    std::optional<std::string> value = Lookup(section, key, fileName);
+    if (!value || value->empty()) return static_cast<UINT>(defaultValue);
+    return static_cast<UINT>(LeadingNumber(*value));
+}
+
+BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,
+                               const char* fileName) {
+    if (!section) return !key && !value;  // the old "flush the cache" call: nothing is pending
+    std::string_view sectionName = Arg(section), keyName = Arg(key);
+    if (!Writable(sectionName, keyName, value)) return FALSE;
+    std::string path = WindowsPath(fileName ? fileName : "");
+    Loaded loaded = Cache().Load(path);
+    if (!loaded.readable) return FALSE;
+    auto doc = std::make_shared<ProfileDocument>(*loaded.doc);
+    bool changed = !key     ? doc->RemoveSection(sectionName)
+                   : !value ? doc->RemoveKey(sectionName, keyName)
+                            : doc->Set(sectionName, keyName, value);
+    if (!changed) return TRUE;
+    if (!SaveAtomically(path, doc->Serialize())) return FALSE;
+    Cache().Store(path, std::move(doc));
+    return TRUE;
+}
+
+DWORD GetProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                       DWORD size) {
+    return GetPrivateProfileString(section, key, defaultValue, buffer, size, "win.ini");
+}
+
+UINT GetProfileInt(const char* section, const char* key, int defaultValue) {
+    return GetPrivateProfileInt(section, key, defaultValue, "win.ini");
+}
+
+BOOL WriteProfileString(const char* section, const char* key, const char* value) {
+    return WritePrivateProfileString(section, key, value, "win.ini");
+}
+
+std::string ReadProfileString(const char* section, const char* key, const char* defaultValue,
+                              const char* fileName) {
+    if (!section || !key) {
+        std::string list;
+        Loaded loaded = Cache().Load(WindowsPath(fileName ? fileName : ""));
+        for (const std::string& name :
+             section ? loaded.doc->Keys(Arg(section)) : loaded.doc->Sections()) {
+            list += name;
+            list += '\0';
+        }
+        return list;
+    }
+    std::optional<std::string> value = Lookup(section, key, fileName);
+    return value ? *value : std::string(defaultValue ? defaultValue : "");
+}
+
+std::optional<std::string> FindProfileString(const char* section, const char* key,
+                                             const char* fileName) {
+    if (!section || !key) return std::nullopt;
+    return Lookup(section, key, fileName);
+}

@@ -1,0 +1,111 @@
+#include "platform/windir.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <QLocale>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <set>
+
+#include "platform/profile.h"
+
+namespace {
+
+std::string WithoutTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+std::string HomeDirectory() {
+    const char* home = std::getenv("HOME");
+    if (home && *home) return home;
+    const passwd* entry = getpwuid(getuid());
+    return entry && entry->pw_dir ? entry->pw_dir : "/";
+}
+
+// An XDG base directory: the variable when it holds an absolute path, else the default.
+std::string XdgDirectory(const char* variable, const char* homeRelative) {
+    const char* value = std::getenv(variable);
+    if (value && value[0] == '/') return value;
+    return HomeDirectory() + "/" + homeRelative;
+}
+
+// Creates each directory once per process; later calls cost a set lookup.
+const std::string& Created(const std::string& dir) {
+    static std::mutex mutex;
+    static std::set<std::string> made;
+    std::lock_guard lock(mutex);
+    if (!made.count(dir)) {
+        std::error_code ignored;
+        std::filesystem::create_directories(dir, ignored);
+        if (std::filesystem::is_directory(dir, ignored)) made.insert(dir);
+    }
+    return dir;
+}
+
+// One 8-bit character for a separator of the locale. Separators outside ASCII are
+// mostly blanks of some width (no-break, thin); those become a plain blank.
+char LocaleSeparator(const QString& separator, char fallback) {
+    if (separator.isEmpty()) return fallback;
+    char16_t c = separator.at(0).unicode();
+    if (c > 0 && c < 0x80) return static_cast<char>(c);
+    if (QChar(c).isSpace() || c == 0x202F) return ' ';
+    return fallback;
+}
+
+char IntlSeparator(const char* key, char fromLocale) {
+    char value[2] = {};
+    GetProfileString("Intl", key, "", value, sizeof value);
+    return value[0] ? value[0] : fromLocale;
+}
+
+}  // namespace
+
+std::string WindowsDirectory() {
+    const char* dir = std::getenv("TAZU_WINDIR");
+    std::string path = dir && *dir ? dir : XdgDirectory("XDG_CONFIG_HOME", ".config") + "/moneta";
+    return Created(WithoutTrailingSlashes(path));
+}
+
+UINT GetWindowsDirectory(char* buffer, UINT size) {
+    std::string dir = WindowsDirectory();
+    if (buffer && size > 0) {
+        size_t count = std::min<size_t>(dir.size(), size - 1);
+        std::memcpy(buffer, dir.data(), count);
+        buffer[count] = '\0';
+    }
+    return static_cast<UINT>(dir.size());
+}
+
+std::string StateDirectory() {
+    return Created(
+        WithoutTrailingSlashes(XdgDirectory("XDG_STATE_HOME", ".local/state") + "/moneta"));
+}
+
+std::string ProgramDirectory() {
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return ".";
+    return exe.parent_path().string();
+}
+
+// Names written for the old platform use backslashes; here they separate directories too.
+std::string WindowsPath(const std::string& name) {
+    std::string path = name;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    if (!path.empty() && path.front() == '/') return path;
+    std::string dir = WindowsDirectory();
+    return path.empty() ? dir : dir + "/" + path;
+}
+
+char DecimalSeparator() {
+    return IntlSeparator("sDecimal", LocaleSeparator(QLocale::system().decimalPoint(), '.'));
+}
+
+char ThousandSeparator() {
+    return IntlSeparator("sThousand", LocaleSeparator(QLocale::system().groupSeparator(), ','));
+}
