@@ -173,6 +173,7 @@ DWORD CopyList(const std::vector<std::string>& names, char* buffer, DWORD size) 
         buffer[pos++] = '\0';
     }
     buffer[pos] = '\0';
+    if (pos == 0) buffer[1] = '\0';  // an empty list still reads as two NULs
     return static_cast<DWORD>(pos);
 }
 
