@@ -1,0 +1,35 @@
+// The flag pictures, one per row of the built-in currency list (0 to 85).
+//
+// Countries show their flag from the system's flag set (famfamfam, 16 x 11,
+// drawn twice as large); rows without a country (the user's own currency,
+// the commodities, the blank entry) and US Dollars' fixed slot have pictures
+// of their own. A picture that cannot be read from the flag set is drawn as a
+// plain card with the country code, so a missing package never leaves a hole.
+#pragma once
+
+#include <QPixmap>
+#include <QSize>
+#include <string>
+
+namespace moneta {
+
+/// The size every flag picture has.
+QSize FlagPictureSize();
+
+/// True for the flag indexes 0 to 85.
+bool IsFlagIndex(int flag);
+
+/// The file name (without ".png") of flag's country picture in the flag set;
+/// "" for the rows that have no country, and for indexes outside 0 to 85.
+std::string FlagCountryCode(int flag);
+
+/// The folder of the flag set.
+std::string FlagDirectory();
+
+/// The picture of flag index flag; the blank entry's picture for indexes outside 0 to 85.
+QPixmap FlagPicture(int flag);
+
+/// The picture of US Dollars, which the table's fixed slot 13 always shows.
+QPixmap UsDollarFlagPicture();
+
+}  // namespace moneta
