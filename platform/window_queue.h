@@ -1,0 +1,28 @@
+// Internal: this process's message queue and the waits of its loops.
+#pragma once
+
+#include "platform/types.h"
+
+namespace plat {
+
+/// Appends a posted message (time stamped now) and wakes waiting loops.
+/// fromTimer marks a WM_TIMER made by a timer, so the timer knows when it left the queue.
+void QueueMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool fromTimer = false);
+/// Drops every queued message for hwnd.
+void DropQueuedMessages(HWND hwnd);
+/// Drops the timer-made WM_TIMER of (hwnd, id), if one waits.
+void DropTimerMessage(HWND hwnd, UINT id);
+/// Wakes loops waiting for activity (a message arrived, a timer fell due).
+void WakeWaitingLoops();
+
+/// Marks a running platform loop call; while one runs, Qt's loop does not
+/// dispatch queued messages on its own.
+class LoopScope {
+  public:
+    LoopScope();
+    ~LoopScope();
+    LoopScope(const LoopScope&) = delete;
+    LoopScope& operator=(const LoopScope&) = delete;
+};
+
+}  // namespace plat

@@ -1,0 +1,422 @@
+// Frames between the processes of the session (see window_transport.h).
+//
+// What a frame does on arrival is in one table: posts are queued, sends and
+// shows are served at once and answered on the connection they came in on,
+// replies complete the send waiting for them. Sockets are non-blocking; what
+// cannot be written at once waits in the connection's outbox, in order.
+#include "platform/window_transport.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/session.h"
+#include "platform/window_queue.h"
+#include "platform/window_registry.h"
+
+namespace plat {
+namespace {
+
+enum class Kind : uint8_t { Post = 1, Send = 2, Reply = 3, Show = 4, Started = 5 };
+
+/// One packet on the wire. value carries lParam, the answer, a show command or a token.
+struct Frame {
+    Kind kind;
+    uint8_t reserved = 0;
+    uint16_t hwnd = 0;
+    uint32_t msg = 0;
+    uint32_t seq = 0;
+    int32_t value = 0;
+    uint16_t wParam = 0;
+    uint16_t reserved2 = 0;
+};
+static_assert(sizeof(Frame) == 20);
+
+struct Connection {
+    int fd = -1;
+    pid_t peer = 0;  // set for our outgoing connections
+    std::deque<Frame> outbox;
+    QPointer<QSocketNotifier> readNotifier;
+    QPointer<QSocketNotifier> writeNotifier;
+};
+using ConnectionPtr = std::shared_ptr<Connection>;
+
+struct PendingSend {
+    ConnectionPtr connection;
+    bool done = false;
+    int32_t result = 0;
+};
+
+int listenFd = -1;
+std::string listenPath;
+pid_t listenPid = 0;
+QPointer<QSocketNotifier> listenNotifier;
+std::map<int, ConnectionPtr> connections;
+std::map<pid_t, ConnectionPtr> outgoing;
+std::map<uint32_t, PendingSend> pendingSends;
+std::map<uint32_t, HWND> startedWindows;
+uint32_t nextSeq = 0;
+
+int64_t NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string SocketPath(pid_t pid) {
+    return SessionDirectory() + "/" + std::to_string(pid) + ".sock";
+}
+
+bool FillAddress(const std::string& path, sockaddr_un& address) {
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+void ServeConnection(const ConnectionPtr& connection);
+void FlushOutbox(const ConnectionPtr& connection);
+void AcceptPending();
+
+void CloseConnection(const ConnectionPtr& connection) {
+    if (connection->fd < 0) return;
+    for (QSocketNotifier* notifier :
+         {connection->readNotifier.data(), connection->writeNotifier.data()}) {
+        if (!notifier) continue;
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+    }
+    connections.erase(connection->fd);
+    if (connection->peer != 0) {
+        auto found = outgoing.find(connection->peer);
+        if (found != outgoing.end() && found->second == connection) outgoing.erase(found);
+    }
+    close(connection->fd);
+    connection->fd = -1;
+    connection->outbox.clear();
+    // A send waiting on a connection that went away answers 0.
+    for (auto& [seq, pending] : pendingSends)
+        if (pending.connection == connection) pending.done = true;
+    WakeWaitingLoops();
+}
+
+// Notifiers need the Qt application; until it exists the loops poll the sockets themselves.
+void AttachNotifiers(const ConnectionPtr& connection) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || connection->readNotifier) return;
+    std::weak_ptr<Connection> weak = connection;
+    connection->readNotifier = new QSocketNotifier(connection->fd, QSocketNotifier::Read, app);
+    QObject::connect(connection->readNotifier, &QSocketNotifier::activated, [weak] {
+        if (ConnectionPtr alive = weak.lock()) ServeConnection(alive);
+    });
+    connection->writeNotifier = new QSocketNotifier(connection->fd, QSocketNotifier::Write, app);
+    connection->writeNotifier->setEnabled(false);
+    QObject::connect(connection->writeNotifier, &QSocketNotifier::activated, [weak] {
+        if (ConnectionPtr alive = weak.lock()) FlushOutbox(alive);
+    });
+}
+
+void AttachListenNotifier() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || listenNotifier || listenFd < 0) return;
+    listenNotifier = new QSocketNotifier(listenFd, QSocketNotifier::Read, app);
+    QObject::connect(listenNotifier, &QSocketNotifier::activated, [] { AcceptPending(); });
+}
+
+ConnectionPtr AddConnection(int fd, pid_t peer) {
+    auto connection = std::make_shared<Connection>();
+    connection->fd = fd;
+    connection->peer = peer;
+    connections[fd] = connection;
+    AttachNotifiers(connection);
+    return connection;
+}
+
+void AcceptPending() {
+    for (;;) {
+        int fd = accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        AddConnection(fd, 0);
+    }
+}
+
+/// Writes what the outbox holds; FALSE when the connection broke.
+bool WriteOutbox(const ConnectionPtr& connection) {
+    while (!connection->outbox.empty()) {
+        const Frame& frame = connection->outbox.front();
+        ssize_t sent = send(connection->fd, &frame, sizeof frame, MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (sent == ssize_t(sizeof frame)) {
+            connection->outbox.pop_front();
+            continue;
+        }
+        if (sent < 0 && errno == EINTR) continue;
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+        return false;
+    }
+    return true;
+}
+
+void FlushOutbox(const ConnectionPtr& connection) {
+    if (connection->fd < 0) return;
+    if (!WriteOutbox(connection)) return CloseConnection(connection);
+    if (connection->writeNotifier)
+        connection->writeNotifier->setEnabled(!connection->outbox.empty());
+}
+
+/// Queues a frame behind whatever waits and writes as much as the socket takes.
+bool Enqueue(const ConnectionPtr& connection, const Frame& frame) {
+    if (connection->fd < 0) return false;
+    connection->outbox.push_back(frame);
+    FlushOutbox(connection);
+    return connection->fd >= 0;
+}
+
+ConnectionPtr Connect(pid_t pid) {
+    sockaddr_un address;
+    if (!FillAddress(SocketPath(pid), address)) return nullptr;
+    int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (fd < 0) return nullptr;
+    int rc;
+    do {
+        rc = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        close(fd);
+        return nullptr;
+    }
+    int flags = fcntl(fd, F_GETFL);
+    fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    return AddConnection(fd, pid);
+}
+
+ConnectionPtr ConnectionTo(pid_t pid) {
+    auto found = outgoing.find(pid);
+    if (found != outgoing.end() && found->second->fd >= 0) return found->second;
+    ConnectionPtr connection = Connect(pid);
+    if (connection) outgoing[pid] = connection;
+    return connection;
+}
+
+/// Delivers a frame to pid over our connection, reconnecting once if the cached
+/// one turned out to be dead (the peer restarted under the same pid).
+ConnectionPtr Deliver(pid_t pid, const Frame& frame) {
+    if (!EnsureTransport()) return nullptr;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ConnectionPtr connection = ConnectionTo(pid);
+        if (!connection) return nullptr;
+        if (Enqueue(connection, frame)) return connection;
+    }
+    return nullptr;
+}
+
+void Answer(const ConnectionPtr& connection, const Frame& request, LRESULT result) {
+    Frame reply{Kind::Reply};
+    reply.seq = request.seq;
+    reply.value = int32_t(result);
+    Enqueue(connection, reply);
+}
+
+void OnPost(const ConnectionPtr&, const Frame& frame) {
+    if (FindOwnWindow(frame.hwnd)) QueueMessage(frame.hwnd, frame.msg, frame.wParam, frame.value);
+}
+
+void OnSend(const ConnectionPtr& connection, const Frame& frame) {
+    Answer(connection, frame,
+           CallWindowProcedure(frame.hwnd, frame.msg, frame.wParam, frame.value));
+}
+
+void OnReply(const ConnectionPtr&, const Frame& frame) {
+    auto found = pendingSends.find(frame.seq);
+    if (found == pendingSends.end()) return;
+    found->second.done = true;
+    found->second.result = frame.value;
+}
+
+void OnShow(const ConnectionPtr& connection, const Frame& frame) {
+    Answer(connection, frame, ShowOwnWindow(frame.hwnd, frame.value));
+}
+
+void OnStarted(const ConnectionPtr&, const Frame& frame) {
+    startedWindows[uint32_t(frame.value)] = frame.hwnd;
+    WakeWaitingLoops();
+}
+
+struct FrameHandler {
+    Kind kind;
+    void (*serve)(const ConnectionPtr&, const Frame&);
+};
+constexpr FrameHandler kHandlers[] = {
+    {Kind::Post, OnPost}, {Kind::Send, OnSend},       {Kind::Reply, OnReply},
+    {Kind::Show, OnShow}, {Kind::Started, OnStarted},
+};
+
+void Serve(const ConnectionPtr& connection, const Frame& frame) {
+    for (const FrameHandler& handler : kHandlers)
+        if (handler.kind == frame.kind) return handler.serve(connection, frame);
+}
+
+// A handler may run a nested loop that reads from this very connection or
+// closes it; every frame is one packet, so reading on afterwards stays in step.
+void ServeConnection(const ConnectionPtr& connection) {
+    while (connection->fd >= 0) {
+        Frame frame{};
+        ssize_t got = recv(connection->fd, &frame, sizeof frame, MSG_DONTWAIT);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+        if (got <= 0) return CloseConnection(connection);
+        if (got == ssize_t(sizeof frame)) Serve(connection, frame);
+    }
+}
+
+LRESULT SignExtend(int32_t value) {
+    return LRESULT(value);
+}
+
+/// Waits for an answer to a request frame; 0 when the peer cannot be reached.
+int32_t Request(pid_t pid, Frame frame) {
+    frame.seq = ++nextSeq;
+    ConnectionPtr connection = Deliver(pid, frame);
+    if (!connection) return 0;
+    PendingSend& pending = pendingSends[frame.seq];
+    pending.connection = connection;
+    if (connection->fd < 0) pending.done = true;
+    uint32_t seq = frame.seq;
+    ServeUntil([seq] { return pendingSends[seq].done; }, -1);
+    int32_t result = pendingSends[seq].result;
+    pendingSends.erase(seq);
+    return result;
+}
+
+struct ListenerCleanup {
+    ~ListenerCleanup() {
+        if (listenFd >= 0 && listenPid == getpid()) unlink(listenPath.c_str());
+    }
+} listenerCleanup;
+
+}  // namespace
+
+bool EnsureTransport() {
+    if (listenFd >= 0 && listenPid == getpid()) {
+        AttachListenNotifier();
+        return true;
+    }
+    sockaddr_un address;
+    std::string path = SocketPath(getpid());
+    if (!FillAddress(path, address)) {
+        std::fprintf(stderr, "tazu: session directory path too long for sockets\n");
+        return false;
+    }
+    int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    unlink(path.c_str());  // left by an earlier process with our pid
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(fd, 64) != 0) {
+        std::fprintf(stderr, "tazu: cannot listen on %s: %s\n", path.c_str(), std::strerror(errno));
+        close(fd);
+        return false;
+    }
+    listenFd = fd;
+    listenPath = path;
+    listenPid = getpid();
+    AttachListenNotifier();
+    return true;
+}
+
+bool RemotePost(pid_t pid, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Frame frame{Kind::Post};
+    frame.hwnd = hwnd;
+    frame.msg = msg;
+    frame.wParam = wParam;
+    frame.value = int32_t(lParam);
+    return Deliver(pid, frame) != nullptr;
+}
+
+LRESULT RemoteSend(pid_t pid, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Frame frame{Kind::Send};
+    frame.hwnd = hwnd;
+    frame.msg = msg;
+    frame.wParam = wParam;
+    frame.value = int32_t(lParam);
+    return SignExtend(Request(pid, frame));
+}
+
+BOOL RemoteShow(pid_t pid, HWND hwnd, int nCmdShow) {
+    Frame frame{Kind::Show};
+    frame.hwnd = hwnd;
+    frame.value = nCmdShow;
+    return Request(pid, frame) != 0 ? TRUE : FALSE;
+}
+
+bool RemoteStarted(pid_t pid, uint32_t token, HWND hwnd) {
+    Frame frame{Kind::Started};
+    frame.hwnd = hwnd;
+    frame.value = int32_t(token);
+    return Deliver(pid, frame) != nullptr;
+}
+
+HWND TakeStartedWindow(uint32_t token) {
+    auto found = startedWindows.find(token);
+    if (found == startedWindows.end()) return 0;
+    HWND hwnd = found->second;
+    startedWindows.erase(found);
+    return hwnd;
+}
+
+void ServeUntil(const std::function<bool()>& done, int timeoutMs, int extraFd) {
+    int64_t deadline = timeoutMs >= 0 ? NowMs() + timeoutMs : -1;
+    while (!done()) {
+        std::vector<pollfd> fds;
+        std::vector<ConnectionPtr> polled;
+        if (listenFd >= 0) fds.push_back({listenFd, POLLIN, 0});
+        if (extraFd >= 0) fds.push_back({extraFd, POLLIN, 0});
+        size_t firstConnection = fds.size();
+        for (const auto& [fd, connection] : connections) {
+            short events = POLLIN;
+            if (!connection->outbox.empty()) events |= POLLOUT;
+            fds.push_back({fd, events, 0});
+            polled.push_back(connection);
+        }
+        int wait = -1;
+        if (deadline >= 0) wait = int(std::max<int64_t>(0, deadline - NowMs()));
+        int ready = poll(fds.data(), fds.size(), wait);
+        if (ready < 0 && errno != EINTR) return;
+        if (ready <= 0) {
+            if (deadline >= 0 && NowMs() >= deadline) return;
+            continue;
+        }
+        if (listenFd >= 0 && fds[0].revents) AcceptPending();
+        for (size_t i = 0; i < polled.size(); ++i) {
+            short revents = fds[firstConnection + i].revents;
+            if (revents & POLLOUT) FlushOutbox(polled[i]);
+            if (revents & (POLLIN | POLLHUP | POLLERR)) ServeConnection(polled[i]);
+        }
+        if (extraFd >= 0 && fds[listenFd >= 0 ? 1 : 0].revents) return;
+    }
+}
+
+void ServePending() {
+    if (listenFd < 0 && connections.empty()) return;
+    AttachListenNotifier();
+    for (const auto& [fd, connection] : connections) AttachNotifiers(connection);
+    ServeUntil([] { return false; }, 0);
+}
+
+}  // namespace plat

@@ -1,0 +1,275 @@
+// Starting programs by their old command lines, and the start-up handshake.
+//
+// A program of ours (one beside the running program) is started with
+// TAZU_STARTUP=<parent pid>:<token> and TAZU_SHOW_COMMAND in its environment.
+// When its platform first shows a top-level window it makes that window the
+// session's active window and sends the parent a Started frame naming it;
+// the parent serves its sockets until then. Desktop programs know nothing of
+// this: starting them is all there is.
+#include "platform/winexec.h"
+
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <vector>
+
+#include "platform/session.h"
+#include "platform/window.h"
+#include "platform/window_transport.h"
+#include "platform/winexec_startup.h"
+
+namespace plat {
+namespace {
+
+constexpr int kStartupTimeoutMs = 10000;
+constexpr UINT kStarted = 33;
+constexpr UINT kMissing = 2;
+constexpr UINT kNotStarted = 11;
+constexpr const char* kStartupVariable = "TAZU_STARTUP";
+constexpr const char* kShowVariable = "TAZU_SHOW_COMMAND";
+
+/// What this program was started with, read once before anything can start children.
+struct StartupRequest {
+    pid_t parent = 0;
+    uint32_t token = 0;
+    int showCommand = SW_SHOWNORMAL;
+    bool pending = false;
+};
+
+StartupRequest ReadStartupRequest() {
+    StartupRequest request;
+    if (const char* show = std::getenv(kShowVariable)) {
+        char* end = nullptr;
+        long value = std::strtol(show, &end, 10);
+        if (end != show && *end == 0 && value >= 0 && value <= 11) request.showCommand = int(value);
+    }
+    if (const char* startup = std::getenv(kStartupVariable)) {
+        unsigned long parent = 0, token = 0;
+        if (std::sscanf(startup, "%lu:%lu", &parent, &token) == 2 && parent > 0) {
+            request.parent = pid_t(parent);
+            request.token = uint32_t(token);
+            request.pending = true;
+        }
+    }
+    // Programs we start ourselves get their own values; nothing else may inherit these.
+    unsetenv(kStartupVariable);
+    unsetenv(kShowVariable);
+    return request;
+}
+
+StartupRequest& Startup() {
+    static StartupRequest request = ReadStartupRequest();
+    return request;
+}
+[[maybe_unused]] const bool startupReadAtLoad = (Startup(), true);
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+/// Splits an old command line into words; double quotes group words with spaces.
+std::vector<std::string> SplitCommandLine(const std::string& line) {
+    std::vector<std::string> words;
+    std::string word;
+    bool quoted = false, inWord = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if (!quoted && std::isspace(static_cast<unsigned char>(c))) {
+            if (inWord) words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord) words.push_back(word);
+    return words;
+}
+
+/// The bare program name of an old command word: no directory, no drive, no ".exe", lower case.
+std::string OldProgramKey(const std::string& oldName) {
+    std::string name = oldName;
+    size_t cut = name.find_last_of("\\/:");
+    if (cut != std::string::npos) name = name.substr(cut + 1);
+    name = Lower(name);
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".exe") == 0)
+        name.resize(name.size() - 4);
+    return name;
+}
+
+std::string ProgramDirectoryPath() {
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath().toStdString();
+    char buffer[4096];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return ".";
+    std::string path(buffer, size_t(n));
+    return path.substr(0, path.find_last_of('/'));
+}
+
+std::string Beside(const std::string& name) {
+    std::string path = ProgramDirectoryPath() + "/" + name;
+    QFileInfo info(QString::fromStdString(path));
+    return info.isFile() && info.isExecutable() ? path : std::string();
+}
+
+std::string FirstInstalled(std::initializer_list<const char*> candidates) {
+    for (const char* candidate : candidates) {
+        QString found = QStandardPaths::findExecutable(QString::fromLatin1(candidate));
+        if (!found.isEmpty()) return found.toStdString();
+    }
+    return {};
+}
+
+// Programs of the old Windows directory and what the desktop offers instead.
+std::string DesktopCounterpart(const std::string& key) {
+    if (key == "notepad")
+        return FirstInstalled({"gnome-text-editor", "gedit", "kate", "kwrite", "mousepad", "pluma",
+                               "xed", "featherpad", "leafpad", "xdg-open"});
+    if (key == "calc")
+        return FirstInstalled({"gnome-calculator", "kcalc", "galculator", "qalculate-qt",
+                               "qalculate-gtk", "mate-calc", "xcalc"});
+    if (key == "clipbrd")
+        return FirstInstalled({"copyq", "diodon", "parcellite", "clipit", "xclipboard"});
+    if (key == "control")
+        return FirstInstalled({"gnome-control-center", "systemsettings", "xfce4-settings-manager",
+                               "lxqt-config", "mate-control-center"});
+    return {};
+}
+
+bool IsWellKnown(const std::string& key) {
+    return key == "notepad" || key == "calc" || key == "clipbrd" || key == "control";
+}
+
+bool IsOurs(const std::string& path) {
+    return QFileInfo(QString::fromStdString(path)).absolutePath().toStdString() ==
+           QFileInfo(QString::fromStdString(ProgramDirectoryPath()))
+               .absoluteFilePath()
+               .toStdString();
+}
+
+uint32_t FreshToken() {
+    static std::mt19937 generator{std::random_device{}()};
+    uint32_t token;
+    do token = generator();
+    while (token == 0);
+    return token;
+}
+
+int OpenProcessHandle(qint64 pid) {
+#ifdef SYS_pidfd_open
+    return int(syscall(SYS_pidfd_open, pid_t(pid), 0));
+#else
+    return -1;
+#endif
+}
+
+bool ProcessExited(int processFd, qint64 pid) {
+    if (processFd < 0) return !IsSessionProcessAlive(pid_t(pid));
+    pollfd entry{processFd, POLLIN, 0};
+    return poll(&entry, 1, 0) > 0;
+}
+
+/// Serves the sockets until the started program reports its window, exits or runs out of time.
+HWND AwaitStartedWindow(uint32_t token, qint64 pid) {
+    int processFd = OpenProcessHandle(pid);  // readable once the program has exited
+    HWND shown = 0;
+    auto reported = [&] { return (shown = TakeStartedWindow(token)) != 0; };
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartupTimeoutMs);
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        deadline - std::chrono::steady_clock::now())
+                        .count();
+        if (left <= 0) break;
+        // Without a process handle, look at the program now and then.
+        int slice = int(processFd >= 0 ? left : std::min<int64_t>(left, 200));
+        ServeUntil(reported, slice, processFd);
+        if (shown) break;
+        if (ProcessExited(processFd, pid)) {
+            ServeUntil(reported, 0);  // a report sent just before it ended
+            break;
+        }
+    }
+    if (processFd >= 0) close(processFd);
+    return shown;
+}
+
+}  // namespace
+
+void NoteTopLevelShown(HWND hwnd) {
+    StartupRequest& request = Startup();
+    if (!request.pending) return;
+    request.pending = false;
+    SetActiveWindow(hwnd);
+    RemoteStarted(request.parent, request.token, hwnd);
+}
+
+}  // namespace plat
+
+using namespace plat;
+
+std::string ResolveProgram(const std::string& oldName) {
+    std::string key = OldProgramKey(oldName);
+    if (key.empty() || key == "." || key == "..") return {};
+    if (key == "tazu") return Beside("tazu");
+    if (IsWellKnown(key)) return DesktopCounterpart(key);
+    std::string beside = Beside(key);
+    if (beside.empty())
+        beside = Beside(OldProgramKey(oldName.substr(oldName.find_last_of("\\/:") + 1)));
+    if (!beside.empty()) return beside;
+    return QStandardPaths::findExecutable(QString::fromStdString(key)).toStdString();
+}
+
+int GetStartupShowCommand() {
+    return Startup().showCommand;
+}
+
+UINT WinExec(const char* cmdLine, int nCmdShow) {
+    std::vector<std::string> words = SplitCommandLine(cmdLine ? cmdLine : "");
+    if (words.empty()) return kMissing;
+    std::string program = ResolveProgram(words[0]);
+    if (program.empty()) return kMissing;
+    // xdg-open stands in for an editor only when there is a file to open.
+    if (QFileInfo(QString::fromStdString(program)).fileName() == "xdg-open" && words.size() < 2)
+        return kMissing;
+    QStringList arguments;
+    for (size_t i = 1; i < words.size(); ++i) arguments << QString::fromStdString(words[i]);
+
+    bool ours = IsOurs(program);
+    uint32_t token = FreshToken();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kShowVariable, QString::number(nCmdShow));
+    if (ours) {
+        if (!EnsureTransport()) return kNotStarted;
+        environment.insert(kStartupVariable, QStringLiteral("%1:%2").arg(getpid()).arg(token));
+    }
+    QProcess process;
+    process.setProgram(QString::fromStdString(program));
+    process.setArguments(arguments);
+    process.setProcessEnvironment(environment);
+    qint64 pid = 0;
+    if (!process.startDetached(&pid)) return kNotStarted;
+    if (!ours) return kStarted;
+
+    HWND shown = AwaitStartedWindow(token, pid);
+    if (shown == 0) return kNotStarted;
+    SetActiveWindow(shown);
+    return kStarted;
+}
