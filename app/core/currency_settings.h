@@ -38,7 +38,8 @@ void SetDefaultSlots();
 /// Fills Currencies from file. A "Rate" that is not a number shows
 /// "Error: <text> while reading currency <name>" through ShowMessage, sets the
 /// rate to 0 and writes it back as "0.0"; loading goes on. Slot 13 is always
-/// named "US Dollars". Missing keys give empty texts, flag 0 and rate 0.
+/// named "US Dollars". Missing keys give empty texts, flag 0 and rate 0 (nothing
+/// is written for them); a flag outside 0..85 loads as 0.
 void LoadCurrencies(const std::string& file);
 /// Writes the four keys of slot i (Name, Ticker, Rate in rateFormat, Flag) in that order.
 void WriteCurrencySlot(int i, const std::string& rateFormat, const std::string& file);

@@ -18,7 +18,7 @@ struct CurrencySlot {
     std::string Name;    ///< display name, e.g. "Japanese Yen"
     double Rate = 0;     ///< units of this currency per one unit of the relative currency
     std::string Ticker;  ///< four quote characters and a scale digit ("XJY 4"); empty: no update
-    int16_t Flag = 0;    ///< index of the flag picture (0 to 85, see BuiltInCurrencies)
+    int16_t Flag = 0;    ///< flag picture, 0 to 85 (BuiltInCurrencies); unused in slot 13 (US flag)
 };
 
 /// Number of slots in the table.

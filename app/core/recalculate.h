@@ -49,8 +49,8 @@ std::string OutputCaption(double factor, double rate, std::string_view displayFo
 RecalcResult Recalculate(std::string_view amountText, int base, std::string_view displayFormat,
                          const NumberSeparators& seps, OutputCaptions& captions);
 
-/// "Comma" -> [Intl] "sThousand" of win.ini (default ","), any other text ->
-/// "sDecimal" (default "."); first character of a 2-character read.
+/// "Comma" -> [Intl] "sThousand" of win.ini, any other text -> "sDecimal"; when
+/// win.ini does not set them, the locale's ("," and "." in the C locale).
 char GetIntlChar(const std::string& which);
 
 }  // namespace moneta

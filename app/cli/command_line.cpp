@@ -1,0 +1,165 @@
+#include "app/cli/command_line.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "app/core/currency_settings.h"
+#include "app/core/currency_table.h"
+#include "app/core/message_service.h"
+#include "app/core/number_text.h"
+#include "app/core/recalculate.h"
+#include "app/core/settings_file.h"
+#include "platform/messagebox.h"
+
+namespace {
+
+using namespace moneta;
+
+constexpr int kExitDone = 0;
+constexpr int kExitRefused = 1;
+constexpr int kExitUsage = 2;
+
+constexpr const char* kHelpText =
+    "Usage: moneta [--convert AMOUNT [--base N]] [--help]\n"
+    "Without these options the window starts.\n"
+    "\n"
+    "  --convert AMOUNT  print the fourteen currencies, one line each: the name, a TAB\n"
+    "                    and AMOUNT (in the base currency) converted as the window shows it\n"
+    "  --base N          convert from slot N (0 to 13) instead of the stored base\n"
+    "                    currency; the setting is not changed\n"
+    "  --help            print this help\n"
+    "\n"
+    "The settings file moneta.ini in the Windows directory ($TAZU_WINDIR, default\n"
+    "~/.config/moneta) is read, and created with the default rates on first start.\n"
+    "Exit status: 0 done, 1 the base currency's rate is not greater than 0, 2 usage error.\n";
+
+struct Options {
+    bool help = false;
+    bool convert = false;
+    std::string amount;
+    int base = -1;  // -1: the stored base currency
+};
+
+void PrintError(const std::string& text) {
+    std::fprintf(stderr, "moneta: %s\n", text.c_str());
+}
+
+// "--name value" or "--name=value"; advances i over what it used.
+bool TakeValue(int argc, char** argv, int& i, std::string_view name, std::string& value) {
+    std::string_view arg = argv[i];
+    if (arg == name) {
+        if (i + 1 >= argc) return false;
+        value = argv[++i];
+        return true;
+    }
+    value = std::string(arg.substr(name.size() + 1));
+    return true;
+}
+
+bool IsOption(std::string_view arg, std::string_view name) {
+    return arg == name || (arg.size() > name.size() && arg.substr(0, name.size()) == name &&
+                           arg[name.size()] == '=');
+}
+
+bool AsksForCommandLine(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h" || IsOption(arg, "--convert") ||
+            IsOption(arg, "--base")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ParseBase(const std::string& text, int& base) {
+    std::optional<double> value = StrictNumber(text, NumberSeparators{});
+    if (!value || *value != static_cast<int>(*value) || !IsSlotIndex(static_cast<int>(*value))) {
+        return false;
+    }
+    base = static_cast<int>(*value);
+    return true;
+}
+
+// Returns an error text, empty when the arguments are usable.
+std::string ParseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::string value;
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (IsOption(arg, "--convert")) {
+            if (!TakeValue(argc, argv, i, "--convert", value)) return "--convert needs an AMOUNT";
+            if (!StrictNumber(value)) return "'" + value + "' is not a number";
+            o.convert = true;
+            o.amount = value;
+        } else if (IsOption(arg, "--base")) {
+            if (!TakeValue(argc, argv, i, "--base", value) || !ParseBase(value, o.base)) {
+                return "--base needs a slot number from 0 to 13";
+            }
+        } else {
+            return "unknown argument '" + std::string(arg) + "'";
+        }
+    }
+    if (!o.help && !o.convert) return "--base needs --convert AMOUNT";
+    return {};
+}
+
+// Messages of the settings code (an unreadable rate) go to standard error;
+// questions get the answer that lets the program go on.
+void InstallStderrMessages() {
+    SetMessageService([](const std::string& text, const std::string&, unsigned flags) {
+        PrintError(text);
+        unsigned buttons = flags & 0x0F;
+        return (buttons == MB_YESNO || buttons == MB_YESNOCANCEL) ? IDYES : IDOK;
+    });
+}
+
+int Convert(const Options& o) {
+    InstallStderrMessages();
+    StartUp();
+    int base = o.base >= 0
+                   ? o.base
+                   : GetSettingNumber("Moneta", "Base Currency", kDefaultBaseCurrency, IniFile);
+    OutputCaptions captions;
+    RecalcResult result =
+        Recalculate(o.amount, base, ReadDisplayFormat(IniFile), UserSeparators(), captions);
+    SetMessageService({});
+    if (result == RecalcResult::kBadBase) {
+        PrintError("the stored base currency " + std::to_string(base) +
+                   " is not a slot from 0 to 13");
+        return kExitRefused;
+    }
+    if (result == RecalcResult::kZeroBaseRate) {
+        PrintError(kZeroRateMessage);
+        return kExitRefused;
+    }
+    std::string out;
+    for (int i = 0; i < kCurrencyCount; ++i) {
+        out += Currencies[i].Name + "\t" + captions[i] + "\n";
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+    return kExitDone;
+}
+
+}  // namespace
+
+std::optional<int> RunCommandLine(int argc, char** argv) {
+    if (!AsksForCommandLine(argc, argv)) return std::nullopt;
+    Options options;
+    std::string error = ParseOptions(argc, argv, options);
+    if (!error.empty()) {
+        PrintError(error);
+        std::fputs("Try 'moneta --help'.\n", stderr);
+        return kExitUsage;
+    }
+    if (options.help) {
+        std::fputs(kHelpText, stdout);
+        std::fflush(stdout);
+        return kExitDone;
+    }
+    return Convert(options);
+}

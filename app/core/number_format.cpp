@@ -1,0 +1,240 @@
+#include "app/core/number_format.h"
+
+#include <cmath>
+#include <vector>
+
+#include "app/core/decimal_digits.h"
+#include "app/core/number_text.h"
+#include "platform/windir.h"
+
+namespace moneta {
+
+namespace {
+
+// One element of a format section.
+struct FormatToken {
+    enum Kind { kZero, kHash, kPoint, kComma, kPercent, kLiteral } kind;
+    std::string text;  // for kLiteral
+};
+
+// A section parsed into the facts the output needs.
+struct ParsedSection {
+    std::vector<FormatToken> tokens;
+    int intPlaces = 0;     // digit places before the point
+    int intRequired = 0;   // places from the first '0' before the point to the point
+    int fracPlaces = 0;    // digit places after the point
+    int fracRequired = 0;  // places up to the last '0' after the point
+    bool hasPoint = false;
+    bool grouping = false;  // a comma between digit places of the integer part
+    int scaleCommas = 0;    // commas after the last integer place: each divides by 1000
+    int percents = 0;
+};
+
+bool IsPlace(const FormatToken& t) {
+    return t.kind == FormatToken::kZero || t.kind == FormatToken::kHash;
+}
+
+void AddLiteral(std::vector<FormatToken>& tokens, std::string_view text) {
+    if (!tokens.empty() && tokens.back().kind == FormatToken::kLiteral) {
+        tokens.back().text += text;
+    } else {
+        tokens.push_back({FormatToken::kLiteral, std::string(text)});
+    }
+}
+
+std::vector<FormatToken> Tokenize(std::string_view section) {
+    std::vector<FormatToken> tokens;
+    bool seenPoint = false;
+    for (size_t i = 0; i < section.size(); ++i) {
+        char c = section[i];
+        if (c == '\\') {
+            if (i + 1 < section.size()) AddLiteral(tokens, section.substr(++i, 1));
+        } else if (c == '"') {
+            size_t end = section.find('"', i + 1);
+            if (end == std::string_view::npos) end = section.size();
+            AddLiteral(tokens, section.substr(i + 1, end - i - 1));
+            i = end;
+        } else if (c == '0') {
+            tokens.push_back({FormatToken::kZero, {}});
+        } else if (c == '#') {
+            tokens.push_back({FormatToken::kHash, {}});
+        } else if (c == '.' && !seenPoint) {
+            seenPoint = true;
+            tokens.push_back({FormatToken::kPoint, {}});
+        } else if (c == ',') {
+            tokens.push_back({FormatToken::kComma, {}});
+        } else if (c == '%') {
+            tokens.push_back({FormatToken::kPercent, {}});
+        } else {
+            AddLiteral(tokens, section.substr(i, 1));
+        }
+    }
+    return tokens;
+}
+
+void MeasureIntegerPart(ParsedSection& s, size_t pointAt) {
+    int firstZero = -1;
+    bool placeSeen = false;
+    int commasSincePlace = 0;
+    for (size_t i = 0; i < pointAt; ++i) {
+        const FormatToken& t = s.tokens[i];
+        if (IsPlace(t)) {
+            if (t.kind == FormatToken::kZero && firstZero < 0) firstZero = s.intPlaces;
+            if (commasSincePlace > 0) s.grouping = true;
+            commasSincePlace = 0;
+            placeSeen = true;
+            ++s.intPlaces;
+        } else if (t.kind == FormatToken::kComma && placeSeen) {
+            ++commasSincePlace;
+        }
+    }
+    s.scaleCommas = commasSincePlace;
+    s.intRequired = firstZero < 0 ? 0 : s.intPlaces - firstZero;
+}
+
+void MeasureFractionPart(ParsedSection& s, size_t pointAt) {
+    for (size_t i = pointAt + 1; i < s.tokens.size(); ++i) {
+        if (!IsPlace(s.tokens[i])) continue;
+        ++s.fracPlaces;
+        if (s.tokens[i].kind == FormatToken::kZero) s.fracRequired = s.fracPlaces;
+    }
+}
+
+ParsedSection Parse(std::string_view section) {
+    ParsedSection s;
+    s.tokens = Tokenize(section);
+    size_t pointAt = s.tokens.size();
+    for (size_t i = 0; i < s.tokens.size(); ++i) {
+        if (s.tokens[i].kind == FormatToken::kPoint) pointAt = i;
+        if (s.tokens[i].kind == FormatToken::kPercent) ++s.percents;
+    }
+    s.hasPoint = pointAt < s.tokens.size();
+    MeasureIntegerPart(s, pointAt);
+    if (s.hasPoint) MeasureFractionPart(s, pointAt);
+    return s;
+}
+
+// Splits at ';' outside quotes and escapes.
+std::vector<std::string_view> SplitSections(std::string_view format) {
+    std::vector<std::string_view> sections;
+    size_t start = 0;
+    bool quoted = false;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '\\' && !quoted) {
+            ++i;
+        } else if (format[i] == '"') {
+            quoted = !quoted;
+        } else if (format[i] == ';' && !quoted) {
+            sections.push_back(format.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    sections.push_back(format.substr(start));
+    return sections;
+}
+
+// Writes the integer digits into the places, extra digits at the first place,
+// a thousands character after every digit that ends a group of three.
+class IntegerWriter {
+  public:
+    IntegerWriter(const std::string& digits, int places, bool grouping, char thousand)
+        : digits_(digits), places_(places), grouping_(grouping), thousand_(thousand) {}
+
+    void Place(std::string& out) {
+        int len = static_cast<int>(digits_.size());
+        int first = place_ - (places_ - len);
+        if (place_ == 0) {
+            for (int i = 0; i < first; ++i) Digit(out, i);
+        }
+        if (first >= 0) Digit(out, first);
+        ++place_;
+    }
+
+  private:
+    void Digit(std::string& out, int i) {
+        out += digits_[i];
+        int after = static_cast<int>(digits_.size()) - 1 - i;
+        if (grouping_ && after > 0 && after % 3 == 0) out += thousand_;
+    }
+
+    const std::string& digits_;
+    int places_;
+    bool grouping_;
+    char thousand_;
+    int place_ = 0;
+};
+
+bool AllZero(const std::string& digits) {
+    return digits.find_first_not_of('0') == std::string::npos;
+}
+
+std::string Render(const ParsedSection& s, double value, bool showMinus,
+                   const NumberSeparators& seps) {
+    double magnitude =
+        std::fabs(value) * std::pow(100.0, s.percents) / std::pow(1000.0, s.scaleCommas);
+    DecimalDigits d = RoundedDigits(magnitude, s.fracPlaces);
+    std::string intDigits = d.integer == "0" ? std::string() : d.integer;
+    if (static_cast<int>(intDigits.size()) < s.intRequired) {
+        intDigits.insert(0, s.intRequired - intDigits.size(), '0');
+    }
+    std::string frac = d.fraction;
+    while (static_cast<int>(frac.size()) > s.fracRequired && frac.back() == '0') frac.pop_back();
+
+    std::string out;
+    if (showMinus && !(AllZero(d.integer) && AllZero(d.fraction))) out += '-';
+    IntegerWriter integer(intDigits, s.intPlaces, s.grouping, seps.cThousand);
+    bool inFraction = false;
+    size_t fracPlace = 0;
+    for (const FormatToken& t : s.tokens) {
+        switch (t.kind) {
+            case FormatToken::kLiteral:
+                out += t.text;
+                break;
+            case FormatToken::kPercent:
+                out += '%';
+                break;
+            case FormatToken::kComma:
+                break;
+            case FormatToken::kPoint:
+                if (s.intPlaces == 0) out += intDigits;
+                out += seps.cDecimal;
+                inFraction = true;
+                break;
+            case FormatToken::kZero:
+            case FormatToken::kHash:
+                if (!inFraction) {
+                    integer.Place(out);
+                } else if (fracPlace < frac.size()) {
+                    out += frac[fracPlace++];
+                }
+                break;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+NumberSeparators UserSeparators() {
+    return {DecimalSeparator(), ThousandSeparator()};
+}
+
+std::string Format(double value, std::string_view format, const NumberSeparators& seps) {
+    if (format.empty() || !std::isfinite(value)) return NumberText(value, seps.cDecimal);
+    std::vector<std::string_view> sections = SplitSections(format);
+    std::string_view chosen = sections[0];
+    bool showMinus = value < 0;
+    if (value < 0 && sections.size() > 1 && !sections[1].empty()) {
+        chosen = sections[1];
+        showMinus = false;
+    } else if (value == 0 && sections.size() > 2 && !sections[2].empty()) {
+        chosen = sections[2];
+    }
+    return Render(Parse(chosen), value, showMinus, seps);
+}
+
+std::string Format(double value, std::string_view format) {
+    return Format(value, format, UserSeparators());
+}
+
+}  // namespace moneta

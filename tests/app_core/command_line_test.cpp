@@ -1,0 +1,176 @@
+#include "app/cli/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStringList>
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+#include "app/core/recalculate.h"
+#include "app/core/settings_file.h"
+#include "tests/app_core/core_test_support.h"
+#include "tests/support/temp_session.h"
+
+namespace {
+
+using namespace moneta;
+using moneta_test::RawValue;
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+    std::vector<std::string> lines() const {
+        std::vector<std::string> result;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);) result.push_back(line);
+        return result;
+    }
+};
+
+// Runs the built program with args, in this test's Windows directory.
+ProgramRun RunProgram(const std::vector<std::string>& args) {
+    QStringList arguments;
+    for (const std::string& a : args) arguments << QString::fromStdString(a);
+    QProcess process;
+    process.start(QString::fromStdString(BuiltBinary("moneta")), arguments);
+    ProgramRun run;
+    if (!process.waitForStarted(10000) || !process.waitForFinished(10000)) return run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+// Runs RunCommandLine in this process, capturing what it prints.
+ProgramRun RunInProcess(const std::vector<std::string>& args, bool* tookIt = nullptr) {
+    std::vector<std::string> storage = {"moneta"};
+    storage.insert(storage.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& s : storage) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    std::optional<int> code = RunCommandLine(static_cast<int>(storage.size()), argv.data());
+    ProgramRun run;
+    run.out = testing::internal::GetCapturedStdout();
+    run.err = testing::internal::GetCapturedStderr();
+    run.exitCode = code.value_or(-1);
+    if (tookIt) *tookIt = code.has_value();
+    return run;
+}
+
+// Until the program is built, the same checks run in this process.
+ProgramRun RunMoneta(const std::vector<std::string>& args) {
+    if (std::filesystem::exists(BuiltBinary("moneta"))) return RunProgram(args);
+    return RunInProcess(args);
+}
+
+class CommandLine : public moneta_test::CoreTest {
+protected:
+    // A first run creates the settings file with the default table.
+    void createSettings() { ASSERT_EQ(RunMoneta({"--convert", "1"}).exitCode, 0); }
+};
+
+TEST_F(CommandLine, ConvertPrintsTheFourteenRowsAsTheWindowShowsThem) {
+    ProgramRun run = RunMoneta({"--convert", "100"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> lines = run.lines();
+    ASSERT_EQ(lines.size(), 14u) << run.out;
+    EXPECT_EQ(lines[0], "Australian Dollars\t128.  ");
+    EXPECT_EQ(lines[7], "Italian Lire\t155,800.  ");
+    EXPECT_EQ(lines[8], "Japanese Yen\t10,701.  ");
+    EXPECT_EQ(lines[13], "US Dollars\t100.  ");
+    EXPECT_TRUE(run.err.empty()) << run.err;
+    EXPECT_TRUE(FileExists(iniPath()));  // created on first start
+}
+
+TEST_F(CommandLine, BaseOptionConvertsFromThatSlotWithoutStoringIt) {
+    ProgramRun run = RunMoneta({"--convert", "1558", "--base", "7"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.lines().size(), 14u);
+    EXPECT_EQ(run.lines()[13], "US Dollars\t1.  ");
+    EXPECT_EQ(run.lines()[8], "Japanese Yen\t107.01  ");
+    EXPECT_EQ(RawValue(iniPath(), "Moneta", "Base Currency"), "13");
+    EXPECT_EQ(RunMoneta({"--base=8", "--convert=107.01"}).lines().at(13), "US Dollars\t1.  ");
+}
+
+TEST_F(CommandLine, UsesTheStoredBaseCurrencyAndDisplayFormat) {
+    createSettings();
+    WriteSetting("Moneta", "Base Currency", "8", iniPath());
+    WriteSetting("Options", "Format", "#,###,###,##0.0000", iniPath());
+    ProgramRun run = RunMoneta({"--convert", "107.01"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.lines().at(13), "US Dollars\t1.0000  ");
+    EXPECT_EQ(run.lines().at(8), "Japanese Yen\t107.0100  ");
+}
+
+TEST_F(CommandLine, ZeroOrNegativeBaseRateIsRefused) {
+    createSettings();
+    WriteSetting("Currency 13", "Rate", "0", iniPath());
+    ProgramRun run = RunMoneta({"--convert", "100"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find(kZeroRateMessage), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty());
+    WriteSetting("Currency 2", "Rate", "-1.36", iniPath());
+    EXPECT_EQ(RunMoneta({"--convert", "100", "--base", "2"}).exitCode, 1);
+}
+
+TEST_F(CommandLine, StoredBaseOutsideTheTableIsRefused) {
+    createSettings();
+    WriteSetting("Moneta", "Base Currency", "40", iniPath());
+    ProgramRun run = RunMoneta({"--convert", "100"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.empty());
+}
+
+TEST_F(CommandLine, UnreadableRateIsReportedOnStandardErrorAndConversionGoesOn) {
+    createSettings();
+    WriteSetting("Currency 3", "Rate", "abc", iniPath());
+    ProgramRun run = RunMoneta({"--convert", "100"});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.err.find("Error: Type mismatch while reading currency French Francs"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.lines().at(3), "French Francs\t0.  ");
+    EXPECT_EQ(RawValue(iniPath(), "Currency 3", "Rate"), "0.0");
+}
+
+TEST_F(CommandLine, UsageErrors) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--convert", "abc"}, {"--convert", "12abc"}, {"--convert", ""},
+        {"--convert"},        {"--base", "3"},        {"--convert", "1", "--base", "14"},
+        {"--convert", "1", "--base", "x"},            {"--convert", "1", "--bogus"},
+    };
+    for (const auto& args : cases) {
+        ProgramRun run = RunMoneta(args);
+        EXPECT_EQ(run.exitCode, 2) << args[0] << " " << (args.size() > 1 ? args[1] : "");
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_FALSE(run.err.empty());
+    }
+    EXPECT_FALSE(FileExists(iniPath()));  // nothing was read or created
+}
+
+TEST_F(CommandLine, HelpListsTheOptions) {
+    ProgramRun run = RunMoneta({"--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* option : {"--convert AMOUNT", "--base N", "--help"}) {
+        EXPECT_NE(run.out.find(option), std::string::npos) << option;
+    }
+}
+
+TEST_F(CommandLine, InProcessItRunsOnlyWhenAsked) {
+    bool tookIt = true;
+    RunInProcess({}, &tookIt);
+    EXPECT_FALSE(tookIt);
+    RunInProcess({"-platform", "offscreen"}, &tookIt);
+    EXPECT_FALSE(tookIt);
+    ProgramRun run = RunInProcess({"--convert", "100"}, &tookIt);
+    EXPECT_TRUE(tookIt);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.lines().at(8), "Japanese Yen\t10,701.  ");
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+#include "app/core/currency_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "app/core/currency_table.h"
+#include "app/core/settings_file.h"
+#include "platform/messagebox.h"
+#include "tests/app_core/core_test_support.h"
+
+namespace {
+
+using namespace moneta;
+using moneta_test::RawValue;
+using moneta_test::ReadFileText;
+using moneta_test::WriteFileText;
+
+class CurrencySettings : public moneta_test::CoreTest {};
+
+struct DefaultRow {
+    const char* name;
+    const char* ticker;
+    const char* rate;
+    const char* flag;
+};
+
+constexpr DefaultRow kDefaultFile[] = {
+    {"Australian Dollars", "EDA 2", "1.28", " 2"},   {"British Pounds", "XRBP2", ".65", " 77"},
+    {"Canadian Dollar", "XRCD2", "1.36", " 83"},     {"French Francs", "XRFF2", "5.04", " 80"},
+    {"German DEM", "XRGM2", "1.48", " 81"},          {"Greek Drachmas", "XRGD4", "240.48", " 53"},
+    {"Irish Pounds", "XIRE2", ".63", " 78"},         {"Italian Lire", "XRIL4", "1558.", " 79"},
+    {"Japanese Yen", "XJY 4", "107.01", " 76"},      {"Mexican Pesos", "XRNM2", "7.51", " 84"},
+    {"Norwegian Kroner", "XRNK2", "6.4", " 26"},     {"Singapore Dollars", "XRSD2", "1.41", " 32"},
+    {"Custom Currency", "", "1.", " 0"},
+};
+
+TEST_F(CurrencySettings, CreationWritesEveryKeyInTheDocumentedFormats) {
+    CreateDefaultSettings(iniPath());
+    const std::string file = iniPath();
+    EXPECT_EQ(RawValue(file, "Moneta", "Version"), kVersionText);
+    EXPECT_EQ(RawValue(file, "Moneta", "Last Rate Change"), "4 April 96");
+    EXPECT_EQ(RawValue(file, "Moneta", "Base Currency"), "13");
+    EXPECT_EQ(RawValue(file, "Moneta", "Relative Currency"), "13");
+    for (int i = 0; i < 13; ++i) {
+        const std::string section = CurrencySection(i);
+        EXPECT_EQ(RawValue(file, section, "Name"), kDefaultFile[i].name) << i;
+        EXPECT_EQ(RawValue(file, section, "Ticker"), kDefaultFile[i].ticker) << i;
+        EXPECT_EQ(RawValue(file, section, "Rate"), kDefaultFile[i].rate) << i;
+        EXPECT_EQ(RawValue(file, section, "Flag"), kDefaultFile[i].flag) << i;
+    }
+    EXPECT_EQ(RawValue(file, "Currency 13", "Rate"), "1.");
+    EXPECT_EQ(RawValue(file, "Currency 13", "Name"), "<absent>");
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(CurrencySettings, CreationWritesKeysInOrder) {
+    CreateDefaultSettings(iniPath());
+    std::string text = ReadFileText(iniPath());
+    auto at = [&](const std::string& s) { return text.find(s); };
+    // Sections appear as they were first written; keys inside in their order.
+    EXPECT_LT(at("[Moneta]"), at("[Currency 0]"));
+    EXPECT_LT(at("Version="), at("Last Rate Change="));
+    EXPECT_LT(at("Last Rate Change="), at("Base Currency="));
+    EXPECT_LT(at("Base Currency="), at("Relative Currency="));
+    for (int i = 0; i < 13; ++i) {
+        size_t section = at("[" + CurrencySection(i) + "]");
+        size_t name = text.find("Name=", section);
+        size_t ticker = text.find("Ticker=", section);
+        size_t rate = text.find("Rate=", section);
+        size_t flag = text.find("Flag=", section);
+        EXPECT_LT(name, ticker) << i;
+        EXPECT_LT(ticker, rate) << i;
+        EXPECT_LT(rate, flag) << i;
+        EXPECT_LT(flag, at("[" + CurrencySection(i + 1) + "]")) << i;
+    }
+}
+
+TEST_F(CurrencySettings, CreationFillsTheTable) {
+    CreateDefaultSettings(iniPath());
+    EXPECT_EQ(Currencies[8].Name, "Japanese Yen");
+    EXPECT_EQ(Currencies[8].Rate, 107.01);
+    EXPECT_EQ(Currencies[8].Flag, 76);
+    EXPECT_EQ(Currencies[7].Rate, 1558);
+    EXPECT_EQ(Currencies[10].Rate, 6.4);
+    EXPECT_EQ(Currencies[12].Name, "Custom Currency");
+    EXPECT_EQ(Currencies[12].Ticker, "");
+    EXPECT_EQ(Currencies[13].Name, "US Dollars");
+    EXPECT_EQ(Currencies[13].Rate, 1);
+}
+
+TEST_F(CurrencySettings, StartUpCreatesTheFileOnceThenLoadsIt) {
+    EXPECT_TRUE(StartUp());
+    EXPECT_EQ(IniFile, winDir() + "/moneta.ini");
+    EXPECT_TRUE(FileExists(IniFile));
+    EXPECT_EQ(Currencies[7].Rate, 1558);  // "1558." reads back
+    EXPECT_EQ(Currencies[0].Flag, 2);     // " 2" reads back
+    EXPECT_EQ(Currencies[5].Rate, 240.48);
+    WriteSetting("Currency 3", "Rate", "5.5", IniFile);
+    ResetCurrencyTable();
+    EXPECT_FALSE(StartUp());
+    EXPECT_EQ(Currencies[3].Rate, 5.5);
+    EXPECT_EQ(Currencies[3].Name, "French Francs");
+}
+
+TEST_F(CurrencySettings, UnreadableRateIsReportedZeroedAndWrittenBack) {
+    CreateDefaultSettings(iniPath());
+    WriteSetting("Currency 3", "Rate", "abc", iniPath());
+    ResetCurrencyTable();
+    LoadCurrencies(iniPath());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Error: Type mismatch while reading currency French Francs");
+    EXPECT_EQ(Currencies[3].Rate, 0);
+    EXPECT_EQ(RawValue(iniPath(), "Currency 3", "Rate"), "0.0");
+    // Loading went on with the rest of the slot and the other slots.
+    EXPECT_EQ(Currencies[3].Ticker, "XRFF2");
+    EXPECT_EQ(Currencies[3].Flag, 80);
+    EXPECT_EQ(Currencies[4].Rate, 1.48);
+    messages.clear();
+    LoadCurrencies(iniPath());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(CurrencySettings, UnreadableDollarRateNamesUsDollars) {
+    CreateDefaultSettings(iniPath());
+    WriteSetting("Currency 13", "Rate", "1.2.3", iniPath());
+    LoadCurrencies(iniPath());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Error: Type mismatch while reading currency US Dollars");
+    EXPECT_EQ(Currencies[13].Rate, 0);
+}
+
+TEST_F(CurrencySettings, HandEditedDollarNameHasNoEffect) {
+    CreateDefaultSettings(iniPath());
+    WriteSetting("Currency 13", "Name", "Euro", iniPath());
+    LoadCurrencies(iniPath());
+    EXPECT_EQ(Currencies[13].Name, "US Dollars");
+}
+
+TEST_F(CurrencySettings, MissingKeysGiveEmptySlotsAndAreNotAdded) {
+    WriteFileText(iniPath(), "[Moneta]\nVersion=3.1\n[Currency 2]\nName=Canadian Dollar\n");
+    const std::string before = ReadFileText(iniPath());
+    LoadCurrencies(iniPath());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(Currencies[2].Name, "Canadian Dollar");
+    EXPECT_EQ(Currencies[2].Rate, 0);
+    EXPECT_EQ(Currencies[2].Flag, 0);
+    EXPECT_EQ(Currencies[0].Name, "");
+    EXPECT_EQ(Currencies[0].Ticker, "");
+    EXPECT_EQ(Currencies[13].Name, "US Dollars");
+    EXPECT_EQ(ReadFileText(iniPath()), before);
+    EXPECT_EQ(GetSettingNumber("Moneta", "Base Currency", kDefaultBaseCurrency, iniPath()), 10);
+}
+
+TEST_F(CurrencySettings, FlagsReadAsTheirLeadingNumberWithinThePictureSet) {
+    WriteFileText(iniPath(),
+                  "[Currency 0]\nFlag= 2\n[Currency 1]\nFlag=77 \n[Currency 2]\nFlag=x\n"
+                  "[Currency 3]\nFlag=86\n[Currency 4]\nFlag=-1\n[Currency 5]\nFlag=99999\n");
+    LoadCurrencies(iniPath());
+    EXPECT_EQ(Currencies[0].Flag, 2);
+    EXPECT_EQ(Currencies[1].Flag, 77);
+    EXPECT_EQ(Currencies[2].Flag, 0);
+    EXPECT_EQ(Currencies[3].Flag, 0);
+    EXPECT_EQ(Currencies[4].Flag, 0);
+    EXPECT_EQ(Currencies[5].Flag, 0);
+}
+
+TEST_F(CurrencySettings, RatesFollowTheUsersDecimalCharacter) {
+    setSeparators(',', '.');
+    CreateDefaultSettings(iniPath());
+    EXPECT_EQ(RawValue(iniPath(), "Currency 7", "Rate"), "1558,");
+    EXPECT_EQ(RawValue(iniPath(), "Currency 8", "Rate"), "107,01");
+    ResetCurrencyTable();
+    LoadCurrencies(iniPath());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(Currencies[8].Rate, 107.01);
+}
+
+TEST_F(CurrencySettings, DefaultRatesAreRestoredInMemoryWithTheBuiltInDate) {
+    CreateDefaultSettings(iniPath());
+    Currencies[8].Rate = 99;
+    Currencies[8].Name = "Kept";
+    WriteSetting("Moneta", "Last Rate Change", "1 May 1999", iniPath());
+    WriteDefaultRates(iniPath());
+    EXPECT_EQ(Currencies[8].Rate, 107.01);
+    EXPECT_EQ(Currencies[8].Name, "Kept");
+    EXPECT_EQ(RawValue(iniPath(), "Moneta", "Last Rate Change"), "4 April 96");
+}
+
+TEST_F(CurrencySettings, SingleRateRewriteUsesTheRewriteFormat) {
+    CreateDefaultSettings(iniPath());
+    WriteCurrencyRate(7, iniPath());
+    EXPECT_EQ(RawValue(iniPath(), "Currency 7", "Rate"), "1558.0");
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+#include "app/core/recalculate.h"
+
+#include <gtest/gtest.h>
+
+#include "app/core/currency_settings.h"
+#include "app/core/settings_file.h"
+#include "tests/app_core/core_test_support.h"
+
+namespace {
+
+using namespace moneta;
+
+class RecalculateTest : public moneta_test::CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        CreateDefaultSettings(iniPath());
+    }
+    RecalcResult run(std::string_view amount, int base,
+                     std::string_view format = kDefaultDisplayFormat,
+                     NumberSeparators seps = {'.', ','}) {
+        return Recalculate(amount, base, format, seps, captions);
+    }
+    OutputCaptions captions;
+};
+
+TEST_F(RecalculateTest, HundredDollarsInTheDefaultTable) {
+    ASSERT_EQ(run("100", kUsDollarSlot), RecalcResult::kDone);
+    const char* expected[kCurrencyCount] = {
+        "128.  ",    "65.  ",    "136.  ",   "504.  ", "148.  ",   "24,048.  ", "63.  ",
+        "155,800.  ", "10,701.  ", "751.  ", "640.  ",   "141.  ", "100.  ",    "100.  ",
+    };
+    for (int i = 0; i < kCurrencyCount; ++i) EXPECT_EQ(captions[i], expected[i]) << i;
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(RecalculateTest, FromAnotherBaseCurrency) {
+    ASSERT_EQ(run("1", 1), RecalcResult::kDone);  // one British Pound
+    EXPECT_EQ(captions[13], "1.5385  ");
+    EXPECT_EQ(captions[1], "1.  ");
+    EXPECT_EQ(captions[8], "164.6308  ");
+}
+
+TEST_F(RecalculateTest, TextThatIsNoNumberCountsAsZero) {
+    for (const char* amount : {"", "abc", "-"}) {
+        ASSERT_EQ(run(amount, kUsDollarSlot), RecalcResult::kDone);
+        for (const std::string& caption : captions) EXPECT_EQ(caption, "0.  ") << amount;
+    }
+}
+
+TEST_F(RecalculateTest, ZeroOrNegativeBaseRateLeavesTheCaptionsAlone) {
+    ASSERT_EQ(run("100", kUsDollarSlot), RecalcResult::kDone);
+    OutputCaptions before = captions;
+    Currencies[4].Rate = 0;
+    EXPECT_EQ(run("5", 4), RecalcResult::kZeroBaseRate);
+    Currencies[4].Rate = -1.48;
+    EXPECT_EQ(run("5", 4), RecalcResult::kZeroBaseRate);
+    EXPECT_EQ(run("5", 14), RecalcResult::kBadBase);
+    EXPECT_EQ(run("5", -1), RecalcResult::kBadBase);
+    EXPECT_EQ(captions, before);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(RecalculateTest, OtherSlotsWithRateZeroShowZero) {
+    Currencies[12].Rate = 0;
+    ASSERT_EQ(run("100", kUsDollarSlot), RecalcResult::kDone);
+    EXPECT_EQ(captions[12], "0.  ");
+}
+
+TEST_F(RecalculateTest, DisplayFormatVariants) {
+    ASSERT_EQ(run("0.45", kUsDollarSlot, "#,###,###,###.####"), RecalcResult::kDone);
+    EXPECT_EQ(captions[13], ".45  ");
+    ASSERT_EQ(run("0.45", kUsDollarSlot, "#,###,###,##0.0000"), RecalcResult::kDone);
+    EXPECT_EQ(captions[13], "0.4500  ");
+}
+
+TEST_F(RecalculateTest, UserDecimalCharacterInAmountAndCaptions) {
+    ASSERT_EQ(run("12,5", kUsDollarSlot, kDefaultDisplayFormat, {',', '.'}), RecalcResult::kDone);
+    EXPECT_EQ(captions[13], "12,5  ");
+    EXPECT_EQ(captions[7], "19.475,  ");
+}
+
+TEST_F(RecalculateTest, DisplayFormatComesFromTheOptions) {
+    EXPECT_EQ(ReadDisplayFormat(iniPath()), "#,###,###,##0.####");
+    WriteSetting("Options", "Format", "#,###,###,##0.0000", iniPath());
+    EXPECT_EQ(ReadDisplayFormat(iniPath()), "#,###,###,##0.0000");
+}
+
+TEST_F(RecalculateTest, IntlCharactersOfWinIni) {
+    setSeparators(',', '.');
+    EXPECT_EQ(GetIntlChar("Comma"), '.');
+    EXPECT_EQ(GetIntlChar("Decimal"), ',');
+    EXPECT_EQ(GetIntlChar(""), ',');
+}
+
+}  // namespace
