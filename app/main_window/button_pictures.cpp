@@ -1,0 +1,109 @@
+#include "app/main_window/button_pictures.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <functional>
+
+#include "app/flags/flag_pictures.h"
+
+namespace moneta {
+namespace {
+
+constexpr int kSide = 32;
+
+QPixmap Draw(const std::function<void(QPainter&)>& paint) {
+    QPixmap picture(kSide, kSide);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paint(painter);
+    return picture;
+}
+
+}  // namespace
+
+QPixmap DoorPicture(bool open) {
+    return Draw([open](QPainter& p) {
+        p.setPen(QPen(QColor(60, 40, 20), 1.5));
+        p.setBrush(QColor(30, 30, 40));
+        p.drawRect(QRectF(8, 3, 16, 27));  // the doorway
+        p.setBrush(QColor(170, 110, 50));
+        if (!open) {
+            p.drawRect(QRectF(8, 3, 16, 27));
+            p.setBrush(QColor(240, 200, 60));
+            p.drawEllipse(QPointF(20.5, 17), 1.6, 1.6);
+            return;
+        }
+        QPolygonF leaf;
+        leaf << QPointF(8, 3) << QPointF(15, 6) << QPointF(15, 27.5) << QPointF(8, 30);
+        p.drawPolygon(leaf);
+        p.setBrush(QColor(240, 200, 60));
+        p.drawEllipse(QPointF(13.3, 17), 1.2, 1.5);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 240, 170, 200));
+        p.drawRect(QRectF(16, 4, 7, 25));  // light through the opening
+    });
+}
+
+QPixmap UpdatePicture() {
+    return Draw([](QPainter& p) {
+        p.setPen(QPen(QColor(20, 20, 20), 1.2));
+        p.setBrush(QColor(200, 40, 40));
+        QPainterPath body;
+        body.addRoundedRect(QRectF(5, 14, 22, 14), 3, 3);
+        p.drawPath(body);
+        QPainterPath handset;
+        handset.addRoundedRect(QRectF(3, 6, 26, 6), 3, 3);
+        p.drawPath(handset);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(16, 21), 4.5, 4.5);
+        p.setBrush(QColor(40, 40, 40));
+        p.drawEllipse(QPointF(16, 21), 1.5, 1.5);
+    });
+}
+
+QPixmap ChangeCurrencyPicture() {
+    return Draw([](QPainter& p) {
+        p.drawPixmap(QRect(1, 2, 20, 14), FlagPicture(77));
+        p.drawPixmap(QRect(11, 16, 20, 14), FlagPicture(76));
+        p.setPen(QPen(QColor(0, 110, 0), 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(3, 8, 14, 18), 180 * 16, 90 * 16);
+        p.setBrush(QColor(0, 110, 0));
+        QPolygonF tip;
+        tip << QPointF(11, 22) << QPointF(11, 29) << QPointF(6, 26);
+        p.drawPolygon(tip);
+    });
+}
+
+QPixmap RatesPicture() {
+    return Draw([](QPainter& p) {
+        p.setPen(QPen(QColor(60, 60, 60), 1));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4, 3, 24, 26));
+        p.setBrush(QColor(60, 100, 190));
+        p.drawRect(QRectF(4, 3, 24, 5));
+        p.setPen(QPen(QColor(150, 150, 150), 1));
+        for (int row = 0; row < 4; ++row) p.drawLine(QPointF(6, 12 + 5 * row), QPointF(26, 12 + 5 * row));
+        p.drawLine(QPointF(15, 9), QPointF(15, 28));
+        p.setPen(QPen(QColor(0, 120, 0), 2));
+        p.drawLine(QPointF(18, 24), QPointF(21, 18));
+        p.drawLine(QPointF(21, 18), QPointF(25, 21));
+    });
+}
+
+QPixmap CalculatorPicture() {
+    return Draw([](QPainter& p) {
+        p.setPen(QPen(QColor(40, 40, 40), 1));
+        p.setBrush(QColor(90, 90, 100));
+        p.drawRoundedRect(QRectF(6, 2, 20, 28), 2, 2);
+        p.setBrush(QColor(190, 220, 180));
+        p.drawRect(QRectF(9, 5, 14, 6));
+        p.setBrush(QColor(230, 230, 230));
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 3; ++col)
+                p.drawRect(QRectF(9 + 5 * col, 13 + 4 * row, 3.5, 2.8));
+    });
+}
+
+}  // namespace moneta

@@ -1,0 +1,245 @@
+#include "app/main_window/frm_moneta.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QSplitter>
+#include <memory>
+
+#include "app/about/frm_about.h"
+#include "app/core/currency_settings.h"
+#include "app/core/error_report.h"
+#include "app/core/message_service.h"
+#include "app/core/number_text.h"
+#include "app/core/recalculate.h"
+#include "app/core/settings_file.h"
+#include "app/flags/flag_pictures.h"
+#include "app/main_window/amount_box.h"
+#include "app/main_window/flag_image.h"
+#include "app/main_window/window_placement.h"
+#include "app/reminder/frm_rate_reminder.h"
+#include "app/services/modal_dialog.h"
+#include "app/services/twips.h"
+#include "app/tooltip/help_tip.h"
+#include "app/tooltip/help_tip_timer.h"
+#include "app/welcome/frm_welcome.h"
+#include "app/widgets/panel_3d.h"
+#include "app/widgets/spin_button.h"
+#include "platform/messagebox.h"
+
+namespace moneta {
+namespace {
+
+frmMoneta* g_mainWindow = nullptr;
+
+QString ToQ(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+frmMoneta::frmMoneta(QWidget* parent) : QMainWindow(parent) {
+    g_mainWindow = this;
+    setObjectName(QStringLiteral("frmMoneta"));
+    setWindowTitle(QStringLiteral("Moneta"));
+    BuildControls();
+    BuildMenus();
+    BuildTips();
+    setMinimumSize(PixelsFromTwips(kMinWindowWidth), PixelsFromTwips(kMinWindowHeight));
+    connect(splitter_, &QSplitter::splitterMoved, this,
+            [this] { elasticWidthPixels_ = splitter_->sizes().value(0); });
+}
+
+frmMoneta::~frmMoneta() {
+    if (g_mainWindow == this) g_mainWindow = nullptr;
+}
+
+frmMoneta* frmMoneta::Instance() { return g_mainWindow; }
+
+void frmMoneta::Load() {
+    auto welcome = std::make_unique<frmWelcome>();
+    welcome->ShowAndPaint();
+
+    firstStart_ = StartUp();
+    ReadOptions();
+    RefreshSlots();
+    ShowOptionalEntries();
+
+    int base = GetSettingNumber("Moneta", "Base Currency", kDefaultBaseCurrency, IniFile);
+    if (!IsSlotIndex(base)) {
+        // A hand-edited index names no slot: the list cannot take it.
+        ReportError(kErrInvalidPropertyValue, kMainModule, "form load");
+        base = BaseCurrency;
+    }
+    SelectBaseCurrency(base);
+
+    txtInput_->setText(ToQ(GetSetting(IniFile, "Moneta", "Default Value")));
+
+    welcome.reset();
+    RunRateReminderCheck(IniFile, this);
+    show();
+}
+
+void frmMoneta::ReadOptions() {
+    displayFormat_ = ReadDisplayFormat(IniFile);
+    seps_.cDecimal = GetIntlChar("Decimal");
+    seps_.cThousand = GetIntlChar("Comma");
+    txtInput_->setDecimalSeparator(QChar::fromLatin1(seps_.cDecimal));
+    SetTooltips(GetSettingNumber("Options", "Tooltips", -1, IniFile) != 0);
+    ApplyPlacement();
+}
+
+void frmMoneta::RefreshSlots() {
+    const int selected = cboBaseCurrency_->currentIndex();
+    {
+        // Refilling the list must not count as a change of the base currency.
+        const QSignalBlocker quiet(cboBaseCurrency_);
+        cboBaseCurrency_->clear();
+        for (const CurrencySlot& slot : Currencies) cboBaseCurrency_->addItem(ToQ(slot.Name));
+        cboBaseCurrency_->setCurrentIndex(selected);
+    }
+    for (int i = 0; i < kCurrencyCount; ++i) {
+        const QString name = ToQ(Currencies[i].Name);
+        mnuOptCC_[i]->setText(QStringLiteral("&") + name);
+        rows_[i].flag->setPixmap(SlotFlag(i));
+        rows_[i].name->setText(name);
+    }
+    if (IsSlotIndex(selected)) curFlag_->setFlag(SlotFlag(selected));
+}
+
+QPixmap frmMoneta::SlotFlag(int slot) const {
+    return slot == kUsDollarSlot ? UsDollarFlagPicture() : FlagPicture(Currencies[slot].Flag);
+}
+
+void frmMoneta::SelectBaseCurrency(int slot) {
+    if (!IsSlotIndex(slot)) return;
+    if (cboBaseCurrency_->currentIndex() == slot) {
+        // The list does not report a selection it already has; run the change all the same.
+        OnBaseCurrencyChanged(slot);
+        return;
+    }
+    curFlag_->setFlag(SlotFlag(slot));
+    cboBaseCurrency_->setCurrentIndex(slot);
+}
+
+void frmMoneta::OnBaseCurrencyChanged(int index) {
+    if (!IsSlotIndex(index)) return;
+    BaseCurrency = index;
+    curFlag_->setFlag(SlotFlag(index));
+    const int marked = MarkedRow();
+    if (marked >= 0) {
+        rows_[marked].name->setMarked(false);
+        rows_[marked].output->setMarked(false);
+    }
+    rows_[index].name->setMarked(true);
+    rows_[index].output->setMarked(true);
+    WriteSetting("Moneta", "Base Currency", std::to_string(index), IniFile);
+    Recalculate();
+}
+
+int frmMoneta::MarkedRow() const {
+    for (int i = 0; i < kCurrencyCount; ++i)
+        if (rows_[i].name->marked()) return i;
+    return -1;
+}
+
+void frmMoneta::Recalculate() {
+    OutputCaptions captions;
+    const RecalcResult result = ::moneta::Recalculate(txtInput_->text().toStdString(), BaseCurrency,
+                                                      displayFormat_, seps_, captions);
+    switch (result) {
+        case RecalcResult::kDone:
+            for (int i = 0; i < kCurrencyCount; ++i) rows_[i].output->setText(ToQ(captions[i]));
+            return;
+        case RecalcResult::kZeroBaseRate:
+            ShowMessage(kZeroRateMessage, kZeroRateTitle, MB_ICONINFORMATION);
+            return;
+        case RecalcResult::kBadBase: return;  // BaseCurrency is only ever set to a slot
+    }
+}
+
+void frmMoneta::SpinAmount(int step, bool up) {
+    const double value = LeadingNumber(txtInput_->text().toStdString(), seps_.cDecimal);
+    const double next = up ? value + step : value - step;
+    if (up ? next > kMaxSpunAmount : next < 0) return;
+    txtInput_->setText(ToQ(NumberText(next, seps_.cDecimal)));
+}
+
+void frmMoneta::OnClearInput() {
+    if (txtInput_->text().isEmpty()) {
+        Recalculate();
+        return;
+    }
+    txtInput_->clear();  // the change of text recalculates
+}
+
+SpinButton* frmMoneta::spnInputBy1(int step) const {
+    for (size_t i = 0; i < kSpinSteps.size(); ++i)
+        if (kSpinSteps[i] == step) return spins_[i];
+    return nullptr;
+}
+
+void frmMoneta::SetTooltips(bool on) { tipTimer_->setTipsEnabled(on); }
+
+void frmMoneta::ShowRowMenu(int slot, const QPoint& globalPos) {
+    editWhichCurrency_->setText(QString::number(slot));
+    mnuRightClick_->popup(globalPos);
+}
+
+void frmMoneta::OpenAbout() { RunModalDialog<frmAbout>(this); }
+
+void frmMoneta::BringToFront() {
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+        dialog->raise();
+        dialog->activateWindow();
+    }
+}
+
+void frmMoneta::ApplyPlacement() {
+    const WindowPlacement placement = ReadWindowPlacement(IniFile);
+    resize(PixelsFromTwips(placement.iWidth), PixelsFromTwips(placement.iHeight));
+    move(PixelsFromTwips(placement.iLeft), PixelsFromTwips(placement.iTop));
+    elasticWidthPixels_ = PixelsFromTwips(placement.iElasticWidth);
+    splitter_->setSizes({elasticWidthPixels_, std::max(1, width() - elasticWidthPixels_)});
+}
+
+int frmMoneta::ElasticWidthTwips() const { return TwipsFromPixels(elasticWidthPixels_); }
+
+void frmMoneta::SavePlacement() {
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    WindowPlacement placement;
+    placement.iTop = TwipsFromPixels(pos().y());
+    placement.iLeft = TwipsFromPixels(pos().x());
+    placement.iWidth = TwipsFromPixels(width());
+    placement.iHeight = TwipsFromPixels(height());
+    placement.iElasticWidth = ElasticWidthTwips();
+    WriteWindowPlacement(placement, IniFile);
+}
+
+void frmMoneta::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (placementApplied_) return;
+    // The splitter only keeps a width once it has been laid out at its real size.
+    placementApplied_ = true;
+    const int total = splitter_->width();
+    splitter_->setSizes({elasticWidthPixels_, std::max(1, total - elasticWidthPixels_)});
+    elasticWidthPixels_ = splitter_->sizes().value(0, elasticWidthPixels_);
+}
+
+void frmMoneta::closeEvent(QCloseEvent* event) {
+    if (unloading_) return event->accept();
+    unloading_ = true;
+    SavePlacement();
+    ShowTip(QString());
+    event->accept();
+    // Every other window of the program closes with the main window.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != this && window->isVisible()) window->close();
+    emit unloaded();
+}
+
+}  // namespace moneta

@@ -1,0 +1,41 @@
+#include "app/main_window/window_placement.h"
+
+#include "app/core/number_text.h"
+#include "app/core/settings_file.h"
+
+namespace moneta {
+namespace {
+
+// Read as a full int, not as the old 16-bit profile number: today's screens are
+// wider than 32767 twips (2184 pixels), and a position there must not wrap.
+int ReadNumber(const char* key, const std::string& file) {
+    return LeadingInteger(GetSetting(file, kPlacementSection, key));
+}
+
+int ReadOr(const char* key, int fallback, const std::string& file) {
+    const int value = ReadNumber(key, file);
+    return value == 0 ? fallback : value;
+}
+
+}  // namespace
+
+WindowPlacement ReadWindowPlacement(const std::string& file) {
+    const WindowPlacement defaults;
+    WindowPlacement placement;
+    placement.iWidth = ReadOr("Width", defaults.iWidth, file);
+    placement.iHeight = ReadOr("Height", defaults.iHeight, file);
+    placement.iTop = ReadNumber("Top", file);
+    placement.iLeft = ReadNumber("Left", file);
+    placement.iElasticWidth = ReadOr("ElasticWidth", defaults.iElasticWidth, file);
+    return placement;
+}
+
+void WriteWindowPlacement(const WindowPlacement& placement, const std::string& file) {
+    WriteSetting(kPlacementSection, "Top", std::to_string(placement.iTop), file);
+    WriteSetting(kPlacementSection, "Left", std::to_string(placement.iLeft), file);
+    WriteSetting(kPlacementSection, "Width", std::to_string(placement.iWidth), file);
+    WriteSetting(kPlacementSection, "Height", std::to_string(placement.iHeight), file);
+    WriteSetting(kPlacementSection, "ElasticWidth", std::to_string(placement.iElasticWidth), file);
+}
+
+}  // namespace moneta

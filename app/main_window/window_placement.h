@@ -1,0 +1,29 @@
+// The main window's size and position as the settings file keeps them.
+#pragma once
+
+#include <string>
+
+namespace moneta {
+
+/// Section of the geometry keys.
+inline constexpr const char* kPlacementSection = "Window Placement";
+/// The smallest window, in twips.
+constexpr int kMinWindowWidth = 7700;
+constexpr int kMinWindowHeight = 6900;
+
+/// The main window's geometry in twips.
+struct WindowPlacement {
+    int iTop = 0;
+    int iLeft = 0;
+    int iWidth = 9000;
+    int iHeight = 7500;
+    int iElasticWidth = 2800;  ///< width of the pane with the flags and names
+};
+
+/// The stored geometry (whole numbers of any size): Width, Height and ElasticWidth fall back to their
+/// defaults when 0 or absent, Top and Left to 0.
+WindowPlacement ReadWindowPlacement(const std::string& file);
+/// Writes Top, Left, Width, Height and ElasticWidth as decimal text, in that order.
+void WriteWindowPlacement(const WindowPlacement& placement, const std::string& file);
+
+}  // namespace moneta
