@@ -97,7 +97,7 @@ HMODULE FreeHandle() {
 }  // namespace
 
 const char* GetPluginDirectory() {
-    static std::string dir;
+    thread_local std::string dir;  // each thread's text stays valid until its next call
     const char* env = std::getenv("TAZU_PLUGIN_DIR");
     dir = env && *env ? env : ProgramDirectory() + "/" MONETA_PLUGIN_SUBDIR;
     return dir.c_str();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -68,6 +69,13 @@ QWidget* OwnerWidget(HWND owner) {
     return QApplication::activeWindow();
 }
 
+size_t DefaultIndex(UINT flags, size_t buttons) {
+    size_t index = (flags & kDefaultButtonMask) == MB_DEFBUTTON2   ? 1
+                   : (flags & kDefaultButtonMask) == MB_DEFBUTTON3 ? 2
+                                                                   : 0;
+    return std::min(index, buttons - 1);
+}
+
 std::mutex& AnswererLock() {
     static std::mutex mutex;
     return mutex;
@@ -86,10 +94,7 @@ int ShowMessageBox(HWND owner, const char* text, const char* title, UINT flags) 
     const ButtonSet& set = ButtonsOf(flags);
     std::vector<QPushButton*> buttons;
     for (auto [standard, id] : set.buttons) buttons.push_back(box.addButton(standard));
-    size_t defaultIndex = (flags & kDefaultButtonMask) == MB_DEFBUTTON2   ? 1
-                          : (flags & kDefaultButtonMask) == MB_DEFBUTTON3 ? 2
-                                                                          : 0;
-    box.setDefaultButton(buttons[std::min(defaultIndex, buttons.size() - 1)]);
+    box.setDefaultButton(buttons[DefaultIndex(flags, buttons.size())]);
     // Escape (or closing the box) answers Cancel where there is one, else the last
     // button: OK alone, No, Ignore.
     size_t escape = buttons.size() - 1;
@@ -114,6 +119,11 @@ int MessageBox(HWND owner, const char* text, const char* title, UINT flags) {
     }
     if (answerer) return answerer(text ? text : "", title ? title : "", flags);
     return ShowMessageBox(owner, text ? text : "", title ? title : "", flags);
+}
+
+int DefaultMessageBoxAnswer(UINT flags) {
+    const ButtonSet& set = ButtonsOf(flags);
+    return set.buttons[DefaultIndex(flags, set.buttons.size())].second;
 }
 
 void SetMessageBoxAnswerer(MessageBoxAnswerer answerer) {

@@ -32,6 +32,9 @@ constexpr int IDNO = 7;
 /// answerer's result is returned.
 int MessageBox(HWND owner, const char* text, const char* title, UINT flags);
 
+/// The answer of the default button of flags (MB_DEFBUTTON2/3 or the first button).
+int DefaultMessageBoxAnswer(UINT flags);
+
 using MessageBoxAnswerer = std::function<int(const std::string& text, const std::string& title, UINT flags)>;
 /// Installs (or, with an empty function, removes) the scripted answerer.
 void SetMessageBoxAnswerer(MessageBoxAnswerer answerer);

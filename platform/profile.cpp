@@ -215,11 +215,25 @@ bool SaveAtomically(const std::string& path, const std::string& bytes) {
     return file.commit();
 }
 
+// The separators of [Intl] in win.ini follow the user's locale unless the file
+// names them; an empty value names none (a NUL separator would break every number).
+std::optional<std::string> IntlFromLocale(const std::string& path, std::string_view section,
+                                          std::string_view key) {
+    if (!SameProfileName(section, "Intl") || path != WindowsPath("win.ini")) return std::nullopt;
+    if (SameProfileName(key, "sDecimal")) return std::string(1, LocaleDecimalSeparator());
+    if (SameProfileName(key, "sThousand")) return std::string(1, LocaleThousandSeparator());
+    return std::nullopt;
+}
+
 std::optional<std::string> Lookup(const char* section, const char* key, const char* fileName) {
-    Loaded loaded = Cache().Load(WindowsPath(fileName ? fileName : ""));
+    std::string path = WindowsPath(fileName ? fileName : "");
+    Loaded loaded = Cache().Load(path);
     std::optional<std::string> value = loaded.doc->Value(Arg(section), Arg(key));
-    if (!value) return std::nullopt;
-    return Unquote(std::move(*value));
+    if (value) value = Unquote(std::move(*value));
+    if (!value || value->empty()) {
+        if (auto fromLocale = IntlFromLocale(path, Arg(section), Arg(key))) return fromLocale;
+    }
+    return value;
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ UINT GetPrivateProfileInt(const char* section, const char* key, int defaultValue
 /// section); the file is then unchanged.
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* fileName);
-/// The same, on the desktop-wide settings file win.ini.
+/// The same, on the desktop-wide settings file win.ini. Its [Intl] sDecimal and
+/// sThousand answer the user's locale when the file leaves them absent or empty.
 DWORD GetProfileString(const char* section, const char* key, const char* defaultValue,
                        char* buffer, DWORD size);
 UINT GetProfileInt(const char* section, const char* key, int defaultValue);

@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
-#include <set>
 
 #include "platform/profile.h"
 
@@ -34,15 +32,12 @@ std::string XdgDirectory(const char* variable, const char* homeRelative) {
     return HomeDirectory() + "/" + homeRelative;
 }
 
-// Creates each directory once per process; later calls cost a set lookup.
+// One stat per call: a directory removed while the program runs comes back on
+// the next use instead of making every later write fail.
 const std::string& Created(const std::string& dir) {
-    static std::mutex mutex;
-    static std::set<std::string> made;
-    std::lock_guard lock(mutex);
-    if (!made.count(dir)) {
-        std::error_code ignored;
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(dir, ignored)) {
         std::filesystem::create_directories(dir, ignored);
-        if (std::filesystem::is_directory(dir, ignored)) made.insert(dir);
     }
     return dir;
 }
@@ -54,13 +49,14 @@ char LocaleSeparator(const QString& separator, char fallback) {
     char16_t c = separator.at(0).unicode();
     if (c > 0 && c < 0x80) return static_cast<char>(c);
     if (QChar(c).isSpace() || c == 0x202F) return ' ';
+    if (c == 0x2019) return '\'';  // the typographic apostrophe of Swiss grouping
     return fallback;
 }
 
-char IntlSeparator(const char* key, char fromLocale) {
+char IntlSeparator(const char* key, char fallback) {
     char value[2] = {};
     GetProfileString("Intl", key, "", value, sizeof value);
-    return value[0] ? value[0] : fromLocale;
+    return value[0] ? value[0] : fallback;
 }
 
 }  // namespace
@@ -102,10 +98,18 @@ std::string WindowsPath(const std::string& name) {
     return path.empty() ? dir : dir + "/" + path;
 }
 
+char LocaleDecimalSeparator() {
+    return LocaleSeparator(QLocale::system().decimalPoint(), '.');
+}
+
+char LocaleThousandSeparator() {
+    return LocaleSeparator(QLocale::system().groupSeparator(), ',');
+}
+
 char DecimalSeparator() {
-    return IntlSeparator("sDecimal", LocaleSeparator(QLocale::system().decimalPoint(), '.'));
+    return IntlSeparator("sDecimal", '.');
 }
 
 char ThousandSeparator() {
-    return IntlSeparator("sThousand", LocaleSeparator(QLocale::system().groupSeparator(), ','));
+    return IntlSeparator("sThousand", ',');
 }

@@ -19,6 +19,11 @@ std::string ProgramDirectory();
 std::string WindowsPath(const std::string& name);
 
 /// The user's decimal and thousands separators: [Intl] sDecimal / sThousand of
-/// win.ini when set, else from the locale.
+/// win.ini when set (GetProfileString answers the same), else from the locale.
 char DecimalSeparator();
 char ThousandSeparator();
+/// The separators of the user's locale (LC_ALL, LC_NUMERIC, LANG) as one 8-bit
+/// character: a blank of any width becomes ' ', the typographic apostrophe '\'',
+/// other characters outside ASCII give '.' and ','.
+char LocaleDecimalSeparator();
+char LocaleThousandSeparator();
