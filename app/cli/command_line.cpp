@@ -31,8 +31,9 @@ constexpr const char* kHelpText =
     "                    currency; the setting is not changed\n"
     "  --help            print this help\n"
     "\n"
-    "The settings file moneta.ini in the Windows directory ($TAZU_WINDIR, default\n"
-    "~/.config/moneta) is read, and created with the default rates on first start.\n"
+    "The settings file moneta.ini in the Windows directory ($TAZU_WINDIR, else\n"
+    "$XDG_CONFIG_HOME/moneta, default ~/.config/moneta) is read, and created with\n"
+    "the default rates on first start.\n"
     "Exit status: 0 done, 1 the base currency's rate is not greater than 0, 2 usage error.\n";
 
 struct Options {
@@ -120,9 +121,12 @@ void InstallStderrMessages() {
 int Convert(const Options& o) {
     InstallStderrMessages();
     StartUp();
-    int base = o.base >= 0
-                   ? o.base
-                   : GetSettingNumber("Moneta", "Base Currency", kDefaultBaseCurrency, IniFile);
+    int base = o.base;
+    if (!FileExists(IniFile)) {
+        PrintError("cannot create " + IniFile + "; converting with the built-in rates");
+        if (base < 0) base = kUsDollarSlot;  // what a new file would have said
+    }
+    if (base < 0) base = GetSettingNumber("Moneta", "Base Currency", kDefaultBaseCurrency, IniFile);
     OutputCaptions captions;
     RecalcResult result =
         Recalculate(o.amount, base, ReadDisplayFormat(IniFile), UserSeparators(), captions);

@@ -8,7 +8,7 @@
 #include <optional>
 
 /// Runs the command-line mode when argv asks for it (--convert, --base, --help
-/// or any other argument starting with "--" that the GUI does not take) and
+/// or -h, also as --convert=AMOUNT and --base=N) and
 /// returns its exit code: 0 done, 1 the base rate is not greater than 0 (or the
 /// base slot is out of range), 2 usage error. Returns std::nullopt when the
 /// window should start instead. Needs no QApplication.

@@ -40,7 +40,7 @@ void LoadRate(int i, const std::string& file) {
         Currencies[i].Rate = 0;
         return;
     }
-    std::optional<double> rate = StrictNumber(text);
+    std::optional<double> rate = StoredNumber(text);
     if (rate) {
         Currencies[i].Rate = *rate;
         return;
@@ -65,7 +65,9 @@ bool StartUp() {
     IniFile = WindowsDirectoryWithSlash() + kIniFileName;
     bool firstStart = !FileExists(IniFile);
     if (firstStart) CreateDefaultSettings(IniFile);
-    LoadCurrencies(IniFile);
+    // When the file could not be made (no room, no rights, a folder in its
+    // place), loading it would empty the table the defaults just filled.
+    if (FileExists(IniFile)) LoadCurrencies(IniFile);
     return firstStart;
 }
 

@@ -23,7 +23,8 @@ constexpr int kDefaultBaseCurrency = 10;
 
 /// Forms IniFile (Windows directory + "moneta.ini"), creates the file with
 /// CreateDefaultSettings when it does not exist, then LoadCurrencies.
-/// Returns true when the file was created (a first start).
+/// When the file cannot be created, the table keeps the defaults in memory.
+/// Returns true when the file did not exist (a first start).
 bool StartUp();
 /// Writes a complete default file and fills Currencies with the defaults, in
 /// this order: Version; WriteDefaultRates; per slot 0..12 Name, Ticker, Rate

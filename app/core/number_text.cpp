@@ -152,4 +152,8 @@ std::optional<double> StrictNumber(std::string_view text) {
     return StrictNumber(text, UserSeparators());
 }
 
+std::optional<double> StoredNumber(std::string_view text) {
+    return StrictNumber(text, NumberSeparators{UserSeparators().cDecimal, '\0'});
+}
+
 }  // namespace moneta

@@ -40,5 +40,11 @@ int LeadingInteger(std::string_view text);
 std::optional<double> StrictNumber(std::string_view text, const NumberSeparators& seps);
 /// Strict reading with the user's separators.
 std::optional<double> StrictNumber(std::string_view text);
+/// Strict reading of a number the program stored itself (a rate in the settings
+/// file): the user's decimal character, and '.' as well. Stored numbers are never
+/// grouped, so a '.' can only be the point of a file written while the user's
+/// decimal character was '.'; reading it keeps the rates across a change of the
+/// user's settings instead of zeroing them.
+std::optional<double> StoredNumber(std::string_view text);
 
 }  // namespace moneta

@@ -138,6 +138,15 @@ TEST_F(CommandLine, UnreadableRateIsReportedOnStandardErrorAndConversionGoesOn) 
     EXPECT_EQ(RawValue(iniPath(), "Currency 3", "Rate"), "0.0");
 }
 
+TEST_F(CommandLine, SettingsFileThatCannotBeMadeStillConvertsWithTheDefaults) {
+    std::filesystem::create_directory(iniPath());  // a folder where the file belongs
+    ProgramRun run = RunMoneta({"--convert", "100"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.lines().at(8), "Japanese Yen\t10,701.  ");
+    EXPECT_EQ(run.lines().at(13), "US Dollars\t100.  ");
+    EXPECT_NE(run.err.find("cannot create"), std::string::npos) << run.err;
+}
+
 TEST_F(CommandLine, UsageErrors) {
     const std::vector<std::vector<std::string>> cases = {
         {"--convert", "abc"}, {"--convert", "12abc"}, {"--convert", ""},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/core/currency_table.h"
 #include "app/core/settings_file.h"
 #include "platform/messagebox.h"
@@ -189,6 +191,27 @@ TEST_F(CurrencySettings, SingleRateRewriteUsesTheRewriteFormat) {
     CreateDefaultSettings(iniPath());
     WriteCurrencyRate(7, iniPath());
     EXPECT_EQ(RawValue(iniPath(), "Currency 7", "Rate"), "1558.0");
+}
+
+TEST_F(CurrencySettings, RatesSurviveAChangeOfTheUsersDecimalCharacter) {
+    CreateDefaultSettings(iniPath());  // written with '.'
+    setSeparators(',', '.');
+    ResetCurrencyTable();
+    LoadCurrencies(iniPath());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(Currencies[8].Rate, 107.01);
+    EXPECT_EQ(Currencies[7].Rate, 1558);
+    EXPECT_EQ(RawValue(iniPath(), "Currency 8", "Rate"), "107.01");  // nothing rewritten
+}
+
+TEST_F(CurrencySettings, StartUpKeepsTheDefaultsWhenTheFileCannotBeMade) {
+    std::filesystem::create_directory(iniPath());  // a folder where the file belongs
+    EXPECT_TRUE(StartUp());
+    EXPECT_EQ(Currencies[8].Name, "Japanese Yen");
+    EXPECT_EQ(Currencies[8].Rate, 107.01);
+    EXPECT_EQ(Currencies[13].Name, "US Dollars");
+    EXPECT_EQ(Currencies[13].Rate, 1);
+    EXPECT_TRUE(std::filesystem::is_directory(iniPath()));
 }
 
 }  // namespace

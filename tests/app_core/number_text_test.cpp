@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "tests/app_core/core_test_support.h"
+
 namespace {
 
 using namespace moneta;
@@ -87,6 +89,21 @@ TEST(StrictNumber, UsesTheUsersDecimalCharacter) {
     // With '.' for grouping, "1.5" would be ambiguous: it is not a number.
     EXPECT_FALSE(StrictNumber("1.5", NumberSeparators{',', '.'}));
     EXPECT_EQ(StrictNumber("1.5", NumberSeparators{',', ' '}), 1.5);
+}
+
+class StoredNumberTest : public moneta_test::CoreTest {};
+
+// A file written while the user's decimal character was '.' stays readable
+// after the user switches to ','.
+TEST_F(StoredNumberTest, ReadsTheUsersDecimalCharacterAndThePoint) {
+    setSeparators(',', '.');
+    EXPECT_EQ(StoredNumber("1558,"), 1558);
+    EXPECT_EQ(StoredNumber("107,01"), 107.01);
+    EXPECT_EQ(StoredNumber("107.01"), 107.01);
+    EXPECT_EQ(StoredNumber("1558."), 1558);
+    for (const char* text : {"1.558,5", "1,5,", "abc", "", "12abc"}) {
+        EXPECT_FALSE(StoredNumber(text)) << text;
+    }
 }
 
 }  // namespace
