@@ -1,0 +1,152 @@
+// Messages between two processes of one session: sends with 32-bit values, posts
+// in order, sends served while a send waits, ShowWindow on a foreign window,
+// session-wide handles, and peers that are gone.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "platform/window.h"
+#include "tests/platform/window_peer.h"
+#include "tests/platform/window_peer_process.h"
+
+namespace {
+
+constexpr DWORD kArrivalMs = 2000;  // bound for a message that should arrive
+
+std::vector<UINT> received;
+
+LRESULT LocalProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    received.push_back(msg);
+    if (msg == peer::kCallerSend) return lParam * 3;
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+/// The next message for hwnd, waiting at most kArrivalMs for it to come.
+bool NextMessage(MSG* msg, HWND hwnd) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (PeekMessage(msg, hwnd, 0, 0, PM_REMOVE)) return true;
+        DWORD spent = GetTickCount() - start;
+        if (spent >= kArrivalMs) return false;
+        WaitMessageTimeout(kArrivalMs - spent);
+    }
+}
+
+class CrossProcess : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { RegisterClass("CrossLocal", LocalProc, 0); }
+    void SetUp() override {
+        local = CreateWindow("CrossLocal", "local");
+        ASSERT_NE(local, 0);
+        received.clear();
+        ASSERT_NE(peer.hwnd(), 0) << "the peer program did not start";
+    }
+    void TearDown() override {
+        DestroyWindow(local);
+        MSG msg;
+        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+        }
+    }
+    PeerProcess peer;
+    HWND local = 0;
+};
+
+TEST_F(CrossProcess, SendCarriesThirtyTwoBitValuesSignExtended) {
+    struct Case {
+        LPARAM sent;
+        LRESULT answer;
+    };
+    const Case cases[] = {
+        {21, 42},
+        {-5, -10},
+        {LPARAM(0x100000003LL), 6},                // upper bits do not travel
+        {LPARAM(0x40000000), LRESULT(INT32_MIN)},  // the answer's bit 31 is its sign
+        {LPARAM(0x7FFFFFFF), -2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SendMessage(peer.hwnd(), peer::kDouble, 0, c.sent), c.answer)
+            << "lParam " << c.sent;
+    }
+}
+
+TEST_F(CrossProcess, PostsOfOneSenderArriveInOrder) {
+    constexpr WPARAM kCount = 300;
+    for (WPARAM i = 0; i < kCount; ++i) ASSERT_TRUE(PostMessage(peer.hwnd(), peer::kEcho, i, local));
+    MSG msg;
+    for (WPARAM i = 0; i < kCount; ++i) {
+        ASSERT_TRUE(NextMessage(&msg, local)) << "echo " << i << " never came";
+        EXPECT_EQ(msg.message, peer::kEchoed);
+        ASSERT_EQ(msg.wParam, i);
+        EXPECT_EQ(msg.lParam, peer.hwnd());
+    }
+}
+
+TEST_F(CrossProcess, WaitingSendServesSentMessagesAndOnlyQueuesPosted) {
+    EXPECT_EQ(SendMessage(peer.hwnd(), peer::kCallBack, local, 7), 22);
+    // The peer posted before it sent: the send was served inside our wait, the post was not.
+    EXPECT_EQ(received, std::vector<UINT>{peer::kCallerSend});
+    MSG msg;
+    ASSERT_TRUE(NextMessage(&msg, local));
+    EXPECT_EQ(msg.message, peer::kCallerPost);
+}
+
+TEST_F(CrossProcess, ShowWindowReachesTheOwnerAndActivatesItsWindow) {
+    EXPECT_FALSE(IsWindowVisible(peer.hwnd()));
+    EXPECT_FALSE(ShowWindow(peer.hwnd(), SW_SHOWNORMAL));
+    EXPECT_TRUE(IsWindowVisible(peer.hwnd()));
+    EXPECT_EQ(GetActiveWindow(), peer.hwnd());
+    EXPECT_EQ(SendMessage(peer.hwnd(), peer::kActiveWindow, 0, 0), peer.hwnd());
+    EXPECT_TRUE(ShowWindow(peer.hwnd(), SW_HIDE));
+    EXPECT_FALSE(IsWindowVisible(peer.hwnd()));
+}
+
+TEST_F(CrossProcess, HandlesAreUniqueAcrossTheSession) {
+    std::set<HWND> handles{local, peer.hwnd()};
+    std::vector<HWND> ours;
+    for (int i = 0; i < 40; ++i) {
+        HWND mine = CreateWindow("CrossLocal", "more");
+        HWND theirs = HWND(SendMessage(peer.hwnd(), peer::kNewWindow, 0, 0));
+        ASSERT_NE(mine, 0);
+        ASSERT_NE(theirs, 0);
+        EXPECT_TRUE(handles.insert(mine).second) << "handle given twice: " << mine;
+        EXPECT_TRUE(handles.insert(theirs).second) << "handle given twice: " << theirs;
+        EXPECT_TRUE(IsWindow(theirs));
+        EXPECT_EQ(GetWindowProc(theirs), nullptr) << "a foreign window has no procedure here";
+        ours.push_back(mine);
+    }
+    for (HWND hwnd : ours) DestroyWindow(hwnd);
+}
+
+TEST_F(CrossProcess, GonePeerAnswersZeroAndSwallowsPosts) {
+    HWND gone = peer.hwnd();
+    peer.Kill();
+    EXPECT_FALSE(IsWindow(gone));
+    EXPECT_EQ(SendMessage(gone, peer::kDouble, 0, 21), 0);
+    EXPECT_FALSE(PostMessage(gone, peer::kEcho, 0, local));
+    EXPECT_FALSE(ShowWindow(gone, SW_SHOW));
+    EXPECT_FALSE(IsWindowVisible(gone));
+}
+
+TEST_F(CrossProcess, PeerEndingDuringASendAnswersZero) {
+    EXPECT_EQ(SendMessage(peer.hwnd(), peer::kDie, 0, 0), 0);
+    EXPECT_TRUE(peer.WaitForExit());
+    EXPECT_FALSE(IsWindow(peer.hwnd()));
+}
+
+TEST_F(CrossProcess, BoundedWaitWakesForAPostFromAnotherProcess) {
+    ASSERT_TRUE(PostMessage(peer.hwnd(), peer::kEcho, 5, local));
+    DWORD start = GetTickCount();
+    EXPECT_TRUE(WaitMessageTimeout(kArrivalMs));
+    EXPECT_LT(GetTickCount() - start, kArrivalMs);
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, local, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 5);
+}
+
+TEST_F(CrossProcess, ClosingThePeerWindowEndsItsLoop) {
+    ASSERT_TRUE(PostMessage(peer.hwnd(), WM_CLOSE, 0, 0));
+    EXPECT_TRUE(peer.WaitForExit());
+}
+
+}  // namespace
