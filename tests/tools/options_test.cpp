@@ -1,0 +1,87 @@
+#include "tools/modemsim/options.h"
+
+#include <gtest/gtest.h>
+
+using namespace modemsim;
+
+namespace {
+
+ParseOutcome Parse(std::vector<std::string> args, SimulatorConfig& config) {
+    std::string error;
+    return ParseCommandLine(args, config, error);
+}
+
+TEST(OptionsTest, DefaultsAreAnUnpacedWellBehavedModem) {
+    SimulatorConfig config;
+    ASSERT_EQ(Parse({}, config), ParseOutcome::Run);
+    EXPECT_EQ(config.rate, 0u);
+    EXPECT_EQ(config.modem.connectRate, 2400u);
+    EXPECT_EQ(config.modem.guardMs, 1000u);
+    EXPECT_EQ(config.modem.dialOutcome, DialOutcome::Connect);
+    EXPECT_EQ(config.modem.dropAfter, -1);
+    EXPECT_EQ(config.service, "echo");
+}
+
+TEST(OptionsTest, EveryOptionReachesItsField) {
+    SimulatorConfig config;
+    ASSERT_EQ(Parse({"--link", "tty0", "--busy", "--silent", "--echo-off", "--ignore-ath",
+                     "--drop-after", "12", "--noise", "0.25", "--seed", "9", "--rate", "9600",
+                     "--guard", "200", "--dial-delay", "300", "--exit-on-stdin-eof"},
+                    config),
+              ParseOutcome::Run);
+    EXPECT_EQ(config.linkPath, "tty0");
+    EXPECT_EQ(config.modem.dialOutcome, DialOutcome::Busy);
+    EXPECT_TRUE(config.modem.silent);
+    EXPECT_TRUE(config.modem.echoOff);
+    EXPECT_TRUE(config.modem.ignoreHangup);
+    EXPECT_EQ(config.modem.dropAfter, 12);
+    EXPECT_DOUBLE_EQ(config.modem.noiseRate, 0.25);
+    EXPECT_EQ(config.modem.seed, 9u);
+    EXPECT_EQ(config.rate, 9600u);
+    EXPECT_EQ(config.modem.connectRate, 9600u);
+    EXPECT_EQ(config.modem.guardMs, 200u);
+    EXPECT_EQ(config.modem.dialDelayMs, 300u);
+    EXPECT_TRUE(config.exitOnStdinEof);
+}
+
+TEST(OptionsTest, DialFaults) {
+    const std::pair<const char*, DialOutcome> cases[] = {
+        {"--no-carrier", DialOutcome::NoCarrier},
+        {"--no-dialtone", DialOutcome::NoDialtone},
+        {"--no-answer", DialOutcome::NoAnswer},
+    };
+    for (const auto& [flag, outcome] : cases) {
+        SimulatorConfig config;
+        ASSERT_EQ(Parse({flag}, config), ParseOutcome::Run) << flag;
+        EXPECT_EQ(config.modem.dialOutcome, outcome) << flag;
+    }
+}
+
+TEST(OptionsTest, BadArgumentsAreRefused) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--frobnicate"},       {"--rate"},
+        {"--rate", "fast"},     {"--rate", "5"},
+        {"--drop-after", "-1"}, {"--noise", "1.5"},
+        {"--noise", "x"},       {"--service", "nope"},
+        {"--link", ""},         {"--seed", "99999999999"},
+    };
+    for (const auto& args : cases) {
+        SimulatorConfig config;
+        std::string error;
+        EXPECT_EQ(ParseCommandLine(args, config, error), ParseOutcome::Error) << args[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(OptionsTest, HelpListsEveryOption) {
+    SimulatorConfig config;
+    EXPECT_EQ(Parse({"--busy", "--help"}, config), ParseOutcome::Help);
+    std::string help = UsageText();
+    for (const char* option :
+         {"--link", "--service", "--rate", "--guard", "--dial-delay", "--busy", "--no-carrier",
+          "--no-dialtone", "--no-answer", "--silent", "--echo-off", "--ignore-ath", "--drop-after",
+          "--noise", "--seed", "--exit-on-stdin-eof", "--help"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include "tools/modemsim/options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+
+#include "tools/modemsim/service_registry.h"
+
+namespace modemsim {
+
+namespace {
+
+constexpr uint32_t kNominalRate = 2400;  // what CONNECT reports on an unpaced line
+
+bool ParseUnsigned(const std::string& text, uint64_t max, uint64_t& value) {
+    if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+    errno = 0;
+    char* end = nullptr;
+    unsigned long long parsed = std::strtoull(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || parsed > max) return false;
+    value = parsed;
+    return true;
+}
+
+bool ParseRate(const std::string& text, double& value) {
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return !text.empty() && errno == 0 && *end == '\0' && value >= 0.0 && value <= 1.0;
+}
+
+struct Flag {
+    const char* name;
+    std::function<void(SimulatorConfig&)> apply;
+};
+
+struct Valued {
+    const char* name;
+    std::function<bool(SimulatorConfig&, const std::string&)> apply;
+};
+
+const Flag kFlags[] = {
+    {"--busy", [](SimulatorConfig& c) { c.modem.dialOutcome = DialOutcome::Busy; }},
+    {"--no-carrier", [](SimulatorConfig& c) { c.modem.dialOutcome = DialOutcome::NoCarrier; }},
+    {"--no-dialtone", [](SimulatorConfig& c) { c.modem.dialOutcome = DialOutcome::NoDialtone; }},
+    {"--no-answer", [](SimulatorConfig& c) { c.modem.dialOutcome = DialOutcome::NoAnswer; }},
+    {"--silent", [](SimulatorConfig& c) { c.modem.silent = true; }},
+    {"--echo-off", [](SimulatorConfig& c) { c.modem.echoOff = true; }},
+    {"--ignore-ath", [](SimulatorConfig& c) { c.modem.ignoreHangup = true; }},
+    {"--exit-on-stdin-eof", [](SimulatorConfig& c) { c.exitOnStdinEof = true; }},
+};
+
+const Valued kValued[] = {
+    {"--link",
+     [](SimulatorConfig& c, const std::string& v) {
+         c.linkPath = v;
+         return !v.empty();
+     }},
+    {"--service",
+     [](SimulatorConfig& c, const std::string& v) {
+         c.service = v;
+         return MakeService(v) != nullptr;
+     }},
+    {"--drop-after",
+     [](SimulatorConfig& c, const std::string& v) {
+         uint64_t n;
+         if (!ParseUnsigned(v, INT64_MAX, n)) return false;
+         c.modem.dropAfter = static_cast<int64_t>(n);
+         return true;
+     }},
+    {"--noise",
+     [](SimulatorConfig& c, const std::string& v) { return ParseRate(v, c.modem.noiseRate); }},
+    {"--seed",
+     [](SimulatorConfig& c, const std::string& v) {
+         uint64_t n;
+         if (!ParseUnsigned(v, UINT32_MAX, n)) return false;
+         c.modem.seed = static_cast<uint32_t>(n);
+         return true;
+     }},
+    {"--rate",
+     [](SimulatorConfig& c, const std::string& v) {
+         uint64_t n;
+         if (!ParseUnsigned(v, 10000000, n) || (n != 0 && n < 10)) return false;
+         c.rate = static_cast<uint32_t>(n);
+         return true;
+     }},
+    {"--guard",
+     [](SimulatorConfig& c, const std::string& v) {
+         uint64_t n;
+         if (!ParseUnsigned(v, 5100, n)) return false;
+         c.modem.guardMs = static_cast<uint32_t>(n);
+         return true;
+     }},
+    {"--dial-delay",
+     [](SimulatorConfig& c, const std::string& v) {
+         uint64_t n;
+         if (!ParseUnsigned(v, 600000, n)) return false;
+         c.modem.dialDelayMs = static_cast<uint32_t>(n);
+         return true;
+     }},
+};
+
+}  // namespace
+
+ParseOutcome ParseCommandLine(const std::vector<std::string>& args, SimulatorConfig& config,
+                              std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") return ParseOutcome::Help;
+        bool known = false;
+        for (const Flag& flag : kFlags) {
+            if (arg == flag.name) {
+                flag.apply(config);
+                known = true;
+            }
+        }
+        for (const Valued& option : kValued) {
+            if (arg != option.name) continue;
+            known = true;
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return ParseOutcome::Error;
+            }
+            if (!option.apply(config, args[++i])) {
+                error = "bad value for " + arg + ": " + args[i];
+                return ParseOutcome::Error;
+            }
+        }
+        if (!known) {
+            error = "unknown argument: " + arg;
+            return ParseOutcome::Error;
+        }
+    }
+    config.modem.connectRate = config.rate != 0 ? config.rate : kNominalRate;
+    return ParseOutcome::Run;
+}
+
+std::string UsageText() {
+    return "usage: modemsim [options]\n"
+           "A Hayes modem on a pseudo-terminal. The first line of output names the device\n"
+           "to open (\"device: /dev/pts/N\"); closing it ends a call, like dropping DTR (a\n"
+           "close shorter than a few milliseconds may go unseen), and the modem keeps\n"
+           "serving when it is opened again. Commands: AT, E0/E1, V0/V1, Q0/Q1, M0-M3, X, L, H, Z, "
+           "O, &F, &C,\n"
+           "&D, &K, &W, Sn=v, Sn? (S12 is the escape guard time in 1/50 s), DT/DP number.\n"
+           "Data mode connects the line to a service; +++ with its guard times returns to\n"
+           "command mode.\n"
+           "\n"
+           "  --link PATH          also make PATH a symlink to the device (removed on exit)\n"
+           "  --service NAME       the service calls reach: " +
+           ServiceNames() +
+           " (default echo)\n"
+           "  --rate BPS           pace output at BPS/10 bytes a second and report CONNECT BPS;\n"
+           "                       default unpaced, reporting CONNECT 2400\n"
+           "  --guard MS           escape guard time in milliseconds (default 1000)\n"
+           "  --dial-delay MS      time from a dial command to its result (default 0)\n"
+           "faults:\n"
+           "  --busy               dials are answered BUSY\n"
+           "  --no-carrier         dials are answered NO CARRIER\n"
+           "  --no-dialtone        dials are answered NO DIALTONE\n"
+           "  --no-answer          dials are answered NO ANSWER\n"
+           "  --silent             the modem answers nothing at all, not even an echo\n"
+           "  --echo-off           commands are never echoed (E1 has no effect)\n"
+           "  --ignore-ath         ATH is echoed but never answered or obeyed\n"
+           "  --drop-after N       the carrier drops after N data bytes to the computer\n"
+           "                       (NO CARRIER, back to command mode)\n"
+           "  --noise RATE         after each data byte, a random byte with chance RATE (0-1)\n"
+           "  --seed N             seed of the noise (default 1, so runs repeat)\n"
+           "other:\n"
+           "  --exit-on-stdin-eof  end when standard input closes\n"
+           "  --help               this text\n"
+           "SIGTERM, SIGINT and SIGHUP end it cleanly.\n";
+}
+
+}  // namespace modemsim
