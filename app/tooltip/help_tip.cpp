@@ -89,4 +89,8 @@ void ShowTipAt(const QString& text, const QPoint& pointer) {
 
 bool TipShown() { return TheTipForm() && TheTipForm()->isVisible(); }
 
+bool IsTipWindow(const QWidget* widget) {
+    return widget && TheTipForm() && widget->window() == TheTipForm().data();
+}
+
 }  // namespace moneta

@@ -46,4 +46,7 @@ void ShowTipAt(const QString& text, const QPoint& pointer);
 /// True while the tooltip window is shown.
 bool TipShown();
 
+/// True when widget is the tooltip window or lies inside it.
+bool IsTipWindow(const QWidget* widget);
+
 }  // namespace moneta

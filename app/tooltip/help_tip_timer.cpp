@@ -15,6 +15,10 @@ HelpTipTimer::HelpTipTimer(QWidget* window) : QObject(window), window_(window) {
     timer_.start();
 }
 
+HelpTipTimer::~HelpTipTimer() {
+    if (showing_) ShowTip(QString());
+}
+
 void HelpTipTimer::setTip(QWidget* control, const QString& text) {
     if (text.isEmpty())
         tips_.remove(control);
@@ -44,6 +48,19 @@ void HelpTipTimer::setPointerSource(std::function<QPoint()> source) {
     pointer_ = std::move(source);
 }
 
+QWidget* HelpTipTimer::ControlAt(const QPoint& pointer) const {
+    // The tip window itself often lies over the next control the pointer reaches
+    // (it hangs below the pointer, and at the bottom edge it is pushed up under
+    // it). Over this window the control is therefore looked up in the window,
+    // as if the tip were not there.
+    if (window_->geometry().contains(pointer)) {
+        QWidget* child = window_->childAt(window_->mapFromGlobal(pointer));
+        return child ? child : window_;
+    }
+    QWidget* other = QApplication::widgetAt(pointer);
+    return IsTipWindow(other) ? nullptr : other;
+}
+
 void HelpTipTimer::Tick() {
     if (!enabled_) return;
     if (QApplication::activeWindow() != window_) {
@@ -53,7 +70,7 @@ void HelpTipTimer::Tick() {
         return;
     }
     const QPoint pointer = pointer_ ? pointer_() : QCursor::pos();
-    QWidget* control = QApplication::widgetAt(pointer);
+    QWidget* control = ControlAt(pointer);
     if (control == last_.data()) return;
     last_ = control;
     timer_.setInterval(kTipInterval);

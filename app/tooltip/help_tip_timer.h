@@ -34,6 +34,8 @@ public:
 
     /// A timer for window; it starts ticking at once.
     explicit HelpTipTimer(QWidget* window);
+    /// Takes down a tip this timer still shows, so no tip outlives its window.
+    ~HelpTipTimer() override;
 
     /// The tip of control (and of everything inside it); an empty text removes it.
     void setTip(QWidget* control, const QString& text);
@@ -56,6 +58,9 @@ public:
     void setPointerSource(std::function<QPoint()> source);
 
 private:
+    /// The control under pointer (global coordinates), never the tip window.
+    QWidget* ControlAt(const QPoint& pointer) const;
+
     QWidget* window_;
     QTimer timer_;
     QHash<const QWidget*, QString> tips_;
