@@ -1,5 +1,6 @@
 #include "app/cli/command_line.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -77,7 +78,8 @@ bool AsksForCommandLine(int argc, char** argv) {
 
 bool ParseBase(const std::string& text, int& base) {
     std::optional<double> value = StrictNumber(text, NumberSeparators{});
-    if (!value || *value != static_cast<int>(*value) || !IsSlotIndex(static_cast<int>(*value))) {
+    // Range first: converting a huge double to int is undefined.
+    if (!value || *value < 0 || *value >= kCurrencyCount || *value != std::floor(*value)) {
         return false;
     }
     base = static_cast<int>(*value);

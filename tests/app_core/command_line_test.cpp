@@ -152,6 +152,8 @@ TEST_F(CommandLine, UsageErrors) {
         {"--convert", "abc"}, {"--convert", "12abc"}, {"--convert", ""},
         {"--convert"},        {"--base", "3"},        {"--convert", "1", "--base", "14"},
         {"--convert", "1", "--base", "x"},            {"--convert", "1", "--bogus"},
+        {"--convert", "1", "--base", "1e300"},        {"--convert", "1", "--base", "3.5"},
+        {"--convert", "1", "--base", "-1"},           {"--convert", "1", "--base"},
     };
     for (const auto& args : cases) {
         ProgramRun run = RunMoneta(args);
