@@ -1,5 +1,6 @@
 #include "app/cli/command_line.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -35,7 +36,8 @@ constexpr const char* kHelpText =
     "The settings file moneta.ini in the Windows directory ($TAZU_WINDIR, else\n"
     "$XDG_CONFIG_HOME/moneta, default ~/.config/moneta) is read, and created with\n"
     "the default rates on first start.\n"
-    "Exit status: 0 done, 1 the base currency's rate is not greater than 0, 2 usage error.\n";
+    "Exit status: 0 done; 1 no conversion (the base currency's rate is not greater\n"
+    "than 0, or the table could not be written); 2 usage error.\n";
 
 struct Options {
     bool help = false;
@@ -146,8 +148,12 @@ int Convert(const Options& o) {
     for (int i = 0; i < kCurrencyCount; ++i) {
         out += Currencies[i].Name + "\t" + captions[i] + "\n";
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    std::fflush(stdout);
+    // A table cut short (full disk, closed pipe) must not look like success to a script.
+    bool written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
+    if (std::fflush(stdout) != 0 || !written) {
+        PrintError(std::string("cannot write the table: ") + std::strerror(errno));
+        return kExitRefused;
+    }
     return kExitDone;
 }
 

@@ -147,6 +147,16 @@ TEST_F(CommandLine, SettingsFileThatCannotBeMadeStillConvertsWithTheDefaults) {
     EXPECT_NE(run.err.find("cannot create"), std::string::npos) << run.err;
 }
 
+TEST_F(CommandLine, OutputThatCannotBeWrittenIsAFailure) {
+    if (!std::filesystem::exists(BuiltBinary("moneta"))) GTEST_SKIP() << "moneta is not built";
+    QProcess process;
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    process.start(QString::fromStdString(BuiltBinary("moneta")), {"--convert", "100"});
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(process.readAllStandardError().contains("cannot write the table"));
+}
+
 TEST_F(CommandLine, UsageErrors) {
     const std::vector<std::vector<std::string>> cases = {
         {"--convert", "abc"}, {"--convert", "12abc"}, {"--convert", ""},
