@@ -22,13 +22,16 @@ QString RunningOn() {
     utsname system{};
     QString text = QStringLiteral("Running on ");
     if (uname(&system) == 0)
-        text += QString::fromLocal8Bit(system.sysname) + ' ' + QString::fromLocal8Bit(system.release);
+        text +=
+            QString::fromLocal8Bit(system.sysname) + ' ' + QString::fromLocal8Bit(system.release);
     else
         text += QStringLiteral("Linux");
     return text + QStringLiteral(", Qt ") + QString::fromLatin1(qVersion());
 }
 
-QString Percent(int value) { return QString::number(value) + '%'; }
+QString Percent(int value) {
+    return QString::number(value) + '%';
+}
 
 }  // namespace
 
@@ -63,7 +66,8 @@ frmAbout::frmAbout(const SystemFigures& figures, QWidget* parent)
     title_->setFont(big);
 
     auto* picture = new QLabel(this);
-    picture->setPixmap(FlagPicture(11).scaled(64, 44, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    picture->setPixmap(
+        FlagPicture(11).scaled(64, 44, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     auto* heading = new QHBoxLayout;
     heading->setSpacing(14);
     heading->addWidget(picture, 0, Qt::AlignTop);

@@ -25,7 +25,7 @@ std::array<QString, kAboutInfoLines> AboutInfoTexts(const SystemFigures& figures
 /// "About Moneta".
 class frmAbout : public QDialog {
     Q_OBJECT
-public:
+  public:
     /// Fills lblinfo from figures, then centres the window.
     explicit frmAbout(const SystemFigures& figures, QWidget* parent = nullptr);
     /// The same with the figures of this system now.
@@ -36,7 +36,7 @@ public:
     QLabel* lblTitle() const { return title_; }
     QPushButton* cmdOK() const { return ok_; }
 
-private:
+  private:
     QLabel* title_;
     std::array<QLabel*, kAboutInfoLines> info_{};
     QPushButton* ok_;

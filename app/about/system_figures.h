@@ -16,9 +16,9 @@ namespace moneta {
 
 /// The figures the about window shows.
 struct SystemFigures {
-    int iUserFree = 0;           ///< percent of the open-file limit still free
-    int iGdiFree = 0;            ///< percent of the memory-mapping limit still free
-    uint64_t qwFreeMemory = 0;   ///< bytes of memory available
+    int iUserFree = 0;          ///< percent of the open-file limit still free
+    int iGdiFree = 0;           ///< percent of the memory-mapping limit still free
+    uint64_t qwFreeMemory = 0;  ///< bytes of memory available
     /// The system resources figure: the lower of the two, as the old call reported it.
     int SystemResourcesFree() const { return iUserFree < iGdiFree ? iUserFree : iGdiFree; }
 };

@@ -18,6 +18,7 @@ namespace {
 
 // Country picture of each built-in row, in flag-index order; nullptr where the
 // row has no country.
+// clang-format off
 constexpr std::array<const char*, kFlagCount> kCountryCodes = {
     nullptr, "ar", "au", "be", "br", "at", "cl", "cn", "cr", "cz",           // 0-9
     "dk", "europeanunion", "eg", "fj", "fi", "ht", "hk", "hu", "is", "in",  // 10-19
@@ -29,6 +30,7 @@ constexpr std::array<const char*, kFlagCount> kCountryCodes = {
     "hn", "ma", "ro", "sd", "sy", "tn", "jp", "gb", "ie", "it",             // 70-79
     "fr", "de", "ch", "ca", "mx", nullptr,                                  // 80-85
 };
+// clang-format on
 
 constexpr int kScale = 2;
 constexpr char kUsDollarCode[] = "us";
@@ -45,12 +47,18 @@ QPixmap CountryPicture(const std::string& code) {
 QPixmap OwnPicture(int flag) {
     const QSize size = FlagPictureSize();
     switch (flag) {
-        case kUserDefinedFlag: return DrawUserDefinedFlag(size);
-        case 40: return DrawOilFlag(size);
-        case 41: return DrawSoybeanFlag(size);
-        case 42: return DrawSteelFlag(size);
-        case 43: return DrawSugarFlag(size);
-        default: return DrawBlankFlag(size);
+        case kUserDefinedFlag:
+            return DrawUserDefinedFlag(size);
+        case 40:
+            return DrawOilFlag(size);
+        case 41:
+            return DrawSoybeanFlag(size);
+        case 42:
+            return DrawSteelFlag(size);
+        case 43:
+            return DrawSugarFlag(size);
+        default:
+            return DrawBlankFlag(size);
     }
 }
 
@@ -68,16 +76,22 @@ QPixmap CachedCountryPicture(const std::string& code) {
 
 }  // namespace
 
-QSize FlagPictureSize() { return QSize(16 * kScale, 11 * kScale); }
+QSize FlagPictureSize() {
+    return QSize(16 * kScale, 11 * kScale);
+}
 
-bool IsFlagIndex(int flag) { return flag >= 0 && flag < kFlagCount; }
+bool IsFlagIndex(int flag) {
+    return flag >= 0 && flag < kFlagCount;
+}
 
 std::string FlagCountryCode(int flag) {
     if (!IsFlagIndex(flag) || !kCountryCodes[flag]) return {};
     return kCountryCodes[flag];
 }
 
-std::string FlagDirectory() { return MONETA_FLAG_DIR; }
+std::string FlagDirectory() {
+    return MONETA_FLAG_DIR;
+}
 
 QPixmap FlagPicture(int flag) {
     const std::string code = FlagCountryCode(flag);
@@ -89,6 +103,8 @@ QPixmap FlagPicture(int flag) {
     return own.emplace(key, OwnPicture(key)).first->second;
 }
 
-QPixmap UsDollarFlagPicture() { return CachedCountryPicture(kUsDollarCode); }
+QPixmap UsDollarFlagPicture() {
+    return CachedCountryPicture(kUsDollarCode);
+}
 
 }  // namespace moneta

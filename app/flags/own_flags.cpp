@@ -103,7 +103,9 @@ QPixmap DrawSugarFlag(const QSize& size) {
     });
 }
 
-QPixmap DrawBlankFlag(const QSize& size) { return DrawCard(size, QColor(245, 245, 245), {}); }
+QPixmap DrawBlankFlag(const QSize& size) {
+    return DrawCard(size, QColor(245, 245, 245), {});
+}
 
 QPixmap DrawMissingFlag(const QSize& size, const QString& code) {
     return DrawCard(size, QColor(210, 210, 210), [code](QPainter& p, const QRectF& r) {

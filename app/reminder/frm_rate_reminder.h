@@ -13,7 +13,7 @@ namespace moneta {
 /// "It's time to update your exchange rates." with a box to stop the reminder.
 class frmRateReminder : public QDialog {
     Q_OBJECT
-public:
+  public:
     /// iniFile: the settings file that "&Don't display this message again." writes to.
     explicit frmRateReminder(std::string iniFile, QWidget* parent = nullptr);
 
@@ -21,7 +21,7 @@ public:
     QCheckBox* chkDontDisplay() const { return dontDisplay_; }
     QPushButton* cmdClose() const { return close_; }
 
-private:
+  private:
     void OnDontDisplayToggled(bool ticked);
 
     std::string iniFile_;

@@ -10,8 +10,8 @@ namespace moneta {
 QPoint CenteredPosition(const QRect& screen, const QSize& window) {
     const double left = (screen.width() - window.width()) / 2.0;
     const double top = (screen.height() - window.height()) / 2.0 * 0.85;
-    return screen.topLeft() + QPoint(static_cast<int>(std::lround(left)),
-                                     static_cast<int>(std::lround(top)));
+    return screen.topLeft() +
+           QPoint(static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)));
 }
 
 void CenterForm(QWidget* window) {

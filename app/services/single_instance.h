@@ -16,7 +16,7 @@ namespace moneta {
 /// The single-instance guard of one program.
 class SingleInstance : public QObject {
     Q_OBJECT
-public:
+  public:
     /// serverName: the socket path; DefaultServerName() for moneta.
     explicit SingleInstance(QString serverName, QObject* parent = nullptr);
 
@@ -31,11 +31,11 @@ public:
     /// True once Claim made this the listening copy.
     bool IsListening() const { return server_.isListening(); }
 
-signals:
+  signals:
     /// A later copy asked this one to come to the front.
     void activationRequested();
 
-private:
+  private:
     bool AskRunningCopy();
     void Listen();
     void OnNewConnection();

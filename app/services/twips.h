@@ -15,6 +15,8 @@ constexpr int PixelsFromTwips(int twips) {
                       : -((-twips + kTwipsPerPixel / 2) / kTwipsPerPixel);
 }
 /// pixels in twips.
-constexpr int TwipsFromPixels(int pixels) { return pixels * kTwipsPerPixel; }
+constexpr int TwipsFromPixels(int pixels) {
+    return pixels * kTwipsPerPixel;
+}
 
 }  // namespace moneta

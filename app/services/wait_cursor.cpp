@@ -5,9 +5,13 @@
 
 namespace moneta {
 
-WaitCursor::WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+WaitCursor::WaitCursor() {
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
 
-WaitCursor::~WaitCursor() { Restore(); }
+WaitCursor::~WaitCursor() {
+    Restore();
+}
 
 void WaitCursor::Restore() {
     if (!active_) return;

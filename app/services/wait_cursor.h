@@ -5,7 +5,7 @@ namespace moneta {
 
 /// Shows the hourglass for its lifetime (or until Restore); nests safely.
 class WaitCursor {
-public:
+  public:
     WaitCursor();
     ~WaitCursor();
     WaitCursor(const WaitCursor&) = delete;
@@ -14,7 +14,7 @@ public:
     /// Puts the arrow back now (the destructor then does nothing).
     void Restore();
 
-private:
+  private:
     bool active_ = true;
 };
 

@@ -21,7 +21,9 @@ QPointer<HelpTipForm>& TheTipForm() {
     return form;
 }
 
-void FreeTipForm() { delete TheTipForm().data(); }
+void FreeTipForm() {
+    delete TheTipForm().data();
+}
 
 QRect ScreenAround(const QPoint& pointer) {
     QScreen* screen = QGuiApplication::screenAt(pointer);
@@ -31,7 +33,9 @@ QRect ScreenAround(const QPoint& pointer) {
 
 }  // namespace
 
-QColor TipColour() { return QColor(255, 255, 128); }
+QColor TipColour() {
+    return QColor(255, 255, 128);
+}
 
 HelpTipForm::HelpTipForm()
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
@@ -69,7 +73,9 @@ QPoint PlaceTip(const QPoint& pointer, const QSize& tip, const QRect& screen) {
     return corner;
 }
 
-void ShowTip(const QString& text) { ShowTipAt(text, QCursor::pos()); }
+void ShowTip(const QString& text) {
+    ShowTipAt(text, QCursor::pos());
+}
 
 void ShowTipAt(const QString& text, const QPoint& pointer) {
     if (text.isEmpty()) {
@@ -87,7 +93,9 @@ void ShowTipAt(const QString& text, const QPoint& pointer) {
     form->show();
 }
 
-bool TipShown() { return TheTipForm() && TheTipForm()->isVisible(); }
+bool TipShown() {
+    return TheTipForm() && TheTipForm()->isVisible();
+}
 
 bool IsTipWindow(const QWidget* widget) {
     return widget && TheTipForm() && widget->window() == TheTipForm().data();

@@ -21,14 +21,14 @@ QColor TipColour();
 /// The tooltip window.
 class HelpTipForm : public QWidget {
     Q_OBJECT
-public:
+  public:
     /// The one tooltip window of the program (made on first use, freed with the application).
     static HelpTipForm* Instance();
 
     /// The label that carries the tip text.
     QLabel* HelpTipLabel() const { return label_; }
 
-private:
+  private:
     HelpTipForm();
     QLabel* label_;
 };

@@ -23,7 +23,7 @@ namespace moneta {
 /// The tooltip timer of one window.
 class HelpTipTimer : public QObject {
     Q_OBJECT
-public:
+  public:
     /// Interval before the first tick.
     static constexpr int kStartInterval = 500;
     /// Interval after a control with a tip. (Asked for as 1 ms; the old timers
@@ -57,7 +57,7 @@ public:
     /// Replaces where the pointer position comes from (tests); empty: QCursor::pos().
     void setPointerSource(std::function<QPoint()> source);
 
-private:
+  private:
     /// The control under pointer (global coordinates), never the tip window.
     QWidget* ControlAt(const QPoint& pointer) const;
 

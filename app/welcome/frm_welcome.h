@@ -10,7 +10,7 @@ class Panel3D;
 /// The program's name and version on bevelled panels; no buttons.
 class frmWelcome : public QFrame {
     Q_OBJECT
-public:
+  public:
     explicit frmWelcome(QWidget* parent = nullptr);
 
     /// The panels with "Moneta" and "Version 3.1".
@@ -20,7 +20,7 @@ public:
     /// Shows the window centred and lets it paint before the caller goes on loading.
     void ShowAndPaint();
 
-private:
+  private:
     Panel3D* name_;
     Panel3D* version_;
 };

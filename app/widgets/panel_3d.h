@@ -11,7 +11,7 @@ namespace moneta {
 class Panel3D : public QLabel {
     Q_OBJECT
     Q_PROPERTY(bool Marked READ marked WRITE setMarked)
-public:
+  public:
     explicit Panel3D(QWidget* parent = nullptr);
     Panel3D(const QString& caption, QWidget* parent = nullptr);
 
@@ -19,7 +19,7 @@ public:
     /// Shows or removes the emphasis.
     void setMarked(bool marked);
 
-private:
+  private:
     void ApplyLook();
 
     bool marked_ = false;

@@ -10,20 +10,20 @@ namespace moneta {
 /// Two stacked arrows; holding one repeats its signal.
 class SpinButton : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit SpinButton(QWidget* parent = nullptr);
 
     /// The arrows (tests and tooltips reach them here).
     QToolButton* upArrow() const { return up_; }
     QToolButton* downArrow() const { return down_; }
 
-signals:
+  signals:
     /// The up arrow was pressed (once per repeat while held).
     void spinUp();
     /// The down arrow was pressed (once per repeat while held).
     void spinDown();
 
-private:
+  private:
     QToolButton* up_;
     QToolButton* down_;
 };

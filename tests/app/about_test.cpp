@@ -1,9 +1,9 @@
 // The about window and the system figures it shows.
+#include <gtest/gtest.h>
+
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-
-#include <gtest/gtest.h>
 
 #include "app/about/frm_about.h"
 #include "app/about/system_figures.h"
@@ -58,8 +58,8 @@ TEST(SystemFigures, FreePercentOfAPool) {
         uint64_t used, limit;
         int percent;
     };
-    const Case cases[] = {{0, 1024, 100}, {1024, 1024, 0}, {2000, 1024, 0},
-                          {512, 1024, 50}, {1, 3, 66},     {10, 0, 100}};
+    const Case cases[] = {{0, 1024, 100},  {1024, 1024, 0}, {2000, 1024, 0},
+                          {512, 1024, 50}, {1, 3, 66},      {10, 0, 100}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.used << "/" << c.limit);
         EXPECT_EQ(FreePercent(c.used, c.limit), c.percent);

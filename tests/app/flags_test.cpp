@@ -1,10 +1,10 @@
 // The flag pictures: one for every row of the built-in list, taken from the
 // system's flag set where the row is a country.
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QSet>
 #include <filesystem>
-
-#include <gtest/gtest.h>
 
 #include "app/core/builtin_currencies.h"
 #include "app/flags/flag_pictures.h"
@@ -21,7 +21,9 @@ QImage FlagSetPicture(const std::string& code) {
         .convertToFormat(QImage::Format_ARGB32);
 }
 
-QImage AsImage(const QPixmap& picture) { return picture.toImage().convertToFormat(QImage::Format_ARGB32); }
+QImage AsImage(const QPixmap& picture) {
+    return picture.toImage().convertToFormat(QImage::Format_ARGB32);
+}
 
 TEST(FlagPictures, EveryFlagIndexHasAPictureOfTheCommonSize) {
     for (int flag = 0; flag < kFlagCount; ++flag) {
@@ -59,13 +61,13 @@ TEST(FlagPictures, RowsAreMatchedToTheirCountries) {
     };
     // A sample across the list, including the rows whose code is easy to get wrong.
     const Row rows[] = {
-        {1, "Argentine Pesos", "ar"},        {5, "Austrian Schillings", "at"},
-        {11, "E.C.U.", "europeanunion"},     {14, "Finish Markkaa", "fi"},
-        {24, "Dutch Guilders", "nl"},        {33, "South Korean Wons", "kr"},
-        {38, "U.A.E. Dirhams", "ae"},        {44, "South African Rand", "za"},
-        {57, "Algerian Dinar", "dz"},        {76, "Japanese Yen", "jp"},
-        {77, "British Pounds", "gb"},        {81, "German DEM", "de"},
-        {82, "Swiss Francs", "ch"},          {84, "Mexican Pesos", "mx"},
+        {1, "Argentine Pesos", "ar"},    {5, "Austrian Schillings", "at"},
+        {11, "E.C.U.", "europeanunion"}, {14, "Finish Markkaa", "fi"},
+        {24, "Dutch Guilders", "nl"},    {33, "South Korean Wons", "kr"},
+        {38, "U.A.E. Dirhams", "ae"},    {44, "South African Rand", "za"},
+        {57, "Algerian Dinar", "dz"},    {76, "Japanese Yen", "jp"},
+        {77, "British Pounds", "gb"},    {81, "German DEM", "de"},
+        {82, "Swiss Francs", "ch"},      {84, "Mexican Pesos", "mx"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.flag);

@@ -1,19 +1,19 @@
 // Answers the next modal dialog a test opens, so the test never hangs on exec().
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 
-#include <gtest/gtest.h>
-
 /// Waits (in the event loop of the dialog that is about to run) until a modal
 /// dialog is shown, then calls action with it once. When none is shown within
 /// two seconds the test fails and every modal dialog is closed.
 class ModalDriver {
-public:
+  public:
     explicit ModalDriver(std::function<void(QWidget*)> action) : action_(std::move(action)) {
         clock_.start();
         timer_.setInterval(5);
@@ -24,7 +24,7 @@ public:
     /// True once the action has run.
     bool ran() const { return ran_; }
 
-private:
+  private:
     void Poll() {
         if (QWidget* dialog = QApplication::activeModalWidget(); dialog && dialog->isVisible()) {
             timer_.stop();

@@ -1,4 +1,6 @@
 // The start-up check that reminds the user to update old rates, and its window.
+#include <gtest/gtest.h>
+
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -7,8 +9,6 @@
 #include <chrono>
 #include <filesystem>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "app/core/dates.h"
 #include "app/core/message_service.h"
@@ -31,15 +31,16 @@ struct Shown {
 };
 
 class RateReminder : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         file_ = WindowsDirectoryWithSlash() + "reminder.ini";
         std::filesystem::remove(file_);
         SetTodaySource([] { return kToday; });
-        SetMessageService([this](const std::string& text, const std::string& title, unsigned flags) {
-            shown_.push_back({text, title, flags});
-            return answer_;
-        });
+        SetMessageService(
+            [this](const std::string& text, const std::string& title, unsigned flags) {
+                shown_.push_back({text, title, flags});
+                return answer_;
+            });
         SetProgramEnder([this](int code) { exitCodes_.push_back(code); });
     }
     void TearDown() override {
@@ -70,7 +71,9 @@ protected:
     int answer_ = IDYES;
 };
 
-std::string DaysAgo(int days) { return DateText(kToday - std::chrono::days{days}); }
+std::string DaysAgo(int days) {
+    return DateText(kToday - std::chrono::days{days});
+}
 
 TEST_F(RateReminder, ShownOnlyWhenTheIntervalHasPassed) {
     struct Case {

@@ -1,5 +1,10 @@
 // The services every window uses: centring, twips, the hourglass, modal
 // dialogs and the single running copy.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QDialog>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -8,11 +13,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <filesystem>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "app/services/center_form.h"
 #include "app/services/modal_dialog.h"
@@ -65,8 +65,8 @@ TEST(Twips, FifteenTwipsMakeOnePixel) {
     struct Case {
         int twips, pixels;
     };
-    const Case cases[] = {{0, 0}, {15, 1}, {7, 0}, {8, 1}, {9000, 600}, {2800, 187},
-                          {-15, -1}, {-8, -1}, {-7, 0}};
+    const Case cases[] = {{0, 0},      {15, 1},   {7, 0},   {8, 1}, {9000, 600},
+                          {2800, 187}, {-15, -1}, {-8, -1}, {-7, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.twips);
         EXPECT_EQ(PixelsFromTwips(c.twips), c.pixels);
@@ -91,7 +91,7 @@ TEST(WaitCursor, ShowsTheHourglassUntilRestoredAndNests) {
 }
 
 class CursorProbeDialog : public QDialog {
-public:
+  public:
     explicit CursorProbeDialog(bool* hourglassWhileLoading) {
         *hourglassWhileLoading = WaitCursorShown();
     }
@@ -127,10 +127,11 @@ bool WaitFor(Done done) {
 }
 
 class SingleInstanceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        name_ = QString::fromStdString(SessionDirectory()) + "/instance-" +
-                QString::fromStdString(testing::UnitTest::GetInstance()->current_test_info()->name());
+        name_ =
+            QString::fromStdString(SessionDirectory()) + "/instance-" +
+            QString::fromStdString(testing::UnitTest::GetInstance()->current_test_info()->name());
     }
     QString name_;
 };

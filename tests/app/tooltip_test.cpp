@@ -1,4 +1,6 @@
 // The tooltip window and the timer that shows the tip of the control under the pointer.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -6,15 +8,15 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include <gtest/gtest.h>
-
 #include "app/tooltip/help_tip.h"
 #include "app/tooltip/help_tip_timer.h"
 
 namespace moneta {
 namespace {
 
-QRect Screen() { return QGuiApplication::primaryScreen()->geometry(); }
+QRect Screen() {
+    return QGuiApplication::primaryScreen()->geometry();
+}
 
 TEST(PlaceTip, SitsBelowAndLeftOfThePointerAndStaysOnTheScreen) {
     const QRect screen(0, 0, 800, 600);
@@ -76,7 +78,7 @@ TEST(ShowTip, ATipAtTheRightEdgeIsMovedLeftToStayVisible) {
 
 // A window with two controls that have tips and one that has none.
 class TipWindow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto* column = new QVBoxLayout(&window_);
         exit_ = new QPushButton(QStringLiteral("Exit"), &window_);

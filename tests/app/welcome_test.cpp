@@ -1,8 +1,8 @@
 // The welcome window shown while the main window loads.
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QScreen>
-
-#include <gtest/gtest.h>
 
 #include "app/services/center_form.h"
 #include "app/services/twips.h"

@@ -1,7 +1,7 @@
 // The bevelled panel and the spin button.
-#include <QToolButton>
-
 #include <gtest/gtest.h>
+
+#include <QToolButton>
 
 #include "app/widgets/panel_3d.h"
 #include "app/widgets/spin_button.h"
