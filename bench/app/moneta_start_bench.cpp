@@ -5,8 +5,8 @@
 //
 // Runs the program RUNS times (default 50) in a private Windows directory (the
 // first, untimed run creates the settings file) and prints the median.
-#include <spawn.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -14,9 +14,10 @@ namespace {
 
 // A private Windows directory with a freshly created settings file.
 class DefaultTable {
-public:
+  public:
     DefaultTable() {
-        std::string pattern = std::filesystem::temp_directory_path().string() + "/moneta-bench-XXXXXX";
+        std::string pattern =
+            std::filesystem::temp_directory_path().string() + "/moneta-bench-XXXXXX";
         if (mkdtemp(pattern.data())) dir_ = pattern;
         setenv("TAZU_WINDIR", dir_.c_str(), 1);
         moneta::StartUp();
@@ -26,7 +27,7 @@ public:
         std::filesystem::remove_all(dir_, ignored);
     }
 
-private:
+  private:
     std::string dir_;
 };
 
@@ -48,9 +49,9 @@ void BM_RecalculateReadingSeparators(benchmark::State& state) {
     static DefaultTable table;
     moneta::OutputCaptions captions;
     for (auto _ : state) {
-        moneta::RecalcResult result = moneta::Recalculate(
-            "100", moneta::kUsDollarSlot, moneta::kDefaultDisplayFormat, moneta::UserSeparators(),
-            captions);
+        moneta::RecalcResult result =
+            moneta::Recalculate("100", moneta::kUsDollarSlot, moneta::kDefaultDisplayFormat,
+                                moneta::UserSeparators(), captions);
         benchmark::DoNotOptimize(result);
     }
 }

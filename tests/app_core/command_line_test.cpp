@@ -69,7 +69,7 @@ ProgramRun RunMoneta(const std::vector<std::string>& args) {
 }
 
 class CommandLine : public moneta_test::CoreTest {
-protected:
+  protected:
     // A first run creates the settings file with the default table.
     void createSettings() { ASSERT_EQ(RunMoneta({"--convert", "1"}).exitCode, 0); }
 };
@@ -159,11 +159,18 @@ TEST_F(CommandLine, OutputThatCannotBeWrittenIsAFailure) {
 
 TEST_F(CommandLine, UsageErrors) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--convert", "abc"}, {"--convert", "12abc"}, {"--convert", ""},
-        {"--convert"},        {"--base", "3"},        {"--convert", "1", "--base", "14"},
-        {"--convert", "1", "--base", "x"},            {"--convert", "1", "--bogus"},
-        {"--convert", "1", "--base", "1e300"},        {"--convert", "1", "--base", "3.5"},
-        {"--convert", "1", "--base", "-1"},           {"--convert", "1", "--base"},
+        {"--convert", "abc"},
+        {"--convert", "12abc"},
+        {"--convert", ""},
+        {"--convert"},
+        {"--base", "3"},
+        {"--convert", "1", "--base", "14"},
+        {"--convert", "1", "--base", "x"},
+        {"--convert", "1", "--bogus"},
+        {"--convert", "1", "--base", "1e300"},
+        {"--convert", "1", "--base", "3.5"},
+        {"--convert", "1", "--base", "-1"},
+        {"--convert", "1", "--base"},
     };
     for (const auto& args : cases) {
         ProgramRun run = RunMoneta(args);

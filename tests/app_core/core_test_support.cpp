@@ -38,11 +38,11 @@ void CoreTest::SetUp() {
     setenv("TAZU_WINDIR", winDir_.c_str(), 1);
     setSeparators('.', ',');
     moneta::ResetCurrencyTable();
-    moneta::SetMessageService([this](const std::string& text, const std::string& title,
-                                     unsigned flags) {
-        messages.push_back({text, title, flags});
-        return answer;
-    });
+    moneta::SetMessageService(
+        [this](const std::string& text, const std::string& title, unsigned flags) {
+            messages.push_back({text, title, flags});
+            return answer;
+        });
     moneta::SetProgramEnder([this](int code) { endedWith.push_back(code); });
 }
 

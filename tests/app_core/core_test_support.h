@@ -20,7 +20,7 @@ struct ShownMessage {
 /// with sDecimal "." and sThousand ",", empties the currency table and records
 /// every message (answered with `answer`). Everything is put back afterwards.
 class CoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -35,7 +35,7 @@ protected:
     int answer = 6;  // IDYES
     std::vector<int> endedWith;
 
-private:
+  private:
     std::string outerWinDir_;
     std::string winDir_;
 };

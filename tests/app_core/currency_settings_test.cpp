@@ -26,12 +26,12 @@ struct DefaultRow {
 };
 
 constexpr DefaultRow kDefaultFile[] = {
-    {"Australian Dollars", "EDA 2", "1.28", " 2"},   {"British Pounds", "XRBP2", ".65", " 77"},
-    {"Canadian Dollar", "XRCD2", "1.36", " 83"},     {"French Francs", "XRFF2", "5.04", " 80"},
-    {"German DEM", "XRGM2", "1.48", " 81"},          {"Greek Drachmas", "XRGD4", "240.48", " 53"},
-    {"Irish Pounds", "XIRE2", ".63", " 78"},         {"Italian Lire", "XRIL4", "1558.", " 79"},
-    {"Japanese Yen", "XJY 4", "107.01", " 76"},      {"Mexican Pesos", "XRNM2", "7.51", " 84"},
-    {"Norwegian Kroner", "XRNK2", "6.4", " 26"},     {"Singapore Dollars", "XRSD2", "1.41", " 32"},
+    {"Australian Dollars", "EDA 2", "1.28", " 2"}, {"British Pounds", "XRBP2", ".65", " 77"},
+    {"Canadian Dollar", "XRCD2", "1.36", " 83"},   {"French Francs", "XRFF2", "5.04", " 80"},
+    {"German DEM", "XRGM2", "1.48", " 81"},        {"Greek Drachmas", "XRGD4", "240.48", " 53"},
+    {"Irish Pounds", "XIRE2", ".63", " 78"},       {"Italian Lire", "XRIL4", "1558.", " 79"},
+    {"Japanese Yen", "XJY 4", "107.01", " 76"},    {"Mexican Pesos", "XRNM2", "7.51", " 84"},
+    {"Norwegian Kroner", "XRNK2", "6.4", " 26"},   {"Singapore Dollars", "XRSD2", "1.41", " 32"},
     {"Custom Currency", "", "1.", " 0"},
 };
 

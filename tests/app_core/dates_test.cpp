@@ -11,19 +11,21 @@ namespace {
 using namespace moneta;
 using namespace std::chrono;
 
-Date D(int y, unsigned m, unsigned d) { return sys_days{year{y} / month{m} / day{d}}; }
+Date D(int y, unsigned m, unsigned d) {
+    return sys_days{year{y} / month{m} / day{d}};
+}
 
 TEST(DateValue, ReadsTheUsualForms) {
     struct {
         const char* text;
         Date date;
     } cases[] = {
-        {"4 April 96", D(1996, 4, 4)},      {"4 April 1996", D(1996, 4, 4)},
-        {"4-Apr-1996", D(1996, 4, 4)},      {"April 4, 1996", D(1996, 4, 4)},
-        {"apr 4 96", D(1996, 4, 4)},        {"1996-04-04", D(1996, 4, 4)},
-        {"4/5/1996", D(1996, 4, 5)},        {"25/12/1999", D(1999, 12, 25)},
+        {"4 April 96", D(1996, 4, 4)},        {"4 April 1996", D(1996, 4, 4)},
+        {"4-Apr-1996", D(1996, 4, 4)},        {"April 4, 1996", D(1996, 4, 4)},
+        {"apr 4 96", D(1996, 4, 4)},          {"1996-04-04", D(1996, 4, 4)},
+        {"4/5/1996", D(1996, 4, 5)},          {"25/12/1999", D(1999, 12, 25)},
         {"29 February 2024", D(2024, 2, 29)}, {"1 Jan 29", D(2029, 1, 1)},
-        {"1 Jan 30", D(1930, 1, 1)},        {" 31 December 2099 ", D(2099, 12, 31)},
+        {"1 Jan 30", D(1930, 1, 1)},          {" 31 December 2099 ", D(2099, 12, 31)},
         {"4 Sept 96", D(1996, 9, 4)},
     };
     for (const auto& c : cases) {

@@ -27,86 +27,69 @@ TEST_P(FormatTable, GivesTheOldPlatformsText) {
 }
 
 // The display format and its three variants (leading zero, trailing zeros).
-INSTANTIATE_TEST_SUITE_P(DisplayFormats, FormatTable, ::testing::Values(
-    FormatCase{10701, "#,###,###,##0.####", "10,701."},
-    FormatCase{10701.5, "#,###,###,##0.####", "10,701.5"},
-    FormatCase{0, "#,###,###,##0.####", "0."},
-    FormatCase{0.45, "#,###,###,##0.####", "0.45"},
-    FormatCase{0.45, "#,###,###,###.####", ".45"},
-    FormatCase{0.45, "#,###,###,##0.0000", "0.4500"},
-    FormatCase{0.45, "#,###,###,###.0000", ".4500"},
-    FormatCase{0, "#,###,###,###.####", "."},
-    FormatCase{1234567890.12345, "#,###,###,##0.####", "1,234,567,890.1235"},
-    FormatCase{999999999999, "#,###,###,##0.####", "999,999,999,999."},
-    FormatCase{123456789012345, "#,###,###,##0.####", "123,456,789,012,345."},
-    FormatCase{-10701, "#,###,###,##0.####", "-10,701."},
-    FormatCase{-0.45, "#,###,###,###.####", "-.45"},
-    FormatCase{0.00004, "#,###,###,##0.####", "0."},
-    FormatCase{0.00005, "#,###,###,##0.####", "0.0001"},
-    FormatCase{-0.00004, "#,###,###,##0.####", "0."},
-    FormatCase{99999.99995, "#,###,###,##0.####", "100,000."}));
+INSTANTIATE_TEST_SUITE_P(
+    DisplayFormats, FormatTable,
+    ::testing::Values(FormatCase{10701, "#,###,###,##0.####", "10,701."},
+                      FormatCase{10701.5, "#,###,###,##0.####", "10,701.5"},
+                      FormatCase{0, "#,###,###,##0.####", "0."},
+                      FormatCase{0.45, "#,###,###,##0.####", "0.45"},
+                      FormatCase{0.45, "#,###,###,###.####", ".45"},
+                      FormatCase{0.45, "#,###,###,##0.0000", "0.4500"},
+                      FormatCase{0.45, "#,###,###,###.0000", ".4500"},
+                      FormatCase{0, "#,###,###,###.####", "."},
+                      FormatCase{1234567890.12345, "#,###,###,##0.####", "1,234,567,890.1235"},
+                      FormatCase{999999999999, "#,###,###,##0.####", "999,999,999,999."},
+                      FormatCase{123456789012345, "#,###,###,##0.####", "123,456,789,012,345."},
+                      FormatCase{-10701, "#,###,###,##0.####", "-10,701."},
+                      FormatCase{-0.45, "#,###,###,###.####", "-.45"},
+                      FormatCase{0.00004, "#,###,###,##0.####", "0."},
+                      FormatCase{0.00005, "#,###,###,##0.####", "0.0001"},
+                      FormatCase{-0.00004, "#,###,###,##0.####", "0."},
+                      FormatCase{99999.99995, "#,###,###,##0.####", "100,000."}));
 
 // Formats of the settings file, the editors, the messages and the about window.
-INSTANTIATE_TEST_SUITE_P(OtherFormats, FormatTable, ::testing::Values(
-    FormatCase{1558, "#####.####", "1558."},
-    FormatCase{1.28, "#####.####", "1.28"},
-    FormatCase{240.48, "#####.####", "240.48"},
-    FormatCase{0.65, "#####.####", ".65"},
-    FormatCase{1, "#####.####", "1."},
-    FormatCase{123456.5, "#####.####", "123456.5"},
-    FormatCase{0.12345, "#####.####", ".1235"},
-    FormatCase{0, "####0.0###", "0.0"},
-    FormatCase{1558, "####0.0###", "1558.0"},
-    FormatCase{0.6452, "####0.0###", "0.6452"},
-    FormatCase{0.64516129, "####0.0###", "0.6452"},
-    FormatCase{107.01, "#####0.0###", "107.01"},
-    FormatCase{1, "#####0.0###", "1.0"},
-    FormatCase{10701.5, "##,##0.0###", "10,701.5"},
-    FormatCase{1, "##,##0.0###", "1.0"},
-    FormatCase{1558, "#,##0.####", "1,558."},
-    FormatCase{0.65, "#,##0.####", "0.65"},
-    FormatCase{1558, "#,##0.0###", "1,558.0"},
-    FormatCase{164.63847, "#,##0.00##", "164.6385"},
-    FormatCase{107.01, "#,##0.00##", "107.01"},
-    FormatCase{107, "#,##0.00##", "107.00"},
-    FormatCase{1, "0.00", "1.00"},
-    FormatCase{0.125, "0.00", "0.13"},
-    FormatCase{2.675, "0.00", "2.68"},
-    FormatCase{-0.125, "0.00", "-0.13"},
-    FormatCase{-0.001, "0.00", "0.00"},
-    FormatCase{0.995, "0.00", "1.00"},
-    FormatCase{0, "0.0", "0.0"},
-    FormatCase{0.05, "0.0", "0.1"},
-    FormatCase{50000, "##,###", "50,000"},
-    FormatCase{999, "##,###", "999"},
-    FormatCase{1234567, "##,###", "1,234,567"},
-    FormatCase{4294967295.0, "#,# \\b\\y\\t\\e\\s", "4,294,967,295 bytes"},
-    FormatCase{1024, "#,# \\b\\y\\t\\e\\s", "1,024 bytes"}));
+INSTANTIATE_TEST_SUITE_P(
+    OtherFormats, FormatTable,
+    ::testing::Values(
+        FormatCase{1558, "#####.####", "1558."}, FormatCase{1.28, "#####.####", "1.28"},
+        FormatCase{240.48, "#####.####", "240.48"}, FormatCase{0.65, "#####.####", ".65"},
+        FormatCase{1, "#####.####", "1."}, FormatCase{123456.5, "#####.####", "123456.5"},
+        FormatCase{0.12345, "#####.####", ".1235"}, FormatCase{0, "####0.0###", "0.0"},
+        FormatCase{1558, "####0.0###", "1558.0"}, FormatCase{0.6452, "####0.0###", "0.6452"},
+        FormatCase{0.64516129, "####0.0###", "0.6452"}, FormatCase{107.01, "#####0.0###", "107.01"},
+        FormatCase{1, "#####0.0###", "1.0"}, FormatCase{10701.5, "##,##0.0###", "10,701.5"},
+        FormatCase{1, "##,##0.0###", "1.0"}, FormatCase{1558, "#,##0.####", "1,558."},
+        FormatCase{0.65, "#,##0.####", "0.65"}, FormatCase{1558, "#,##0.0###", "1,558.0"},
+        FormatCase{164.63847, "#,##0.00##", "164.6385"}, FormatCase{107.01, "#,##0.00##", "107.01"},
+        FormatCase{107, "#,##0.00##", "107.00"}, FormatCase{1, "0.00", "1.00"},
+        FormatCase{0.125, "0.00", "0.13"}, FormatCase{2.675, "0.00", "2.68"},
+        FormatCase{-0.125, "0.00", "-0.13"}, FormatCase{-0.001, "0.00", "0.00"},
+        FormatCase{0.995, "0.00", "1.00"}, FormatCase{0, "0.0", "0.0"},
+        FormatCase{0.05, "0.0", "0.1"}, FormatCase{50000, "##,###", "50,000"},
+        FormatCase{999, "##,###", "999"}, FormatCase{1234567, "##,###", "1,234,567"},
+        FormatCase{4294967295.0, "#,# \\b\\y\\t\\e\\s", "4,294,967,295 bytes"},
+        FormatCase{1024, "#,# \\b\\y\\t\\e\\s", "1,024 bytes"}));
 
 // The report's fixed-width formats line the points up.
-INSTANTIATE_TEST_SUITE_P(ReportFormats, FormatTable, ::testing::Values(
-    FormatCase{0.65, "     0.0000", "     0.6500"},
-    FormatCase{9.99999, "     0.0000", "     10.0000"},
-    FormatCase{12.5, "    00.0000", "    12.5000"},
-    FormatCase{5, "    00.0000", "    05.0000"},
-    FormatCase{240.48, "   000.0000", "   240.4800"},
-    FormatCase{1558, " 0,000.0000", " 1,558.0000"},
-    FormatCase{24048, "00,000.0000", "24,048.0000"},
-    FormatCase{123456, "00,000.0000", "123,456.0000"},
-    FormatCase{-5, "     0.0000", "-     5.0000"}));
+INSTANTIATE_TEST_SUITE_P(ReportFormats, FormatTable,
+                         ::testing::Values(FormatCase{0.65, "     0.0000", "     0.6500"},
+                                           FormatCase{9.99999, "     0.0000", "     10.0000"},
+                                           FormatCase{12.5, "    00.0000", "    12.5000"},
+                                           FormatCase{5, "    00.0000", "    05.0000"},
+                                           FormatCase{240.48, "   000.0000", "   240.4800"},
+                                           FormatCase{1558, " 0,000.0000", " 1,558.0000"},
+                                           FormatCase{24048, "00,000.0000", "24,048.0000"},
+                                           FormatCase{123456, "00,000.0000", "123,456.0000"},
+                                           FormatCase{-5, "     0.0000", "-     5.0000"}));
 
 // Less common parts of the format language.
-INSTANTIATE_TEST_SUITE_P(FormatLanguage, FormatTable, ::testing::Values(
-    FormatCase{5, "\\$0", "$5"},
-    FormatCase{5, "\"USD \"0.00", "USD 5.00"},
-    FormatCase{0.5, "0%", "50%"},
-    FormatCase{1234567, "#,##0,", "1,235"},
-    FormatCase{3, "0;(0)", "3"},
-    FormatCase{-3, "0;(0)", "(3)"},
-    FormatCase{0, "0.0;(0.0);\\z\\e\\r\\o", "zero"},
-    FormatCase{12.5, "", "12.5"},
-    FormatCase{42, "abc", "abc"},
-    FormatCase{5.5, ".00", "5.50"}));
+INSTANTIATE_TEST_SUITE_P(
+    FormatLanguage, FormatTable,
+    ::testing::Values(FormatCase{5, "\\$0", "$5"}, FormatCase{5, "\"USD \"0.00", "USD 5.00"},
+                      FormatCase{0.5, "0%", "50%"}, FormatCase{1234567, "#,##0,", "1,235"},
+                      FormatCase{3, "0;(0)", "3"}, FormatCase{-3, "0;(0)", "(3)"},
+                      FormatCase{0, "0.0;(0.0);\\z\\e\\r\\o", "zero"}, FormatCase{12.5, "", "12.5"},
+                      FormatCase{42, "abc", "abc"}, FormatCase{5.5, ".00", "5.50"}));
 
 TEST(Format, HugeNumbersShowEveryDigit) {
     std::string text = Format(1e300, "0", NumberSeparators{});

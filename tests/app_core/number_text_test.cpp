@@ -43,9 +43,9 @@ TEST(LeadingNumber, ReadsTheNumberAtTheStartAndZeroOtherwise) {
         const char* text;
         double value;
     } cases[] = {
-        {"100", 100},   {"12.5", 12.5}, {" 12.5", 12.5}, {"12.5.3", 12.5}, {"12abc", 12},
-        {"abc", 0},     {"", 0},        {".5", 0.5},     {"-3", -3},       {"1e3", 1000},
-        {"1e", 1},      {"-", 0},       {"1e999", 0},    {"12,5", 12},
+        {"100", 100}, {"12.5", 12.5}, {" 12.5", 12.5}, {"12.5.3", 12.5}, {"12abc", 12},
+        {"abc", 0},   {"", 0},        {".5", 0.5},     {"-3", -3},       {"1e3", 1000},
+        {"1e", 1},    {"-", 0},       {"1e999", 0},    {"12,5", 12},
     };
     for (const auto& c : cases) EXPECT_EQ(LeadingNumber(c.text, '.'), c.value) << c.text;
     EXPECT_EQ(LeadingNumber("12,5", ','), 12.5);
@@ -70,11 +70,11 @@ TEST(StrictNumber, AcceptsOnlyWholeNumbers) {
         bool ok;
         double value;
     } cases[] = {
-        {"1558.", true, 1558}, {"1.28", true, 1.28},  {" 0.65 ", true, 0.65}, {".5", true, 0.5},
-        {"-2", true, -2},      {"1E+3", true, 1000},  {"0.0", true, 0},       {"abc", false, 0},
-        {"", false, 0},        {" ", false, 0},       {"12abc", false, 0},    {"1.2.3", false, 0},
-        {"1,5", false, 0},     {"-", false, 0},       {".", false, 0},        {"inf", false, 0},
-        {"nan", false, 0},     {"1e999", false, 0},   {"1e", false, 0},
+        {"1558.", true, 1558}, {"1.28", true, 1.28}, {" 0.65 ", true, 0.65}, {".5", true, 0.5},
+        {"-2", true, -2},      {"1E+3", true, 1000}, {"0.0", true, 0},       {"abc", false, 0},
+        {"", false, 0},        {" ", false, 0},      {"12abc", false, 0},    {"1.2.3", false, 0},
+        {"1,5", false, 0},     {"-", false, 0},      {".", false, 0},        {"inf", false, 0},
+        {"nan", false, 0},     {"1e999", false, 0},  {"1e", false, 0},
     };
     for (const auto& c : cases) {
         std::optional<double> value = StrictNumber(c.text, dot);

@@ -11,7 +11,7 @@ namespace {
 using namespace moneta;
 
 class RecalculateTest : public moneta_test::CoreTest {
-protected:
+  protected:
     void SetUp() override {
         CoreTest::SetUp();
         CreateDefaultSettings(iniPath());
@@ -27,8 +27,8 @@ protected:
 TEST_F(RecalculateTest, HundredDollarsInTheDefaultTable) {
     ASSERT_EQ(run("100", kUsDollarSlot), RecalcResult::kDone);
     const char* expected[kCurrencyCount] = {
-        "128.  ",    "65.  ",    "136.  ",   "504.  ", "148.  ",   "24,048.  ", "63.  ",
-        "155,800.  ", "10,701.  ", "751.  ", "640.  ",   "141.  ", "100.  ",    "100.  ",
+        "128.  ",     "65.  ",     "136.  ", "504.  ", "148.  ", "24,048.  ", "63.  ",
+        "155,800.  ", "10,701.  ", "751.  ", "640.  ", "141.  ", "100.  ",    "100.  ",
     };
     for (int i = 0; i < kCurrencyCount; ++i) EXPECT_EQ(captions[i], expected[i]) << i;
     EXPECT_TRUE(messages.empty());
