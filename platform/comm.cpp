@@ -243,6 +243,17 @@ void Survey(Port& port) {
     port.events |= seen & port.eventMask;
 }
 
+// A raw terminal that reads nothing says the same whether it is idle or its far
+// end has gone (a pseudo-terminal's master closed, an adapter unplugged); only
+// poll tells them apart.
+bool HungUp(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    int rc;
+    do rc = poll(&p, 1, 0);
+    while (rc < 0 && errno == EINTR);
+    return rc > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
+}
+
 int OpenDevice(const std::string& path) {
     int fd;
     do fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -371,6 +382,7 @@ int ReadComm(int idComDev, void* buffer, int size) {
         if (errno != EAGAIN) port->errors |= CE_IOE;
         n = 0;
     }
+    if (n == 0 && HungUp(port->fd)) port->errors |= CE_IOE;
     Survey(*port);
     return port->errors ? -static_cast<int>(n) : static_cast<int>(n);
 }
