@@ -165,6 +165,89 @@ typedef struct tagTAZU {
 
 /* ---- Plug-in entry types ---- */
 
+/* A service plug-in exports 42 entries by these names, with C linkage. Each takes
+ * the server state first and answers 16 bits; the engine ignores the answer unless
+ * the type says otherwise. Texts handed to an entry are valid only during the call. */
+
+/* No argument: Login, Logout, Stock, NewsNatl, NewsIntl, NewsEntertain,
+ * NewsBusiness, NewsNext, MailSend, TrendNext, TrendFetch. NewsAvailable answers
+ * non-zero when an item waits. NewsMore, MailAvailable, MailSubj, MailBody and
+ * MailNext are looked up but never called. */
+typedef uint16_t (*TAZUFNVOID)(tagTAZU* lpTazu);
+/* A text: Username, Password, PhoneNumber, ModemInit, ModemTerm, ModemHangUp,
+ * MailSendTo, MailSendSubj, MailSendBody, NewsSymbol, TrendSymbol,
+ * TrendStartDate, TrendEndDate. */
+typedef uint16_t (*TAZUFNTEXT)(tagTAZU* lpTazu, const char* lpszText);
+/* A 32-bit value: TrendPeriod. */
+typedef uint16_t (*TAZUFNLONG)(tagTAZU* lpTazu, int32_t lValue);
+/* A 16-bit value (toolkit operations called through FNWORD). */
+typedef uint16_t (*TAZUFNWORD)(tagTAZU* lpTazu, uint16_t wValue);
+/* The reply heap: InitSvc (once, after binding), TermSvc (once, before release). */
+typedef uint16_t (*TAZUFNHEAP)(tagTAZU* lpTazu, uint16_t wMem, uint16_t wHeap);
+/* Sets *lplpszText to a text the plug-in owns and answers non-zero; 0 means no
+ * text: NewsHead, NewsStory, TrendDate. */
+typedef uint16_t (*TAZUFNGETTEXT)(tagTAZU* lpTazu, const char** lplpszText);
+/* Stores a flag, non-zero when an item waits: TrendAvailable. */
+typedef uint16_t (*TAZUFNGETFLAG)(tagTAZU* lpTazu, int16_t* lpbFlag);
+/* Stores a real: TrendHi, TrendLo, TrendClose. */
+typedef uint16_t (*TAZUFNGETREAL)(tagTAZU* lpTazu, float* lpfValue);
+/* Stores a 32-bit value: TrendVolume. */
+typedef uint16_t (*TAZUFNGETLONG)(tagTAZU* lpTazu, int32_t* lplValue);
+/* StockSymbol: the symbol, then where to store last, close (or bid), open (or
+ * ask), high, low, bid, ask and volume, in that order. */
+typedef uint16_t (*TAZUFNSTOCK)(tagTAZU* lpTazu, const char* lpszSymbol, float* pfLast,
+                                float* pfCloseBid, float* pfOpenAsk, float* pfHi, float* pfLo,
+                                float* pfBid, float* pfAsk, int32_t* plVol);
+
+/* A plug-in that defines TAZU_DECLARE_PLUGIN_ENTRIES before including this header
+ * gets its 42 entries declared, so the compiler checks its definitions. */
+#ifdef TAZU_DECLARE_PLUGIN_ENTRIES
+uint16_t StockSymbol(tagTAZU* lpTazu, const char* lpszSymbol, float* pfLast, float* pfCloseBid,
+                     float* pfOpenAsk, float* pfHi, float* pfLo, float* pfBid, float* pfAsk,
+                     int32_t* plVol);
+uint16_t Username(tagTAZU* lpTazu, const char* lpszText);
+uint16_t Password(tagTAZU* lpTazu, const char* lpszText);
+uint16_t PhoneNumber(tagTAZU* lpTazu, const char* lpszText);
+uint16_t Login(tagTAZU* lpTazu);
+uint16_t Logout(tagTAZU* lpTazu);
+uint16_t ModemInit(tagTAZU* lpTazu, const char* lpszText);
+uint16_t ModemTerm(tagTAZU* lpTazu, const char* lpszText);
+uint16_t ModemHangUp(tagTAZU* lpTazu, const char* lpszText);
+uint16_t InitSvc(tagTAZU* lpTazu, uint16_t wMem, uint16_t wHeap);
+uint16_t TermSvc(tagTAZU* lpTazu, uint16_t wMem, uint16_t wHeap);
+uint16_t Stock(tagTAZU* lpTazu);
+uint16_t NewsIntl(tagTAZU* lpTazu);
+uint16_t NewsNatl(tagTAZU* lpTazu);
+uint16_t NewsHead(tagTAZU* lpTazu, const char** lplpszText);
+uint16_t NewsAvailable(tagTAZU* lpTazu);
+uint16_t NewsStory(tagTAZU* lpTazu, const char** lplpszText);
+uint16_t NewsMore(tagTAZU* lpTazu);
+uint16_t NewsNext(tagTAZU* lpTazu);
+uint16_t MailSendTo(tagTAZU* lpTazu, const char* lpszText);
+uint16_t MailSendSubj(tagTAZU* lpTazu, const char* lpszText);
+uint16_t MailSendBody(tagTAZU* lpTazu, const char* lpszText);
+uint16_t MailSend(tagTAZU* lpTazu);
+uint16_t MailAvailable(tagTAZU* lpTazu);
+uint16_t MailSubj(tagTAZU* lpTazu);
+uint16_t MailBody(tagTAZU* lpTazu);
+uint16_t MailNext(tagTAZU* lpTazu);
+uint16_t NewsEntertain(tagTAZU* lpTazu);
+uint16_t NewsBusiness(tagTAZU* lpTazu);
+uint16_t NewsSymbol(tagTAZU* lpTazu, const char* lpszText);
+uint16_t TrendSymbol(tagTAZU* lpTazu, const char* lpszText);
+uint16_t TrendPeriod(tagTAZU* lpTazu, int32_t lValue);
+uint16_t TrendStartDate(tagTAZU* lpTazu, const char* lpszText);
+uint16_t TrendEndDate(tagTAZU* lpTazu, const char* lpszText);
+uint16_t TrendDate(tagTAZU* lpTazu, const char** lplpszText);
+uint16_t TrendHi(tagTAZU* lpTazu, float* lpfValue);
+uint16_t TrendLo(tagTAZU* lpTazu, float* lpfValue);
+uint16_t TrendClose(tagTAZU* lpTazu, float* lpfValue);
+uint16_t TrendVolume(tagTAZU* lpTazu, int32_t* lplValue);
+uint16_t TrendAvailable(tagTAZU* lpTazu, int16_t* lpbFlag);
+uint16_t TrendNext(tagTAZU* lpTazu);
+uint16_t TrendFetch(tagTAZU* lpTazu);
+#endif
+
 /* ---- Shared segment heap ---- */
 
 /* A heap is a segment shared by every process of the session and named by a 16-bit
@@ -203,6 +286,49 @@ void* IMEMRESOLVE(uint32_t lpRef);
  * through its own text entries, which the engine copies into reply strings. */
 
 /* ---- Dispatcher, binding and adapters ---- */
+
+/* The engine's window procedure: the host passes it every message it does not
+ * handle itself. Property writes answer 0, queries their 32-bit value (0 when
+ * refused); close and destruction end a running capture and the plug-in; every
+ * other message gets the platform's default processing. */
+int32_t TAZUWINDOWPROC(tagTAZU* lpTazu, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
+/* Binds the plug-in library lpszDLL (a bare name such as "CIS.DLL"): resolves its
+ * 42 entries and calls its InitSvc. 1 bound; 0 not bound (the binding is then empty). */
+uint16_t DYNLINK(tagTAZU* lpTazu, const char* lpszDLL);
+/* Empties the binding: every entry slot but lpfnTermSvc null, hSvcDLL 0. Always 0. */
+uint16_t DYNLINKERR(tagTAZU* lpTazu);
+/* Ends a bound plug-in: its TermSvc, then the release of its library. The slots
+ * keep their values; DYNLINKERR empties them. */
+void FREELINK(tagTAZU* lpTazu);
+
+/* Call adapters: take the block reference lp of a transaction record, call lpfn
+ * (skipped when null) with the record's value and free the record (and string). */
+/* lpfn(lpTazu, request string). 1 when record and string could be locked, else 0. */
+uint16_t FNSTRING(tagTAZU* lpTazu, uint32_t lp, TAZUFNTEXT lpfn);
+/* lpfn(lpTazu, lData). 1 when lpfn was called, else 0. */
+uint16_t FNLONG(tagTAZU* lpTazu, uint32_t lp, TAZUFNLONG lpfn);
+/* lpfn(lpTazu, low 16 bits of lData). 1 when lpfn was called, else 0. */
+uint16_t FNWORD(tagTAZU* lpTazu, uint32_t lp, TAZUFNWORD lpfn);
+/* lpfn(lpTazu). 1 when lpfn was called, else 0. */
+uint16_t FNVOID(tagTAZU* lpTazu, uint32_t lp, TAZUFNVOID lpfn);
+/* lpfn(lpTazu, request string, the eight addresses). 1 when lpfn was called, else 0. */
+uint16_t FNSTOCK(tagTAZU* lpTazu, uint32_t lp, TAZUFNSTOCK lpfn, float* pfLast,
+                 float* pfCloseBid, float* pfOpenAsk, float* pfHi, float* pfLo, float* pfBid,
+                 float* pfAsk, int32_t* plVol);
+/* Asks lpfn for a text and answers it as a reply string for hCliWnd: its block
+ * reference, or 0 when lpfn is null, answers 0, gives no text or no reply string
+ * can be made. */
+int32_t TEXTPROC(tagTAZU* lpTazu, HWND hCliWnd, uint16_t wProp, TAZUFNGETTEXT lpfn);
+/* Writes the text to the line as it is, without line end. Always 0. */
+int32_t SENDSTR(tagTAZU* lpTazu, const char* lpszSend);
+/* Creates (empties) the log file and keeps it in hLogFile, 0 when it could not be
+ * made. The file lies in the state directory: a bare name, or an absolute path
+ * naming a file directly inside it; any other name (another directory, a relative
+ * path, "..") is refused. A log still open is closed first. Always 0. */
+int32_t LOGFILE(tagTAZU* lpTazu, const char* lpszFile);
+/* The library's second start-up entry. Always 1. */
+uint16_t INIT0(void);
 
 /* ---- Connection toolkit ---- */
 

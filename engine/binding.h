@@ -1,0 +1,69 @@
+// Binding a service plug-in: the library named by the Provider property, its 42
+// entries resolved by name into the record's slots, and their release.
+//
+// Entries run on the host's thread and may dispatch messages while they wait, so
+// a nested request can end the plug-in (a Logout write, the window closing) while
+// one of its entries is still on the stack. Every call into a plug-in therefore
+// runs inside a PluginCall; a library released meanwhile stays mapped until the
+// outermost call has returned, and only then is it unloaded.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "include/tazu.h"
+
+/// One entry of a plug-in: its exported name and the offset of the record slot
+/// that holds it. The record is byte-packed, so slots are read and written
+/// through ReadSlot and WriteSlot, never through a typed pointer.
+struct PluginEntry {
+    const char* name;
+    size_t slot;
+};
+
+/// Number of entries a plug-in must offer.
+constexpr int kPluginEntryCount = 42;
+
+/// The entries in the order DynLink resolves them.
+extern const PluginEntry kBindingOrder[kPluginEntryCount];
+
+/// Loads lpszDLL, fills the 42 slots and calls InitSvc(lpTazu, wMem, wHeap).
+/// 1 bound; 0 when the library cannot be loaded or lacks an entry (the lookup
+/// stops at the first missing one, the binding is emptied and the library that
+/// lacked it released again). A plug-in bound before is overwritten, not ended.
+uint16_t DynLink(tagTAZU* lpTazu, const char* lpszDLL);
+
+/// Nulls every entry slot but lpfnTermSvc and sets hSvcDLL to 0; the library is
+/// not released. Always 0.
+uint16_t DynLinkErr(tagTAZU* lpTazu);
+
+/// When a plug-in is bound: calls its TermSvc(lpTazu, wMem, wHeap), then releases
+/// its library (after the outermost running plug-in call, if any). The slots keep
+/// their values.
+void FreeLink(tagTAZU* lpTazu);
+
+/// The entry held in the slot at offset `slot` of the record.
+TAZUPROC ReadSlot(const tagTAZU* lpTazu, size_t slot);
+/// Stores an entry in the slot at offset `slot` of the record.
+void WriteSlot(tagTAZU* lpTazu, size_t slot, TAZUPROC entry);
+
+/// The typed entry held in a slot (null when the slot is empty).
+template <typename Fn>
+Fn EntryOf(TAZUPROC entry) {
+    return reinterpret_cast<Fn>(entry);
+}
+
+/// Marks a call into a plug-in (or anything that may run one) for its lifetime.
+class PluginCall {
+public:
+    PluginCall();
+    ~PluginCall();
+    PluginCall(const PluginCall&) = delete;
+    PluginCall& operator=(const PluginCall&) = delete;
+};
+
+/// Releases a plug-in library now, or when the outermost PluginCall ends.
+void ReleasePluginLibrary(uint16_t hModule);
+
+/// Number of PluginCall scopes open now (0 outside any plug-in call).
+int PluginCallDepth();

@@ -1,0 +1,61 @@
+// The engine's window procedure: transactions, and the end of the server window.
+#include "engine/dispatcher.h"
+
+#include "engine/binding.h"
+#include "engine/toolkit.h"
+#include "platform/window.h"
+
+namespace {
+
+// The window is going away: a capture still waiting ends with -2, and the
+// plug-in is ended and its binding emptied, so a second close or destruction
+// finds nothing left to end.
+void EndServer(tagTAZU* lpTazu) {
+    if (lpTazu->bIsConnected) {
+        lpTazu->wCatchNum = kCatchClosed;
+        lpTazu->bIsCapturing = 0;
+    }
+    FreeLink(lpTazu);
+    DynLinkErr(lpTazu);
+}
+
+int32_t ServeRequest(tagTAZU* lpTazu, WPARAM wp, LPARAM lp) {
+    const uint32_t lpRecord = static_cast<uint32_t>(lp);
+    switch (wp) {
+        case SVRREQ_SETPROP:
+            ServeWrite(lpTazu, lpRecord);
+            return 0;
+        case SVRREQ_GETPROP:
+            return ServeQuery(lpTazu, lpRecord);
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+bool IsStringProperty(uint16_t wProp) {
+    // The control's text properties; a write of any other number carries no
+    // request string, whatever its lData looks like.
+    static constexpr uint16_t kStringProperties[] = {9,  10, 11, 12, 13, 16, 17, 18, 20,
+                                                     23, 32, 34, 37, 38, 44, 45, 46, 47,
+                                                     53, 58, 60, 62, 63, 64, 68};
+    for (uint16_t text : kStringProperties)
+        if (text == wProp) return true;
+    return false;
+}
+
+LastQuote& TheLastQuote() {
+    static LastQuote quote;
+    return quote;
+}
+
+int32_t TazuWindowProc(tagTAZU* lpTazu, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_SVRREQUEST) return lpTazu ? ServeRequest(lpTazu, wp, lp) : 0;
+    if ((msg == WM_CLOSE || msg == WM_DESTROY) && lpTazu) EndServer(lpTazu);
+    return static_cast<int32_t>(DefWindowProc(hwnd, msg, wp, lp));
+}
+
+extern "C" int32_t TAZUWINDOWPROC(tagTAZU* lpTazu, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    return TazuWindowProc(lpTazu, hwnd, msg, wp, lp);
+}

@@ -1,0 +1,170 @@
+// Property queries: one row per property number the engine answers.
+#include <cstddef>
+#include <cstring>
+
+#include "engine/adapters.h"
+#include "engine/binding.h"
+#include "engine/dispatcher.h"
+#include "engine/reply.h"
+#include "engine/toolkit.h"
+#include "engine/transaction.h"
+
+namespace {
+
+constexpr uint32_t kTrue = 0xFFFFFFFF;  // booleans answer -1 or 0
+
+using QueryAnswer = int32_t (*)(tagTAZU* lpTazu, uint16_t wProp);
+
+struct QueryRow {
+    uint16_t wProp;
+    bool needsLine;  // refused unless the line is available
+    QueryAnswer answer;
+};
+
+template <typename Fn>
+Fn Entry(const tagTAZU* lpTazu, size_t slot) {
+    return EntryOf<Fn>(ReadSlot(lpTazu, slot));
+}
+
+// Stages a number as the reply (nothing before a client has registered).
+int32_t Answer(tagTAZU* lpTazu, uint32_t value) {
+    ReturnLong(lpTazu->hCli, static_cast<int32_t>(value));
+    return static_cast<int32_t>(StagedReply());
+}
+
+uint32_t RealBits(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+template <float LastQuote::*Field>
+int32_t QuoteReal(tagTAZU* lpTazu, uint16_t) {
+    return Answer(lpTazu, RealBits(TheLastQuote().*Field));
+}
+
+int32_t QuoteVolume(tagTAZU* lpTazu, uint16_t) {
+    return Answer(lpTazu, static_cast<uint32_t>(TheLastQuote().lVol));
+}
+
+int32_t NewsAvailableAnswer(tagTAZU* lpTazu, uint16_t) {
+    auto entry = Entry<TAZUFNVOID>(lpTazu, offsetof(tagTAZU, lpfnNewsAvailable));
+    if (!entry) return Answer(lpTazu, 0);
+    uint16_t waiting;
+    {
+        PluginCall running;
+        waiting = entry(lpTazu);
+    }
+    return Answer(lpTazu, waiting ? kTrue : 0);
+}
+
+template <size_t Slot>
+int32_t PluginTextAnswer(tagTAZU* lpTazu, uint16_t wProp) {
+    return TextProc(lpTazu, lpTazu->hCli, wProp, Entry<TAZUFNGETTEXT>(lpTazu, Slot));
+}
+
+int32_t LastErrorAnswer(tagTAZU* lpTazu, uint16_t) {
+    uint32_t error = 0;
+    LastError(lpTazu, &error);
+    return Answer(lpTazu, error);
+}
+
+int32_t CaptureIndexAnswer(tagTAZU* lpTazu, uint16_t) {
+    return Answer(lpTazu, lpTazu->wCaptureIndex);
+}
+
+int32_t CaptureBufferAnswer(tagTAZU* lpTazu, uint16_t wProp) {
+    // The buffer always ends in a zero; one that does not is no text to hand out.
+    if (!std::memchr(lpTazu->lpCapture, 0, sizeof lpTazu->lpCapture)) return 0;
+    if (!ReturnString(lpTazu, lpTazu->hCli, wProp, lpTazu->lpCapture)) return 0;
+    return static_cast<int32_t>(StagedReply());
+}
+
+int32_t StateAnswer(tagTAZU* lpTazu, uint16_t) { return Answer(lpTazu, lpTazu->wState); }
+
+int32_t TimeoutAnswer(tagTAZU* lpTazu, uint16_t) { return Answer(lpTazu, lpTazu->dwMaxTime); }
+
+int32_t PriceAvailableAnswer(tagTAZU* lpTazu, uint16_t) {
+    auto entry = Entry<TAZUFNGETFLAG>(lpTazu, offsetof(tagTAZU, lpfnTrendAvailable));
+    if (!entry) return Answer(lpTazu, 0);
+    int16_t waiting = 0;
+    {
+        PluginCall running;
+        entry(lpTazu, &waiting);
+    }
+    return Answer(lpTazu, waiting ? kTrue : 0);
+}
+
+int32_t PriceVolumeAnswer(tagTAZU* lpTazu, uint16_t) {
+    auto entry = Entry<TAZUFNGETLONG>(lpTazu, offsetof(tagTAZU, lpfnTrendVolume));
+    if (!entry) return Answer(lpTazu, 0);
+    int32_t volume = 0;
+    {
+        PluginCall running;
+        entry(lpTazu, &volume);
+    }
+    return Answer(lpTazu, static_cast<uint32_t>(volume));
+}
+
+template <size_t Slot>
+int32_t PriceRealAnswer(tagTAZU* lpTazu, uint16_t) {
+    auto entry = Entry<TAZUFNGETREAL>(lpTazu, Slot);
+    if (!entry) return Answer(lpTazu, 0);
+    float value = 0;
+    {
+        PluginCall running;
+        entry(lpTazu, &value);
+    }
+    return Answer(lpTazu, RealBits(value));
+}
+
+#define SLOT(name) offsetof(tagTAZU, lpfn##name)
+
+const QueryRow kQueryRows[] = {
+    {24, false, &QuoteReal<&LastQuote::fLast>},
+    {25, false, &QuoteReal<&LastQuote::fCloseBid>},
+    {26, false, &QuoteReal<&LastQuote::fOpenAsk>},
+    {27, false, &QuoteReal<&LastQuote::fHi>},
+    {28, false, &QuoteReal<&LastQuote::fLo>},
+    {29, false, &QuoteVolume},
+    {31, false, &NewsAvailableAnswer},
+    {32, false, &PluginTextAnswer<SLOT(NewsHead)>},
+    {34, false, &PluginTextAnswer<SLOT(NewsStory)>},
+    {49, false, &LastErrorAnswer},
+    {50, false, &CaptureIndexAnswer},
+    {53, false, &CaptureBufferAnswer},
+    {54, false, &QuoteReal<&LastQuote::fBid>},
+    {55, false, &QuoteReal<&LastQuote::fAsk>},
+    {56, false, &StateAnswer},
+    {57, false, &TimeoutAnswer},
+    {66, false, &PriceAvailableAnswer},
+    {68, false, &PluginTextAnswer<SLOT(TrendDate)>},
+    {69, true, &PriceVolumeAnswer},
+    {70, true, &PriceRealAnswer<SLOT(TrendHi)>},
+    {71, true, &PriceRealAnswer<SLOT(TrendLo)>},
+    {72, true, &PriceRealAnswer<SLOT(TrendClose)>},
+};
+
+#undef SLOT
+
+const QueryRow* FindQueryRow(uint16_t wProp) {
+    for (const QueryRow& row : kQueryRows)
+        if (row.wProp == wProp) return &row;
+    return nullptr;
+}
+
+}  // namespace
+
+int32_t ServeQuery(tagTAZU* lpTazu, uint32_t lp) {
+    tagTAZUTX* lpTx = nullptr;
+    if (!LockTx(lp, &lpTx)) return 0;
+    const uint16_t wProp = lpTx->wProp;
+    UnlockTx(lp);
+    FreeTx(lp);
+
+    ClearReply();
+    const QueryRow* row = FindQueryRow(wProp);
+    if (!row) return 0;
+    if (row->needsLine && !SvrAvailable(lpTazu)) return 0;
+    return row->answer(lpTazu, wProp);
+}
