@@ -230,10 +230,7 @@ std::string ResolveProgram(const std::string& oldName) {
     if (key.empty() || key == "." || key == "..") return {};
     if (key == "tazu") return Beside("tazu");
     if (IsWellKnown(key)) return DesktopCounterpart(key);
-    std::string beside = Beside(key);
-    if (beside.empty())
-        beside = Beside(OldProgramKey(oldName.substr(oldName.find_last_of("\\/:") + 1)));
-    if (!beside.empty()) return beside;
+    if (std::string beside = Beside(key); !beside.empty()) return beside;
     return QStandardPaths::findExecutable(QString::fromStdString(key)).toStdString();
 }
 
