@@ -14,7 +14,8 @@ namespace moneta {
 /// Top = (sh - wh) / 2 * 0.85, both relative to the screen's own corner.
 QPoint CenteredPosition(const QRect& screen, const QSize& window);
 
-/// Moves window (its frame) to CenteredPosition on the screen it is on.
+/// Moves window (its frame) to CenteredPosition on the screen it is on. A window
+/// not shown yet is centred again when it is first shown, with its frame.
 void CenterForm(QWidget* window);
 
 }  // namespace moneta

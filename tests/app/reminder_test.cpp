@@ -174,5 +174,20 @@ TEST_F(RateReminder, WindowShowsItsTextsAndIsCentred) {
     EXPECT_EQ(reminder.pos(), CenteredPosition(screen, reminder.size()));
 }
 
+TEST_F(RateReminder, ShownOverTheMainWindowItStaysCentredOnTheScreen) {
+    Store("7", "4 April 90");
+    QWidget mainWindow;
+    mainWindow.setGeometry(20, 30, 300, 200);
+    mainWindow.show();
+    QPoint shownAt, expected;
+    ModalDriver driver([&](QWidget* dialog) {
+        shownAt = dialog->frameGeometry().topLeft();
+        expected = CenteredPosition(dialog->screen()->geometry(), dialog->frameGeometry().size());
+        static_cast<frmRateReminder*>(dialog)->cmdClose()->click();
+    });
+    EXPECT_TRUE(RunRateReminderCheck(file_, &mainWindow));
+    EXPECT_EQ(shownAt, expected);
+}
+
 }  // namespace
 }  // namespace moneta

@@ -46,7 +46,7 @@ TEST(CenterForm, PlacesTheWindowCentredAndSlightlyHigh) {
     }
 }
 
-TEST(CenterForm, MovesAWindowBeforeAndAfterItIsShown) {
+TEST(CenterForm, CentresTheWholeWindowWithItsFrameOnceShown) {
     QWidget window;
     window.resize(300, 200);
     CenterForm(&window);
@@ -54,6 +54,15 @@ TEST(CenterForm, MovesAWindowBeforeAndAfterItIsShown) {
     EXPECT_EQ(window.pos(), CenteredPosition(screen, QSize(300, 200)));
 
     window.show();
+    EXPECT_EQ(window.frameGeometry().topLeft(),
+              CenteredPosition(screen, window.frameGeometry().size()));
+
+    // Moved by the user, hidden and shown again: it stays where the user put it.
+    window.move(10, 20);
+    window.hide();
+    window.show();
+    EXPECT_EQ(window.pos(), QPoint(10, 20));
+
     window.resize(100, 50);
     CenterForm(&window);
     EXPECT_EQ(window.frameGeometry().topLeft(),
