@@ -3,6 +3,8 @@
 // session-wide handles, and peers that are gone.
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
+#include <QTimer>
 #include <set>
 #include <vector>
 
@@ -71,7 +73,8 @@ TEST_F(CrossProcess, SendCarriesThirtyTwoBitValuesSignExtended) {
 }
 
 TEST_F(CrossProcess, PostsOfOneSenderArriveInOrder) {
-    constexpr WPARAM kCount = 300;
+    // Enough to fill the socket buffers both ways, so frames also wait in the outboxes.
+    constexpr WPARAM kCount = 5000;
     for (WPARAM i = 0; i < kCount; ++i) ASSERT_TRUE(PostMessage(peer.hwnd(), peer::kEcho, i, local));
     MSG msg;
     for (WPARAM i = 0; i < kCount; ++i) {
@@ -89,6 +92,23 @@ TEST_F(CrossProcess, WaitingSendServesSentMessagesAndOnlyQueuesPosted) {
     MSG msg;
     ASSERT_TRUE(NextMessage(&msg, local));
     EXPECT_EQ(msg.message, peer::kCallerPost);
+}
+
+TEST_F(CrossProcess, QtsOwnLoopServesSendsAndDeliversPosts) {
+    // A program in QApplication::exec (no platform loop running) still answers.
+    QEventLoop loop;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
+    guard.start(int(kArrivalMs));
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&loop] {
+        if (received.size() == 2) loop.exit(0);
+    });
+    poll.start(5);
+    ASSERT_TRUE(PostMessage(peer.hwnd(), peer::kCallBack, local, 4));
+    EXPECT_EQ(loop.exec(), 0) << "the peer's send and post did not both arrive";
+    EXPECT_EQ(received, (std::vector<UINT>{peer::kCallerSend, peer::kCallerPost}));
 }
 
 TEST_F(CrossProcess, ShowWindowReachesTheOwnerAndActivatesItsWindow) {
