@@ -5,6 +5,7 @@
 
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -108,7 +109,9 @@ TEST_F(CrossProcess, QtsOwnLoopServesSendsAndDeliversPosts) {
     poll.start(5);
     ASSERT_TRUE(PostMessage(peer.hwnd(), peer::kCallBack, local, 4));
     EXPECT_EQ(loop.exec(), 0) << "the peer's send and post did not both arrive";
-    EXPECT_EQ(received, (std::vector<UINT>{peer::kCallerSend, peer::kCallerPost}));
+    // Here the post may come first: nothing waits for a reply that would hold it back.
+    std::sort(received.begin(), received.end());
+    EXPECT_EQ(received, (std::vector<UINT>{peer::kCallerPost, peer::kCallerSend}));
 }
 
 TEST_F(CrossProcess, ShowWindowReachesTheOwnerAndActivatesItsWindow) {
