@@ -20,6 +20,7 @@
 #include <mutex>
 
 #include "platform/profile_document.h"
+#include "platform/profile_lock.h"
 #include "platform/windir.h"
 
 namespace {
@@ -264,6 +265,7 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
     std::string_view sectionName = Arg(section), keyName = Arg(key);
     if (!Writable(sectionName, keyName, value)) return FALSE;
     std::string path = WindowsPath(fileName ? fileName : "");
+    ProfileWriteLock lock(path);
     Loaded loaded = Cache().Load(path);
     if (!loaded.readable) return FALSE;
     auto doc = std::make_shared<ProfileDocument>(*loaded.doc);

@@ -11,7 +11,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
+#include <vector>
+
 #include "platform/windir.h"
+#include "tests/support/temp_session.h"
+
+#include <QProcess>
 
 namespace {
 
@@ -361,6 +367,32 @@ TEST_F(ProfileTest, FindDistinguishesAbsentFromEmpty) {
     EXPECT_EQ(FindProfileString("ports", "com2", file_.c_str()),
               std::optional<std::string>("/dev/ttyUSB0"));
     EXPECT_EQ(FindProfileString("ports", "COM3", file_.c_str()), std::nullopt);
+}
+
+// Writers in several processes at once: every key any of them wrote is there at
+// the end, none lost to another writer's replacement of the file.
+TEST_F(ProfileTest, ConcurrentWritersLoseNothing) {
+    Put("[Race]\n");
+    constexpr int kWriters = 4, kKeys = 40;
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        auto writer = std::make_unique<QProcess>();
+        writer->start(QString::fromStdString(BuiltBinary("platform_profile_writer")),
+                      {QString::fromStdString(path_), QString("w%1_").arg(w), QString::number(kKeys)});
+        writers.push_back(std::move(writer));
+    }
+    for (auto& writer : writers) {
+        ASSERT_TRUE(writer->waitForFinished(3000));
+        EXPECT_EQ(writer->exitCode(), 0);
+    }
+    int missing = 0;
+    for (int w = 0; w < kWriters; ++w) {
+        for (int k = 0; k < kKeys; ++k) {
+            std::string key = "w" + std::to_string(w) + "_" + std::to_string(k);
+            if (Read("Race", key.c_str()) != "1") ++missing;
+        }
+    }
+    EXPECT_EQ(missing, 0);
 }
 
 }  // namespace
