@@ -10,14 +10,17 @@ AmountKey JudgeAmountKey(int key, const QString& typed, bool control, const QStr
                          QChar decimal) {
     switch (key) {
         case Qt::Key_Return:
-        case Qt::Key_Enter: return AmountKey::kNextControl;
+        case Qt::Key_Enter:
+            return AmountKey::kNextControl;
         case Qt::Key_Backspace:
         case Qt::Key_Tab:
-        case Qt::Key_Backtab: return AmountKey::kPass;
-        default: break;
+        case Qt::Key_Backtab:
+            return AmountKey::kPass;
+        default:
+            break;
     }
-    if (control) return typed.isEmpty() && key >= Qt::Key_Escape ? AmountKey::kPass
-                                                                  : AmountKey::kRefuse;
+    if (control)
+        return typed.isEmpty() && key >= Qt::Key_Escape ? AmountKey::kPass : AmountKey::kRefuse;
     if (typed.isEmpty()) return AmountKey::kPass;  // moves the caret or deletes, types nothing
     if (typed.size() != 1) return AmountKey::kRefuse;
     const QChar c = typed.front();
@@ -31,8 +34,12 @@ AmountBox::AmountBox(QWidget* parent) : QLineEdit(parent) {}
 void AmountBox::keyPressEvent(QKeyEvent* event) {
     const bool control = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
     switch (JudgeAmountKey(event->key(), event->text(), control, text(), decimal_)) {
-        case AmountKey::kPass: QLineEdit::keyPressEvent(event); return;
-        case AmountKey::kRefuse: event->accept(); return;
+        case AmountKey::kPass:
+            QLineEdit::keyPressEvent(event);
+            return;
+        case AmountKey::kRefuse:
+            event->accept();
+            return;
         case AmountKey::kNextControl:
             event->accept();
             focusNextChild();

@@ -29,18 +29,18 @@ AmountKey JudgeAmountKey(int key, const QString& typed, bool control, const QStr
 /// The amount box (txtInput).
 class AmountBox : public QLineEdit {
     Q_OBJECT
-public:
+  public:
     explicit AmountBox(QWidget* parent = nullptr);
 
     /// The decimal separator the box accepts once.
     void setDecimalSeparator(QChar decimal) { decimal_ = decimal; }
     QChar decimalSeparator() const { return decimal_; }
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
-private:
+  private:
     QChar decimal_ = '.';
 };
 

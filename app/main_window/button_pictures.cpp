@@ -84,7 +84,8 @@ QPixmap RatesPicture() {
         p.setBrush(QColor(60, 100, 190));
         p.drawRect(QRectF(4, 3, 24, 5));
         p.setPen(QPen(QColor(150, 150, 150), 1));
-        for (int row = 0; row < 4; ++row) p.drawLine(QPointF(6, 12 + 5 * row), QPointF(26, 12 + 5 * row));
+        for (int row = 0; row < 4; ++row)
+            p.drawLine(QPointF(6, 12 + 5 * row), QPointF(26, 12 + 5 * row));
         p.drawLine(QPointF(15, 9), QPointF(15, 28));
         p.setPen(QPen(QColor(0, 120, 0), 2));
         p.drawLine(QPointF(18, 24), QPointF(21, 18));

@@ -19,15 +19,15 @@ int DraggedSlot(const QMimeData* data);
 /// One row's flag (ImgFlag): shows the slot's picture and starts a drag of the slot.
 class FlagImage : public QLabel {
     Q_OBJECT
-public:
+  public:
     FlagImage(int slot, QWidget* parent = nullptr);
     int slot() const { return slot_; }
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
-private:
+  private:
     int slot_;
     QPoint pressedAt_;
     bool pressed_ = false;
@@ -37,7 +37,7 @@ private:
 /// over it, and a dropped flag makes that row the base currency.
 class FlagDropTarget : public QLabel {
     Q_OBJECT
-public:
+  public:
     explicit FlagDropTarget(QWidget* parent = nullptr);
 
     /// Shows picture (and keeps it to restore after a highlight).
@@ -45,16 +45,16 @@ public:
     /// True while a drag is over the picture.
     bool highlighted() const { return highlighted_; }
 
-signals:
+  signals:
     /// A row's flag was dropped here.
     void slotDropped(int slot);
 
-protected:
+  protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
-private:
+  private:
     void setHighlighted(bool on);
 
     QPixmap picture_;

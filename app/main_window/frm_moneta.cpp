@@ -34,7 +34,9 @@ namespace {
 
 frmMoneta* g_mainWindow = nullptr;
 
-QString ToQ(const std::string& text) { return QString::fromStdString(text); }
+QString ToQ(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 }  // namespace
 
@@ -46,15 +48,15 @@ frmMoneta::frmMoneta(QWidget* parent) : QMainWindow(parent) {
     BuildMenus();
     BuildTips();
     setMinimumSize(PixelsFromTwips(kMinWindowWidth), PixelsFromTwips(kMinWindowHeight));
-    connect(splitter_, &QSplitter::splitterMoved, this,
-            [this] { elasticWidthPixels_ = splitter_->sizes().value(0); });
 }
 
 frmMoneta::~frmMoneta() {
     if (g_mainWindow == this) g_mainWindow = nullptr;
 }
 
-frmMoneta* frmMoneta::Instance() { return g_mainWindow; }
+frmMoneta* frmMoneta::Instance() {
+    return g_mainWindow;
+}
 
 void frmMoneta::Load() {
     auto welcome = std::make_unique<frmWelcome>();
@@ -154,7 +156,8 @@ void frmMoneta::Recalculate() {
         case RecalcResult::kZeroBaseRate:
             ShowMessage(kZeroRateMessage, kZeroRateTitle, MB_ICONINFORMATION);
             return;
-        case RecalcResult::kBadBase: return;  // BaseCurrency is only ever set to a slot
+        case RecalcResult::kBadBase:
+            return;  // BaseCurrency is only ever set to a slot
     }
 }
 
@@ -179,14 +182,18 @@ SpinButton* frmMoneta::spnInputBy1(int step) const {
     return nullptr;
 }
 
-void frmMoneta::SetTooltips(bool on) { tipTimer_->setTipsEnabled(on); }
+void frmMoneta::SetTooltips(bool on) {
+    tipTimer_->setTipsEnabled(on);
+}
 
 void frmMoneta::ShowRowMenu(int slot, const QPoint& globalPos) {
     editWhichCurrency_->setText(QString::number(slot));
     mnuRightClick_->popup(globalPos);
 }
 
-void frmMoneta::OpenAbout() { RunModalDialog<frmAbout>(this); }
+void frmMoneta::OpenAbout() {
+    RunModalDialog<frmAbout>(this);
+}
 
 void frmMoneta::BringToFront() {
     if (isMinimized()) showNormal();
@@ -206,11 +213,13 @@ void frmMoneta::ApplyPlacement() {
     splitter_->setSizes({elasticWidthPixels_, std::max(1, width() - elasticWidthPixels_)});
 }
 
-int frmMoneta::ElasticWidthTwips() const { return TwipsFromPixels(elasticWidthPixels_); }
+int frmMoneta::ElasticWidthTwips() const {
+    // Until the window has been shown the splitter has no real sizes yet.
+    return TwipsFromPixels(placementApplied_ ? splitter_->sizes().value(0) : elasticWidthPixels_);
+}
 
 void frmMoneta::SavePlacement() {
-    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
-        return;
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
     WindowPlacement placement;
     placement.iTop = TwipsFromPixels(pos().y());
     placement.iLeft = TwipsFromPixels(pos().x());

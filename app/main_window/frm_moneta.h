@@ -42,7 +42,7 @@ inline constexpr const char* kMainModule = "Moneta.frm";
 /// frmMoneta.
 class frmMoneta : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit frmMoneta(QWidget* parent = nullptr);
     ~frmMoneta() override;
 
@@ -104,15 +104,15 @@ public:
     /// The width of the flags-and-names pane in twips (what "ElasticWidth" keeps).
     int ElasticWidthTwips() const;
 
-signals:
+  signals:
     /// The window was closed: the program ends.
     void unloaded();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     struct Row {
         FlagImage* flag = nullptr;
         Panel3D* name = nullptr;

@@ -43,7 +43,7 @@ QToolButton* PictureButton(const char* name, const QString& caption, const QPixm
     auto* button = Named(new QToolButton(parent), name);
     button->setText(caption);
     button->setIcon(picture);
-    button->setIconSize(picture.size());
+    button->setIconSize(caption.isEmpty() ? picture.size() : picture.size() * 3 / 4);
     button->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly
                                                  : Qt::ToolButtonTextUnderIcon);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -62,7 +62,7 @@ QAction* AddLaterEntry(QMenu* menu, const QString& caption, const char* name) {
 void frmMoneta::BuildControls() {
     auto* client = new QWidget(this);
     auto* column = new QVBoxLayout(client);
-    column->setContentsMargins(6, 6, 6, 6);
+    column->setContentsMargins(4, 4, 4, 4);
     column->addWidget(BuildInputBar());
     column->addWidget(BuildRows(), 1);
     column->addWidget(BuildButtons());
@@ -123,11 +123,12 @@ QWidget* frmMoneta::BuildRows() {
     auto* outputColumn = new QVBoxLayout(elaOutput_);
     for (QVBoxLayout* pane : {flagsColumn, outputColumn}) {
         pane->setContentsMargins(0, 0, 0, 0);
-        pane->setSpacing(2);
+        pane->setSpacing(1);
     }
 
     // Every row has the same least height in both panes, so the two columns line up.
-    const int rowHeight = std::max(FlagPictureSize().height() + 4, fontMetrics().height() + 8);
+    // Kept small so that all fourteen fit into the smallest window.
+    const int rowHeight = std::max(FlagPictureSize().height(), fontMetrics().height() + 4);
     for (int i = 0; i < kCurrencyCount; ++i) {
         auto* row = new QWidget(elaFlags_);
         row->setMinimumHeight(rowHeight);
@@ -138,12 +139,14 @@ QWidget* frmMoneta::BuildRows() {
         r.flag = Indexed(new FlagImage(i, row), "ImgFlag", i);
         r.flag->setFixedWidth(FlagPictureSize().width() + 4);
         r.name = Indexed(new Panel3D(row), "pnlName", i);
+        r.name->setMargin(1);
         line->addWidget(r.flag);
         line->addWidget(r.name, 1);
         flagsColumn->addWidget(row, 1);
 
         r.output = Indexed(new Panel3D(elaOutput_), "pnlOutput", i);
         r.output->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        r.output->setMargin(1);
         r.output->setMinimumHeight(rowHeight);
         outputColumn->addWidget(r.output, 1);
 
@@ -170,7 +173,8 @@ QWidget* frmMoneta::BuildButtons() {
     cmdExit_ = PictureButton("cmdExit", QStringLiteral("E&xit"), DoorPicture(false), bar);
     // The online update, the currency chooser and the rate editor come with later windows.
     for (QToolButton* later : {cmdUpdate_, cmdChangeCurrency_, cmdRates_}) later->setEnabled(false);
-    connect(cmdExit_, &QToolButton::pressed, this, [this] { cmdExit_->setIcon(DoorPicture(true)); });
+    connect(cmdExit_, &QToolButton::pressed, this,
+            [this] { cmdExit_->setIcon(DoorPicture(true)); });
     connect(cmdExit_, &QToolButton::released, this,
             [this] { cmdExit_->setIcon(DoorPicture(false)); });
     connect(cmdExit_, &QToolButton::clicked, this, &QWidget::close);

@@ -20,8 +20,8 @@ struct WindowPlacement {
     int iElasticWidth = 2800;  ///< width of the pane with the flags and names
 };
 
-/// The stored geometry (whole numbers of any size): Width, Height and ElasticWidth fall back to their
-/// defaults when 0 or absent, Top and Left to 0.
+/// The stored geometry (whole numbers of any size): Width, Height and ElasticWidth fall back to
+/// their defaults when 0 or absent, Top and Left to 0.
 WindowPlacement ReadWindowPlacement(const std::string& file);
 /// Writes Top, Left, Width, Height and ElasticWidth as decimal text, in that order.
 void WriteWindowPlacement(const WindowPlacement& placement, const std::string& file);
