@@ -33,8 +33,9 @@ struct Module {
     int references = 0;
 };
 
-std::mutex& Lock() {
-    static std::mutex mutex;
+// Recursive: a library's start-up code may load another library.
+std::recursive_mutex& Lock() {
+    static std::recursive_mutex mutex;
     return mutex;
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringDecoder>
 #include <algorithm>
 #include <mutex>
 #include <vector>
@@ -55,9 +56,17 @@ QMessageBox::Icon IconOf(UINT flags) {
     }
 }
 
+// Texts come as UTF-8 or, from files of the old platform, as 8-bit Latin text;
+// bytes that are no UTF-8 are read the old way instead of shown as blots.
+QString DecodeText(const char* text) {
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString decoded = utf8(QByteArrayView(text));
+    return utf8.hasError() ? QString::fromLatin1(text) : decoded;
+}
+
 // The old texts break lines with CR, LF or both; on screen each is one line break.
 QString DisplayText(const char* text) {
-    QString shown = QString::fromLocal8Bit(text);
+    QString shown = DecodeText(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(QChar('\r'), QChar('\n'));
     return shown;

@@ -152,4 +152,11 @@ TEST_F(RealMessageBoxTest, TextIsPlainAndLineBreaksKept) {
     EXPECT_EQ(shownTitle_, "<i>t</i>");
 }
 
+TEST_F(RealMessageBoxTest, TextInEitherEncodingIsShownRight) {
+    ShowAndAct("Fran\xc3\xa7" "ais", "Caf\xe9", MB_OK,
+               [](QMessageBox* box) { Click(box, QMessageBox::Ok); });
+    EXPECT_EQ(shownText_, QString::fromUtf8("Fran\xc3\xa7" "ais"));
+    EXPECT_EQ(shownTitle_, QString::fromUtf8("Caf\xc3\xa9"));
+}
+
 }  // namespace
