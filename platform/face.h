@@ -27,13 +27,13 @@ QPainter* GetPaintPainter(HWND hwnd);
 /// Menu actions call SendCommand(id) -> WM_COMMAND.
 class WindowFace : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit WindowFace(HWND hwnd, QWidget* parent = nullptr);
     HWND hwnd() const { return hwnd_; }
     /// Sends WM_COMMAND with wParam id to the window.
     LRESULT SendCommand(WPARAM id);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -42,6 +42,6 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     HWND hwnd_;
 };

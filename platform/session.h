@@ -5,8 +5,9 @@
 // processes' message sockets, the window handle table and the shared segments.
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 
 #include "platform/types.h"
 

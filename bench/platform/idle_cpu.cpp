@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
     MSG msg;
     while (GetMessage(&msg, 0, 0, 0)) DispatchMessage(&msg);
     double cpu = CpuSeconds() - cpuStart;
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
     std::printf("waited %.2f s, cpu %.4f s\n", wall, cpu);
     std::printf("idle cpu: %.2f%% of one core\n", wall > 0 ? 100.0 * cpu / wall : 0.0);

@@ -1,5 +1,7 @@
 // Faces: widget events arrive at the window procedure as messages, and the face
 // and its window live and die together.
+#include "platform/face.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,7 +11,6 @@
 #include <QWheelEvent>
 #include <vector>
 
-#include "platform/face.h"
 #include "platform/window.h"
 
 namespace {
@@ -109,12 +110,9 @@ TEST_F(Faces, KeysBecomeVirtualKeysAndCharacters) {
         std::vector<WPARAM> chars;
     };
     const Case cases[] = {
-        {Qt::Key_A, "a", 0x41, {'a'}},
-        {Qt::Key_7, "7", 0x37, {'7'}},
-        {Qt::Key_Left, "", 0x25, {}},
-        {Qt::Key_F5, "", 0x74, {}},
-        {Qt::Key_Return, "\r", 0x0D, {'\r'}},
-        {Qt::Key_Escape, QString(QChar(27)), 0x1B, {27}},
+        {Qt::Key_A, "a", 0x41, {'a'}},        {Qt::Key_7, "7", 0x37, {'7'}},
+        {Qt::Key_Left, "", 0x25, {}},         {Qt::Key_F5, "", 0x74, {}},
+        {Qt::Key_Return, "\r", 0x0D, {'\r'}}, {Qt::Key_Escape, QString(QChar(27)), 0x1B, {27}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

@@ -151,11 +151,11 @@ TEST_F(LocalWindows, PeekFiltersByWindowAndRangeAndNoRemoveLeavesTheMessage) {
         WPARAM wParam;
     };
     const Case cases[] = {
-        {b, 0, 0, true, 2},                      // window filter skips a's first message
-        {a, WM_USER + 6, WM_USER + 9, true, 3},  // window and range together
-        {0, WM_USER + 6, WM_USER + 6, true, 2},  // range only
-        {a, WM_USER + 6, WM_USER + 6, false, 0}, // nothing of that number for a
-        {0, 0, 0, true, 1},                      // no filter: the oldest
+        {b, 0, 0, true, 2},                       // window filter skips a's first message
+        {a, WM_USER + 6, WM_USER + 9, true, 3},   // window and range together
+        {0, WM_USER + 6, WM_USER + 6, true, 2},   // range only
+        {a, WM_USER + 6, WM_USER + 6, false, 0},  // nothing of that number for a
+        {0, 0, 0, true, 1},                       // no filter: the oldest
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "filter hwnd " << c.hwnd << " range " << c.min);

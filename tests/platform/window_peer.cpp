@@ -1,6 +1,8 @@
 // A second process for the window tests: one window that answers the messages of
 // window_peer.h. Prints "hwnd <n>" when its window exists, runs a message loop
 // until the window is closed.
+#include "tests/platform/window_peer.h"
+
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -10,7 +12,6 @@
 
 #include "platform/window.h"
 #include "platform/winexec.h"
-#include "tests/platform/window_peer.h"
 
 namespace {
 

@@ -26,8 +26,9 @@ constexpr UINT kNewWindow = WM_USER + 9;
 constexpr UINT kActiveWindow = WM_USER + 10;
 
 /// Command-line options of the peer.
-constexpr const char* kShowOption = "--show";          // show the main window at start
-constexpr const char* kArgsFileOption = "--args-file"; // write every argument, one a line, to the next
-constexpr const char* kExitOption = "--exit";          // end at once, showing nothing
+constexpr const char* kShowOption = "--show";  // show the main window at start
+constexpr const char* kArgsFileOption =
+    "--args-file";                             // write every argument, one a line, to the next
+constexpr const char* kExitOption = "--exit";  // end at once, showing nothing
 
 }  // namespace peer

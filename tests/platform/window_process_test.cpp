@@ -76,7 +76,8 @@ TEST_F(CrossProcess, SendCarriesThirtyTwoBitValuesSignExtended) {
 TEST_F(CrossProcess, PostsOfOneSenderArriveInOrder) {
     // Enough to fill the socket buffers both ways, so frames also wait in the outboxes.
     constexpr WPARAM kCount = 5000;
-    for (WPARAM i = 0; i < kCount; ++i) ASSERT_TRUE(PostMessage(peer.hwnd(), peer::kEcho, i, local));
+    for (WPARAM i = 0; i < kCount; ++i)
+        ASSERT_TRUE(PostMessage(peer.hwnd(), peer::kEcho, i, local));
     MSG msg;
     for (WPARAM i = 0; i < kCount; ++i) {
         ASSERT_TRUE(NextMessage(&msg, local)) << "echo " << i << " never came";

@@ -1,5 +1,7 @@
 // Starting programs by old command lines: name mapping, the argument vector and
 // the start-up handshake that makes the new program's first window active.
+#include "platform/winexec.h"
+
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "platform/window.h"
-#include "platform/winexec.h"
 #include "tests/platform/window_peer.h"
 #include "tests/support/temp_session.h"
 
@@ -37,7 +38,8 @@ TEST(ResolveProgram, MapsOldNamesOfOurProgramsToTheOnesBesideUs) {
                              "c:\\tests\\Platform_Window_Peer.exe"})
         EXPECT_EQ(ResolveProgram(name), PeerPath()) << name;
     std::string tazu = BuiltBinary("tazu");
-    EXPECT_EQ(ResolveProgram("TAZU.EXE"), QFileInfo::exists(QString::fromStdString(tazu)) ? tazu : "");
+    EXPECT_EQ(ResolveProgram("TAZU.EXE"),
+              QFileInfo::exists(QString::fromStdString(tazu)) ? tazu : "");
     for (const char* name : {"", "..", "no_such_program_here.exe"})
         EXPECT_EQ(ResolveProgram(name), "") << name;
 }
@@ -62,8 +64,8 @@ TEST(WinExec, StartedProgramsFirstWindowBecomesActive) {
 
 TEST(WinExec, ArgumentsTravelAsWordsNeverThroughAShell) {
     std::string argsFile = std::string(std::getenv("TAZU_SESSION_DIR")) + "/peer-args.txt";
-    std::string line = "platform_window_peer --show --args-file " + argsFile +
-                       " \"two words\" $(touch x);rm *";
+    std::string line =
+        "platform_window_peer --show --args-file " + argsFile + " \"two words\" $(touch x);rm *";
     ASSERT_GE(WinExec(line.c_str(), SW_SHOWNORMAL), 32u);
     EXPECT_EQ(Lines(argsFile), (std::vector<std::string>{"--show", "--args-file", argsFile,
                                                          "two words", "$(touch", "x);rm", "*"}));
