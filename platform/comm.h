@@ -55,17 +55,17 @@ constexpr UINT CE_RXOVER = 0x0001, CE_OVERRUN = 0x0002, CE_RXPARITY = 0x0004, CE
 
 /// Device control block: the port's settings.
 struct DCB {
-    BYTE Id = 0;            // identifier from OpenComm
-    UINT BaudRate = 9600;   // CBR_* code or plain rate
-    BYTE ByteSize = 8;      // 5..8
+    BYTE Id = 0;           // identifier from OpenComm
+    UINT BaudRate = 9600;  // CBR_* code or plain rate
+    BYTE ByteSize = 8;     // 5..8
     BYTE Parity = NOPARITY;
     BYTE StopBits = ONESTOPBIT;
     bool fDtrDisable = false;  // DTR low while open
     bool fRtsDisable = false;
-    bool fOutxCtsFlow = false; // RTS/CTS hardware flow control
-    bool fOutxDsrFlow = false; // DTR/DSR flow control (treated as hardware flow)
-    bool fOutX = false;        // XON/XOFF on output
-    bool fInX = false;         // XON/XOFF on input
+    bool fOutxCtsFlow = false;  // RTS/CTS hardware flow control
+    bool fOutxDsrFlow = false;  // DTR/DSR flow control (treated as hardware flow)
+    bool fOutX = false;         // XON/XOFF on output
+    bool fInX = false;          // XON/XOFF on input
     char XonChar = 0x11;
     char XoffChar = 0x13;
 };

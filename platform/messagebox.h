@@ -35,6 +35,7 @@ int MessageBox(HWND owner, const char* text, const char* title, UINT flags);
 /// The answer of the default button of flags (MB_DEFBUTTON2/3 or the first button).
 int DefaultMessageBoxAnswer(UINT flags);
 
-using MessageBoxAnswerer = std::function<int(const std::string& text, const std::string& title, UINT flags)>;
+using MessageBoxAnswerer =
+    std::function<int(const std::string& text, const std::string& title, UINT flags)>;
 /// Installs (or, with an empty function, removes) the scripted answerer.
 void SetMessageBoxAnswerer(MessageBoxAnswerer answerer);

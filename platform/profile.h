@@ -33,8 +33,8 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
                                const char* fileName);
 /// The same, on the desktop-wide settings file win.ini. Its [Intl] sDecimal and
 /// sThousand answer the user's locale when the file leaves them absent or empty.
-DWORD GetProfileString(const char* section, const char* key, const char* defaultValue,
-                       char* buffer, DWORD size);
+DWORD GetProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                       DWORD size);
 UINT GetProfileInt(const char* section, const char* key, int defaultValue);
 BOOL WriteProfileString(const char* section, const char* key, const char* value);
 

@@ -37,7 +37,8 @@ ProfileWriteLock::ProfileWriteLock(const std::string& path) {
         }
         int error = errno;
         close(fd);
-        if (error != EWOULDBLOCK && error != EINTR) return;  // no locks here (some network file systems)
+        if (error != EWOULDBLOCK && error != EINTR)
+            return;  // no locks here (some network file systems)
         poll(nullptr, 0, kRetryMs);
     }
 }

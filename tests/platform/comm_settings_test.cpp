@@ -98,11 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RateCase{0xFF10, 110}, RateCase{0xFF11, 300}, RateCase{0xFF12, 600},
                       RateCase{0xFF13, 1200}, RateCase{0xFF14, 2400}, RateCase{0xFF15, 4800},
                       RateCase{0xFF16, 9600}, RateCase{0xFF17, 14400}, RateCase{0xFF18, 19200},
-                      RateCase{0xFF1B, 38400}, RateCase{0xFF1F, 56000},
-                      RateCase{0xFF23, 128000}, RateCase{0xFF27, 256000},
-                      RateCase{0xFF19, 0}, RateCase{0xFF0F, 0}, RateCase{0xFF28, 0},
-                      RateCase{0xFF00, 0}, RateCase{0, 0}, RateCase{1200, 1200},
-                      RateCase{0xFEFF, 0xFEFF}, RateCase{4000000, 4000000},
+                      RateCase{0xFF1B, 38400}, RateCase{0xFF1F, 56000}, RateCase{0xFF23, 128000},
+                      RateCase{0xFF27, 256000}, RateCase{0xFF19, 0}, RateCase{0xFF0F, 0},
+                      RateCase{0xFF28, 0}, RateCase{0xFF00, 0}, RateCase{0, 0},
+                      RateCase{1200, 1200}, RateCase{0xFEFF, 0xFEFF}, RateCase{4000000, 4000000},
                       RateCase{4000001, 0}));
 
 }  // namespace

@@ -3,13 +3,12 @@
 #include "platform/comm.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <chrono>
@@ -118,7 +117,8 @@ class CommTest : public ::testing::Test {
         auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
             if (PeekMessage(msg, window_, WM_COMMNOTIFY, WM_COMMNOTIFY, PM_REMOVE)) return true;
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0) return false;
             WaitMessageTimeout(static_cast<DWORD>(left.count()));
         }
@@ -259,14 +259,14 @@ TEST_P(CommRateTest, RateReachesTheDevice) {
     EXPECT_EQ(back.BaudRate, GetParam().code);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CommRateTest,
-    ::testing::Values(RateCase{CBR_110, 110}, RateCase{CBR_300, 300}, RateCase{CBR_1200, 1200},
-                      RateCase{CBR_2400, 2400}, RateCase{CBR_9600, 9600},
-                      RateCase{CBR_14400, 14400}, RateCase{CBR_19200, 19200},
-                      RateCase{CBR_38400, 38400}, RateCase{CBR_56000, 56000},
-                      RateCase{CBR_128000, 128000}, RateCase{CBR_256000, 256000},
-                      RateCase{9600, 9600}, RateCase{28800, 28800}, RateCase{115200, 115200}));
+INSTANTIATE_TEST_SUITE_P(Cases, CommRateTest,
+                         ::testing::Values(RateCase{CBR_110, 110}, RateCase{CBR_300, 300},
+                                           RateCase{CBR_1200, 1200}, RateCase{CBR_2400, 2400},
+                                           RateCase{CBR_9600, 9600}, RateCase{CBR_14400, 14400},
+                                           RateCase{CBR_19200, 19200}, RateCase{CBR_38400, 38400},
+                                           RateCase{CBR_56000, 56000}, RateCase{CBR_128000, 128000},
+                                           RateCase{CBR_256000, 256000}, RateCase{9600, 9600},
+                                           RateCase{28800, 28800}, RateCase{115200, 115200}));
 
 struct RefusedStateCase {
     const char* name;

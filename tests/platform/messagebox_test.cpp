@@ -40,7 +40,8 @@ TEST(ScriptedMessageBoxTest, RemovedWithItsScope) {
         EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"inside"});
     }
     int seen = 0;
-    SetMessageBoxAnswerer([&](const std::string&, const std::string&, UINT) { return ++seen, IDRETRY; });
+    SetMessageBoxAnswerer(
+        [&](const std::string&, const std::string&, UINT) { return ++seen, IDRETRY; });
     EXPECT_EQ(MessageBox(0, "after", "t", MB_RETRYCANCEL), IDRETRY);
     EXPECT_EQ(seen, 1);
     SetMessageBoxAnswerer({});
@@ -153,9 +154,12 @@ TEST_F(RealMessageBoxTest, TextIsPlainAndLineBreaksKept) {
 }
 
 TEST_F(RealMessageBoxTest, TextInEitherEncodingIsShownRight) {
-    ShowAndAct("Fran\xc3\xa7" "ais", "Caf\xe9", MB_OK,
-               [](QMessageBox* box) { Click(box, QMessageBox::Ok); });
-    EXPECT_EQ(shownText_, QString::fromUtf8("Fran\xc3\xa7" "ais"));
+    ShowAndAct(
+        "Fran\xc3\xa7"
+        "ais",
+        "Caf\xe9", MB_OK, [](QMessageBox* box) { Click(box, QMessageBox::Ok); });
+    EXPECT_EQ(shownText_, QString::fromUtf8("Fran\xc3\xa7"
+                                            "ais"));
     EXPECT_EQ(shownTitle_, QString::fromUtf8("Caf\xc3\xa9"));
 }
 

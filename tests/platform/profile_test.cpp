@@ -1,23 +1,21 @@
 #include "platform/profile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <QProcess>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "platform/windir.h"
 #include "tests/support/temp_session.h"
-
-#include <QProcess>
 
 namespace {
 
@@ -37,7 +35,7 @@ void Spill(const std::string& path, const std::string& bytes) {
 
 // Each test works on a file of its own in the Windows directory.
 class ProfileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         for (char& c : name) {
@@ -70,10 +68,13 @@ struct ReadCase {
     std::string expected;
 };
 
-std::string LongLine() { return "[S]\nk=" + std::string(100000, 'a') + "\nz=1\n"; }
+std::string LongLine() {
+    return "[S]\nk=" + std::string(100000, 'a') + "\nz=1\n";
+}
 
 const ReadCase kReadCases[] = {
-    {"SectionAndKeyIgnoreCase", "[Moneta]\nBase Currency=13\n", "MONETA", "base currency", "?", "13"},
+    {"SectionAndKeyIgnoreCase", "[Moneta]\nBase Currency=13\n", "MONETA", "base currency", "?",
+     "13"},
     {"ArgumentsTrimmed", "[Currency 0]\nName=Yen\n", " Currency 0 ", " Name ", "?", "Yen"},
     {"HeaderBlanksIgnored", "[ Currency 0 ]\nName=Yen\n", "Currency 0", "Name", "?", "Yen"},
     {"MissingSection", "[A]\nk=v\n", "B", "k", "dflt", "dflt"},
@@ -169,13 +170,11 @@ TEST_P(ProfileIntTest, ReadsLeadingNumber) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProfileIntTest,
                          ::testing::Values(IntCase{"12", 12}, IntCase{"12abc", 12},
-                                           IntCase{"-1", -1}, IntCase{"+7", 7},
-                                           IntCase{" 42 ", 42}, IntCase{"\"5\"", 5},
-                                           IntCase{"abc", 0}, IntCase{"- 3", 0},
-                                           IntCase{"", 77}, IntCase{nullptr, 77},
+                                           IntCase{"-1", -1}, IntCase{"+7", 7}, IntCase{" 42 ", 42},
+                                           IntCase{"\"5\"", 5}, IntCase{"abc", 0},
+                                           IntCase{"- 3", 0}, IntCase{"", 77}, IntCase{nullptr, 77},
                                            IntCase{"99999999999", INT_MAX},
-                                           IntCase{"-99999999999", INT_MIN},
-                                           IntCase{"1.5", 1}));
+                                           IntCase{"-99999999999", INT_MIN}, IntCase{"1.5", 1}));
 
 struct WriteCase {
     const char* name;
@@ -203,8 +202,7 @@ const WriteCase kWriteCases[] = {
     {"NewSectionWithoutFinalNewline", "[A]\nx=1", "C", "k", "v", "[A]\nx=1\n\n[C]\nk=v\n"},
     {"NewFile", "", "A", "k", "v", "[A]\nk=v\n"},
     {"CrLfKept", "[A]\r\nx=1\r\n", "A", "y", "2", "[A]\r\nx=1\r\ny=2\r\n"},
-    {"CrLfChangedLineKeepsItsEnd", "[A]\r\nx=1\r\n[B]\r\n", "A", "x", "2",
-     "[A]\r\nx=2\r\n[B]\r\n"},
+    {"CrLfChangedLineKeepsItsEnd", "[A]\r\nx=1\r\n[B]\r\n", "A", "x", "2", "[A]\r\nx=2\r\n[B]\r\n"},
     {"InnerBlanksWritten", "[A]\n", "A", "k", "a  b", "[A]\nk=a  b\n"},
     {"EmptyValueWritten", "[A]\nk=1\n", "A", "k", "", "[A]\nk=\n"},
     {"NullValueDeletesKeyAndDuplicates", "[A]\nx=1\ny=2\nX=3\n[B]\nx=4\n", "A", "x", nullptr,
@@ -377,8 +375,9 @@ TEST_F(ProfileTest, ConcurrentWritersLoseNothing) {
     std::vector<std::unique_ptr<QProcess>> writers;
     for (int w = 0; w < kWriters; ++w) {
         auto writer = std::make_unique<QProcess>();
-        writer->start(QString::fromStdString(BuiltBinary("platform_profile_writer")),
-                      {QString::fromStdString(path_), QString("w%1_").arg(w), QString::number(kKeys)});
+        writer->start(
+            QString::fromStdString(BuiltBinary("platform_profile_writer")),
+            {QString::fromStdString(path_), QString("w%1_").arg(w), QString::number(kKeys)});
         writers.push_back(std::move(writer));
     }
     for (auto& writer : writers) {
