@@ -10,7 +10,9 @@
 
 namespace {
 
-void StageZero(tagTAZU* lpTazu) { ReturnLong(lpTazu->hCli, 0); }
+void StageZero(tagTAZU* lpTazu) {
+    ReturnLong(lpTazu->hCli, 0);
+}
 
 // Calls `call` with the locked record, then frees it.
 template <typename Call>
@@ -80,9 +82,8 @@ uint16_t FnLong(tagTAZU* lpTazu, uint32_t lp, TAZUFNLONG lpfn) {
 
 uint16_t FnWord(tagTAZU* lpTazu, uint32_t lp, TAZUFNWORD lpfn) {
     if (!lpTazu) return 0;
-    return WithRecord(lpTazu, lp, lpfn != nullptr, [&](int32_t lData) {
-        lpfn(lpTazu, LOWORD(static_cast<uint32_t>(lData)));
-    });
+    return WithRecord(lpTazu, lp, lpfn != nullptr,
+                      [&](int32_t lData) { lpfn(lpTazu, LOWORD(static_cast<uint32_t>(lData))); });
 }
 
 uint16_t FnVoid(tagTAZU* lpTazu, uint32_t lp, TAZUFNVOID lpfn) {
@@ -95,8 +96,8 @@ uint16_t FnStock(tagTAZU* lpTazu, uint32_t lp, TAZUFNSTOCK lpfn, const QuoteTarg
     return WithRecordString(lpTazu, lp, [&](const char* lpszSymbol) {
         if (!lpfn) return false;
         PluginCall running;
-        lpfn(lpTazu, lpszSymbol, to.pfLast, to.pfCloseBid, to.pfOpenAsk, to.pfHi, to.pfLo,
-             to.pfBid, to.pfAsk, to.plVol);
+        lpfn(lpTazu, lpszSymbol, to.pfLast, to.pfCloseBid, to.pfOpenAsk, to.pfHi, to.pfLo, to.pfBid,
+             to.pfAsk, to.plVol);
         return true;
     });
 }

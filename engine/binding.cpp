@@ -5,7 +5,8 @@
 
 #include "platform/library.h"
 
-#define TAZU_ENTRY(name) {#name, offsetof(tagTAZU, lpfn##name)}
+#define TAZU_ENTRY(name) \
+    { #name, offsetof(tagTAZU, lpfn##name) }
 
 const PluginEntry kBindingOrder[kPluginEntryCount] = {
     TAZU_ENTRY(StockSymbol),    TAZU_ENTRY(Username),      TAZU_ENTRY(Password),
@@ -90,9 +91,15 @@ void FreeLink(tagTAZU* lpTazu) {
 extern "C" uint16_t DYNLINK(tagTAZU* lpTazu, const char* lpszDLL) {
     return DynLink(lpTazu, lpszDLL);
 }
-extern "C" uint16_t DYNLINKERR(tagTAZU* lpTazu) { return DynLinkErr(lpTazu); }
-extern "C" void FREELINK(tagTAZU* lpTazu) { FreeLink(lpTazu); }
+extern "C" uint16_t DYNLINKERR(tagTAZU* lpTazu) {
+    return DynLinkErr(lpTazu);
+}
+extern "C" void FREELINK(tagTAZU* lpTazu) {
+    FreeLink(lpTazu);
+}
 
 // The library needs no initialisation of its own; its second start-up entry
 // only reports success.
-extern "C" uint16_t INIT0(void) { return 1; }
+extern "C" uint16_t INIT0(void) {
+    return 1;
+}

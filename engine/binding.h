@@ -55,7 +55,7 @@ Fn EntryOf(TAZUPROC entry) {
 
 /// Marks a call into a plug-in (or anything that may run one) for its lifetime.
 class PluginCall {
-public:
+  public:
     PluginCall();
     ~PluginCall();
     PluginCall(const PluginCall&) = delete;

@@ -18,7 +18,9 @@ void ReleasePending() {
 
 }  // namespace
 
-PluginCall::PluginCall() { ++callDepth; }
+PluginCall::PluginCall() {
+    ++callDepth;
+}
 
 PluginCall::~PluginCall() {
     if (--callDepth == 0 && !pendingRelease.empty()) ReleasePending();
@@ -31,4 +33,6 @@ void ReleasePluginLibrary(uint16_t hModule) {
         FreeLibrary(hModule);
 }
 
-int PluginCallDepth() { return callDepth; }
+int PluginCallDepth() {
+    return callDepth;
+}

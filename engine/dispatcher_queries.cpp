@@ -80,9 +80,13 @@ int32_t CaptureBufferAnswer(tagTAZU* lpTazu, uint16_t wProp) {
     return static_cast<int32_t>(StagedReply());
 }
 
-int32_t StateAnswer(tagTAZU* lpTazu, uint16_t) { return Answer(lpTazu, lpTazu->wState); }
+int32_t StateAnswer(tagTAZU* lpTazu, uint16_t) {
+    return Answer(lpTazu, lpTazu->wState);
+}
 
-int32_t TimeoutAnswer(tagTAZU* lpTazu, uint16_t) { return Answer(lpTazu, lpTazu->dwMaxTime); }
+int32_t TimeoutAnswer(tagTAZU* lpTazu, uint16_t) {
+    return Answer(lpTazu, lpTazu->dwMaxTime);
+}
 
 int32_t PriceAvailableAnswer(tagTAZU* lpTazu, uint16_t) {
     auto entry = Entry<TAZUFNGETFLAG>(lpTazu, offsetof(tagTAZU, lpfnTrendAvailable));

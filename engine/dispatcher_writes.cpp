@@ -70,15 +70,21 @@ void ToolVoid(tagTAZU* lpTazu, uint32_t lp, int32_t) {
 }
 
 // The toolkit's own signatures, brought to the adapters' entry types.
-uint16_t CaptureOp(tagTAZU* lpTazu) { return static_cast<uint16_t>(Capture(lpTazu)); }
+uint16_t CaptureOp(tagTAZU* lpTazu) {
+    return static_cast<uint16_t>(Capture(lpTazu));
+}
 uint16_t CaptureStrOp(tagTAZU* lpTazu, const char* lpszText) {
     return static_cast<uint16_t>(CaptureStr(lpTazu, lpszText));
 }
 uint16_t CaptureIndexOp(tagTAZU* lpTazu, uint16_t wIndex) {
     return static_cast<uint16_t>(SetCaptureIndex(lpTazu, wIndex));
 }
-uint16_t ResetCaptureOp(tagTAZU* lpTazu) { return static_cast<uint16_t>(ResetCapture(lpTazu)); }
-uint16_t ResetErrorOp(tagTAZU* lpTazu) { return static_cast<uint16_t>(ResetError(lpTazu)); }
+uint16_t ResetCaptureOp(tagTAZU* lpTazu) {
+    return static_cast<uint16_t>(ResetCapture(lpTazu));
+}
+uint16_t ResetErrorOp(tagTAZU* lpTazu) {
+    return static_cast<uint16_t>(ResetError(lpTazu));
+}
 uint16_t SendStrOp(tagTAZU* lpTazu, const char* lpszText) {
     SendStr(lpTazu, lpszText);
     return 1;
@@ -103,7 +109,9 @@ uint16_t WaitOp(tagTAZU* lpTazu, int32_t lMsec) {
 
 // ---- Rows with more to do than one call ----
 
-bool OpensLine(int32_t lData) { return LOWORD(static_cast<uint32_t>(lData)) != 0; }
+bool OpensLine(int32_t lData) {
+    return LOWORD(static_cast<uint32_t>(lData)) != 0;
+}
 
 void ConnectWrite(tagTAZU* lpTazu, uint32_t lp, int32_t lData) {
     FnWord(lpTazu, lp, &Connect);
@@ -119,12 +127,24 @@ void LogoutWrite(tagTAZU* lpTazu, uint32_t lp, int32_t) {
 void ServiceWrite(tagTAZU* lpTazu, uint32_t lp, int32_t lData) {
     size_t slot = 0;
     switch (LOWORD(static_cast<uint32_t>(lData))) {
-        case 0: slot = offsetof(tagTAZU, lpfnStock); break;
-        case 2: slot = offsetof(tagTAZU, lpfnNewsNatl); break;
-        case 3: slot = offsetof(tagTAZU, lpfnNewsIntl); break;
-        case 4: slot = offsetof(tagTAZU, lpfnNewsEntertain); break;
-        case 5: slot = offsetof(tagTAZU, lpfnNewsBusiness); break;
-        default: FreeRequest(lp, false); return;  // no such service; the notice still follows
+        case 0:
+            slot = offsetof(tagTAZU, lpfnStock);
+            break;
+        case 2:
+            slot = offsetof(tagTAZU, lpfnNewsNatl);
+            break;
+        case 3:
+            slot = offsetof(tagTAZU, lpfnNewsIntl);
+            break;
+        case 4:
+            slot = offsetof(tagTAZU, lpfnNewsEntertain);
+            break;
+        case 5:
+            slot = offsetof(tagTAZU, lpfnNewsBusiness);
+            break;
+        default:
+            FreeRequest(lp, false);
+            return;  // no such service; the notice still follows
     }
     FnVoid(lpTazu, lp, Entry<TAZUFNVOID>(lpTazu, slot));
 }
@@ -201,12 +221,18 @@ bool GuardPasses(const tagTAZU* lpTazu, const WriteRow& row, int32_t lData) {
     const bool connected = lpTazu->bIsConnected != 0;
     const bool available = SvrAvailable(const_cast<tagTAZU*>(lpTazu)) != 0;
     switch (row.guard) {
-        case Guard::kNone: return true;
-        case Guard::kConnected: return connected;
-        case Guard::kLineAvailable: return available;
-        case Guard::kEntryBound: return ReadSlot(lpTazu, row.slot) != nullptr;
-        case Guard::kConnectChange: return OpensLine(lData) != connected;
-        case Guard::kLineNotFree: return !available;
+        case Guard::kNone:
+            return true;
+        case Guard::kConnected:
+            return connected;
+        case Guard::kLineAvailable:
+            return available;
+        case Guard::kEntryBound:
+            return ReadSlot(lpTazu, row.slot) != nullptr;
+        case Guard::kConnectChange:
+            return OpensLine(lData) != connected;
+        case Guard::kLineNotFree:
+            return !available;
     }
     return false;
 }

@@ -12,8 +12,7 @@
 namespace {
 
 bool IsBareName(std::string_view name) {
-    return !name.empty() && name.find('/') == std::string_view::npos && name != "." &&
-           name != "..";
+    return !name.empty() && name.find('/') == std::string_view::npos && name != "." && name != "..";
 }
 
 // hLogFile holds 16 bits and 0 means "no log", so a descriptor must lie in 1..65535.
@@ -33,8 +32,8 @@ int KeepableDescriptor(int fd) {
 // Only a plain file is ever a log: a pipe planted at the name would block the
 // host on its first write, a device would receive the line's traffic.
 int OpenRegularFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
-                    0600);
+    int fd = ::open(path.c_str(),
+                    O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) return -1;
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -27,7 +27,9 @@ void CopyText(char (&field)[TAZU_FIELD_SIZE], const char* text) {
 
 }  // namespace
 
-void SetReplyHeapMaker(ReplyHeapMaker maker) { heapMaker = maker; }
+void SetReplyHeapMaker(ReplyHeapMaker maker) {
+    heapMaker = maker;
+}
 
 tagTAZU* InitTazu(tagTAZU* lpTazu, HWND hTTYWnd) {
     if (!lpTazu) return nullptr;

@@ -1,11 +1,10 @@
 // Binding a plug-in by name through the real loader, and ending it.
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "engine/binding.h"
 #include "platform/library.h"
@@ -16,15 +15,15 @@ namespace {
 namespace journal = plugin_journal;
 
 const char* const kBindingOrderNames[] = {
-    "StockSymbol",  "Username",       "Password",     "PhoneNumber",   "Login",
-    "Logout",       "ModemInit",      "ModemTerm",    "ModemHangUp",   "Stock",
-    "NewsNatl",     "NewsIntl",       "NewsHead",     "NewsAvailable", "NewsStory",
-    "NewsMore",     "NewsNext",       "MailSendTo",   "MailSendSubj",  "MailSendBody",
-    "MailSend",     "InitSvc",        "TermSvc",      "MailAvailable", "MailSubj",
-    "MailBody",     "MailNext",       "NewsEntertain", "NewsBusiness", "NewsSymbol",
-    "TrendSymbol",  "TrendPeriod",    "TrendStartDate", "TrendEndDate", "TrendDate",
-    "TrendHi",      "TrendLo",        "TrendClose",   "TrendVolume",   "TrendAvailable",
-    "TrendNext",    "TrendFetch"};
+    "StockSymbol", "Username",    "Password",       "PhoneNumber",   "Login",
+    "Logout",      "ModemInit",   "ModemTerm",      "ModemHangUp",   "Stock",
+    "NewsNatl",    "NewsIntl",    "NewsHead",       "NewsAvailable", "NewsStory",
+    "NewsMore",    "NewsNext",    "MailSendTo",     "MailSendSubj",  "MailSendBody",
+    "MailSend",    "InitSvc",     "TermSvc",        "MailAvailable", "MailSubj",
+    "MailBody",    "MailNext",    "NewsEntertain",  "NewsBusiness",  "NewsSymbol",
+    "TrendSymbol", "TrendPeriod", "TrendStartDate", "TrendEndDate",  "TrendDate",
+    "TrendHi",     "TrendLo",     "TrendClose",     "TrendVolume",   "TrendAvailable",
+    "TrendNext",   "TrendFetch"};
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -132,7 +131,8 @@ TEST(FreeLink, EndsThePluginThenReleasesItsLibraryKeepingTheSlots) {
     ASSERT_EQ(DYNLINK(t, "TESTPLUG.DLL"), 1);
     const HMODULE module = t->hSvcDLL;
     FREELINK(t);
-    EXPECT_EQ(journal::Entries(), (std::vector<std::string>{"load", "InitSvc", "TermSvc", "unload"}));
+    EXPECT_EQ(journal::Entries(),
+              (std::vector<std::string>{"load", "InitSvc", "TermSvc", "unload"}));
     const PluginCallRecord* term = journal::Last("TermSvc");
     EXPECT_EQ(term->tazu, t);
     EXPECT_EQ(term->wMem, t->wMem);
@@ -189,17 +189,15 @@ TEST(PluginCall, ALibraryEndedWhileOneOfItsEntriesRunsStaysMappedUntilTheEntryRe
         EntryOf<TAZUFNVOID>(ReadSlot(t, offsetof(tagTAZU, lpfnLogin)))(t);
         EXPECT_EQ(journal::Count("unload"), 0);
     }
-    EXPECT_EQ(journal::Entries(),
-              (std::vector<std::string>{"load", "InitSvc", "Login", "TermSvc", "after-nested-end",
-                                        "unload"}));
+    EXPECT_EQ(journal::Entries(), (std::vector<std::string>{"load", "InitSvc", "Login", "TermSvc",
+                                                            "after-nested-end", "unload"}));
     EXPECT_EQ(PluginCallDepth(), 0);
 }
 
 TEST(Exports, EveryBindingAndAdapterEntryIsThereUnderItsUpperCaseName) {
-    const char* const names[] = {"TAZUWINDOWPROC", "DYNLINK", "DYNLINKERR", "FREELINK",
-                                 "FNSTRING",       "FNLONG",  "FNWORD",     "FNVOID",
-                                 "FNSTOCK",        "TEXTPROC", "SENDSTR",   "LOGFILE",
-                                 "INIT0"};
+    const char* const names[] = {"TAZUWINDOWPROC", "DYNLINK", "DYNLINKERR", "FREELINK", "FNSTRING",
+                                 "FNLONG",         "FNWORD",  "FNVOID",     "FNSTOCK",  "TEXTPROC",
+                                 "SENDSTR",        "LOGFILE", "INIT0"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         EXPECT_NE(dlsym(RTLD_DEFAULT, name), nullptr);

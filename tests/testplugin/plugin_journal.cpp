@@ -9,9 +9,13 @@ std::vector<PluginCallRecord> calls;
 PluginScript script;
 }  // namespace
 
-std::vector<PluginCallRecord>& Calls() { return calls; }
+std::vector<PluginCallRecord>& Calls() {
+    return calls;
+}
 
-PluginScript& Script() { return script; }
+PluginScript& Script() {
+    return script;
+}
 
 void Reset() {
     calls.clear();

@@ -17,20 +17,20 @@
 
 /// One call into the plug-in.
 struct PluginCallRecord {
-    std::string entry;     ///< entry name, or "load" / "unload"
-    std::string library;   ///< file name of the plug-in that was called
+    std::string entry;    ///< entry name, or "load" / "unload"
+    std::string library;  ///< file name of the plug-in that was called
     tagTAZU* tazu = nullptr;
-    std::string text;      ///< text argument, if any
-    int64_t value = 0;     ///< number argument, if any
-    uint16_t wMem = 0;     ///< InitSvc / TermSvc
+    std::string text;   ///< text argument, if any
+    int64_t value = 0;  ///< number argument, if any
+    uint16_t wMem = 0;  ///< InitSvc / TermSvc
     uint16_t wHeap = 0;
     bool hadAddresses = false;  ///< every out-address it was given was not null
 };
 
 /// What the entries answer and store.
 struct PluginScript {
-    float quote[7] = {};                 ///< StockSymbol: last, close, open, hi, lo, bid, ask
-    int32_t volume = 0;                  ///< StockSymbol
+    float quote[7] = {};                  ///< StockSymbol: last, close, open, hi, lo, bid, ask
+    int32_t volume = 0;                   ///< StockSymbol
     std::optional<std::string> newsHead;  ///< NewsHead: text, or none (answers 0)
     std::optional<std::string> newsStory;
     std::optional<std::string> trendDate;

@@ -17,9 +17,8 @@ constexpr uint16_t kConnect = 8;
 ServerFixture::ServerFixture() : tazu_(std::make_unique<tagTAZU>()) {
     plugin_journal::Reset();
     IMEMINITHEAP(&reqMem_, &reqHeap_, kRequestHeapSize);
-    host_.OnMessage([this](UINT msg, WPARAM wParam, LPARAM lParam) {
-        return HostAnswer(msg, wParam, lParam);
-    });
+    host_.OnMessage(
+        [this](UINT msg, WPARAM wParam, LPARAM lParam) { return HostAnswer(msg, wParam, lParam); });
     InitTazu(tazu_.get(), host_.hwnd());
     tazu_->hCli = client_.hwnd();
 }
@@ -63,12 +62,23 @@ LRESULT ServerFixture::HostAnswer(UINT msg, WPARAM wParam, LPARAM lParam) {
                 OUTPROC(tazu_.get(), echoOnWrite.data(), static_cast<int16_t>(echoOnWrite.size()));
             return 0;
         }
-        case SVRREQ_BAUDRATE: Note("baud=" + std::to_string(value)); return 0;
-        case SVRREQ_PORT: Note("port=" + std::to_string(value & 0xFF)); return 0;
-        case SVRREQ_PARITY: Note("parity=" + std::to_string(value & 0xFF)); return 0;
-        case SVRREQ_STOPBITS: Note("stop=" + std::to_string(value & 0xFF)); return 0;
-        case SVRREQ_BYTESIZE: Note("bytes=" + std::to_string(value & 0xFF)); return 0;
-        default: return TAZUWINDOWPROC(tazu_.get(), host_.hwnd(), msg, wParam, lParam);
+        case SVRREQ_BAUDRATE:
+            Note("baud=" + std::to_string(value));
+            return 0;
+        case SVRREQ_PORT:
+            Note("port=" + std::to_string(value & 0xFF));
+            return 0;
+        case SVRREQ_PARITY:
+            Note("parity=" + std::to_string(value & 0xFF));
+            return 0;
+        case SVRREQ_STOPBITS:
+            Note("stop=" + std::to_string(value & 0xFF));
+            return 0;
+        case SVRREQ_BYTESIZE:
+            Note("bytes=" + std::to_string(value & 0xFF));
+            return 0;
+        default:
+            return TAZUWINDOWPROC(tazu_.get(), host_.hwnd(), msg, wParam, lParam);
     }
 }
 
@@ -124,14 +134,18 @@ uint32_t ServerFixture::RequestBlocksInUse() const {
     return IMemInspect(reqHeap_, &info) ? info.usedBlocks : 0xFFFFFFFF;
 }
 
-uint32_t ServerFixture::ReplyHeapFree() const { return IMemFreeSpace(tazu_->wHeap); }
+uint32_t ServerFixture::ReplyHeapFree() const {
+    return IMemFreeSpace(tazu_->wHeap);
+}
 
 bool ServerFixture::Bind(const char* dll) {
     WriteText(kProvider, dll);
     return tazu_->hSvcDLL != 0;
 }
 
-void ServerFixture::Connect() { Write(kConnect, 0xFFFF); }
+void ServerFixture::Connect() {
+    Write(kConnect, 0xFFFF);
+}
 
 std::vector<int32_t> ServerFixture::TakeNotices() {
     MSG msg;

@@ -1,0 +1,214 @@
+// Property queries: the reply of each number, its encoding, and the cases that
+// answer 0.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/window.h"
+#include "tests/testplugin/server_fixture.h"
+
+namespace {
+
+namespace journal = plugin_journal;
+
+uint32_t Bits(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+TEST(StockSymbolWrite, TheEightValuesThePluginStoredAnswerTheQuoteQueriesInTheirPairing) {
+    ServerFixture server;
+    ASSERT_TRUE(server.Bind());
+    server.Connect();
+    PluginScript& script = journal::Script();
+    const float values[7] = {1.5f, 2.25f, 3.0f, 4.5f, 0.75f, 1.25f, 1.75f};
+    std::memcpy(script.quote, values, sizeof values);
+    script.volume = -123456;
+    server.TakeNotices();
+
+    EXPECT_EQ(server.WriteText(23, "XRBP"), 0);
+    const PluginCallRecord* call = journal::Last("StockSymbol");
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(call->text, "XRBP");
+    EXPECT_TRUE(call->hadAddresses);
+    EXPECT_EQ(server.TakeNotices().size(), 1u);
+    EXPECT_EQ(server.RequestBlocksInUse(), 0u);
+
+    const struct {
+        uint16_t wProp;
+        float value;
+    } reals[] = {{24, 1.5f},  {25, 2.25f}, {26, 3.0f}, {27, 4.5f},
+                 {28, 0.75f}, {54, 1.25f}, {55, 1.75f}};
+    for (const auto& real : reals) {
+        SCOPED_TRACE(real.wProp);
+        EXPECT_EQ(static_cast<uint32_t>(server.Query(real.wProp)), Bits(real.value));
+    }
+    EXPECT_EQ(static_cast<uint32_t>(server.Query(24)), 0x3FC00000u);
+    EXPECT_EQ(server.Query(29), -123456);
+
+    // The values stay through refusal and disconnection.
+    server.tazu()->bIsCapturing = 1;
+    script.quote[0] = 9.0f;
+    server.WriteText(23, "OTHER");
+    server.tazu()->bIsCapturing = 0;
+    EXPECT_EQ(journal::Count("StockSymbol"), 1);
+    server.Write(8, 0);
+    EXPECT_EQ(static_cast<uint32_t>(server.Query(24)), 0x3FC00000u);
+    EXPECT_EQ(server.RequestBlocksInUse(), 0u);
+}
+
+TEST(StockSymbolWrite, WithNoPluginTheQuoteStaysAndTheNoticeIsPosted) {
+    ServerFixture server;
+    server.Connect();
+    server.TakeNotices();
+    const int32_t before = server.Query(29);
+    server.WriteText(23, "XRBP");
+    EXPECT_EQ(server.Query(29), before);
+    EXPECT_EQ(server.TakeNotices().size(), 1u);
+    EXPECT_EQ(server.RequestBlocksInUse(), 0u);
+}
+
+TEST(NewsAvailableQuery, AnswersMinusOneOrZeroAndZeroWithoutAPlugin) {
+    ServerFixture server;
+    EXPECT_EQ(server.Query(31), 0);
+    ASSERT_TRUE(server.Bind());
+    journal::Script().newsAvailable = 1;
+    EXPECT_EQ(server.Query(31), -1);
+    journal::Script().newsAvailable = 0;
+    EXPECT_EQ(server.Query(31), 0);
+    EXPECT_EQ(journal::Count("NewsAvailable"), 2);
+    EXPECT_EQ(server.RequestBlocksInUse(), 0u);
+}
+
+TEST(TextQueries, AnswerAReplyStringThatTheClientFreesBackToTheSameFreeSpace) {
+    const struct {
+        uint16_t wProp;
+        std::optional<std::string> PluginScript::*text;
+        const char* entry;
+    } rows[] = {{32, &PluginScript::newsHead, "NewsHead"},
+                {34, &PluginScript::newsStory, "NewsStory"},
+                {68, &PluginScript::trendDate, "TrendDate"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.entry);
+        ServerFixture server;
+        EXPECT_EQ(server.Query(row.wProp), 0);  // nothing bound
+        ASSERT_TRUE(server.Bind());
+        EXPECT_EQ(server.Query(row.wProp), 0);  // the entry gives no text
+        EXPECT_EQ(journal::Count(row.entry), 1);
+
+        journal::Script().*row.text = std::string("Dollar firm in Tokyo");
+        const uint32_t freeBefore = server.ReplyHeapFree();
+        const int32_t reply = server.Query(row.wProp);
+        ASSERT_NE(reply, 0);
+        EXPECT_EQ(HIWORD(static_cast<uint32_t>(reply)), server.tazu()->wHeap);
+        EXPECT_EQ(server.TakeReplyText(reply), "Dollar firm in Tokyo");
+        EXPECT_EQ(server.ReplyHeapFree(), freeBefore);
+        EXPECT_EQ(server.RequestBlocksInUse(), 0u);
+    }
+}
+
+TEST(TextQueries, ATextTooLargeForTheReplyHeapAnswersZero) {
+    ServerFixture server;
+    ASSERT_TRUE(server.Bind());
+    journal::Script().newsStory = std::string(20000, 's');
+    const uint32_t freeBefore = server.ReplyHeapFree();
+    EXPECT_EQ(server.Query(34), 0);
+    EXPECT_EQ(server.ReplyHeapFree(), freeBefore);
+}
+
+TEST(CaptureBufferQuery, AnswersTheWholeCapturedTextConnectedOrNot) {
+    ServerFixture server;
+    OUTPROC(server.tazu(), "XRBP 1.2345\r\n", 13);
+    for (bool connected : {false, true}) {
+        SCOPED_TRACE(connected);
+        if (connected) server.Connect();
+        EXPECT_EQ(server.TakeReplyText(server.Query(53)), "XRBP 1.2345\r\n");
+    }
+}
+
+TEST(NumberQueries, AnswerTheServersValuesZeroExtended) {
+    ServerFixture server;
+    server.tazu()->lUserError = 0xFFFE;
+    server.tazu()->wCaptureIndex = 0xFFFF;
+    server.tazu()->wState = 0x8001;
+    server.tazu()->dwMaxTime = 70000;
+    EXPECT_EQ(server.Query(49), 65534);
+    EXPECT_EQ(server.Query(50), 65535);
+    EXPECT_EQ(server.Query(56), 0x8001);
+    EXPECT_EQ(server.Query(57), 70000);
+    EXPECT_EQ(server.RequestBlocksInUse(), 0u);
+}
+
+TEST(PriceQueries, AnswerWhatThePluginStoresOnlyWhileTheLineIsAvailable) {
+    ServerFixture server;
+    ASSERT_TRUE(server.Bind());
+    PluginScript& script = journal::Script();
+    script.trendHi = 1.5f;
+    script.trendLo = 0.5f;
+    script.trendClose = 1.0f;
+    script.trendVolume = 42000;
+    script.trendAvailable = 3;
+
+    EXPECT_EQ(server.Query(70), 0);  // not connected: the plug-in is not asked
+    EXPECT_EQ(server.Query(69), 0);
+    EXPECT_EQ(journal::Count("TrendHi") + journal::Count("TrendVolume"), 0);
+    EXPECT_EQ(server.Query(66), -1);  // no guard
+    script.trendAvailable = 0;
+    EXPECT_EQ(server.Query(66), 0);
+
+    server.Connect();
+    EXPECT_EQ(static_cast<uint32_t>(server.Query(70)), Bits(1.5f));
+    EXPECT_EQ(static_cast<uint32_t>(server.Query(71)), Bits(0.5f));
+    EXPECT_EQ(static_cast<uint32_t>(server.Query(72)), Bits(1.0f));
+    EXPECT_EQ(server.Query(69), 42000);
+    server.tazu()->bIsCapturing = 1;
+    EXPECT_EQ(server.Query(70), 0);
+    server.tazu()->bIsCapturing = 0;
+    EXPECT_EQ(journal::Count("TrendHi"), 1);
+}
+
+TEST(PriceQueries, WithNoPluginBoundAnswerZero) {
+    ServerFixture server;
+    server.Connect();
+    for (uint16_t wProp : {66, 68, 69, 70, 71, 72}) EXPECT_EQ(server.Query(wProp), 0) << wProp;
+}
+
+TEST(Queries, BeforeAClientRegisteredEveryQueryAnswersZero) {
+    ServerFixture server;
+    ASSERT_TRUE(server.Bind());
+    journal::Script().newsHead = std::string("headline");
+    journal::Script().newsAvailable = 1;
+    server.tazu()->hCli = 0;
+    server.tazu()->wState = 5;
+    OUTPROC(server.tazu(), "text", 4);
+    const uint32_t freeBefore = server.ReplyHeapFree();
+    for (uint16_t wProp : {24, 29, 31, 32, 49, 53, 56, 57, 66})
+        EXPECT_EQ(server.Query(wProp), 0) << wProp;
+    EXPECT_EQ(server.ReplyHeapFree(), freeBefore);
+    EXPECT_EQ(server.RequestBlocksInUse(), 0u);
+}
+
+TEST(Queries, NumbersWithoutAReplyAnswerZeroAndFreeTheirRecord) {
+    ServerFixture server;
+    ASSERT_TRUE(server.Bind());
+    server.Connect();
+    server.tazu()->wState = 5;
+    journal::Calls().clear();
+    for (uint16_t wProp : {0,  8,  14, 19, 23, 30, 33, 35, 36, 37, 38, 39,
+                           40, 48, 51, 52, 58, 59, 61, 65, 67, 73, 74, 1000}) {
+        EXPECT_EQ(server.Query(wProp), 0) << wProp;
+    }
+    EXPECT_TRUE(journal::Calls().empty());
+    EXPECT_EQ(server.RequestBlocksInUse(), 0u);
+}
+
+TEST(Queries, ARepliedValueDoesNotLeakIntoTheNextQuery) {
+    ServerFixture server;
+    server.tazu()->wState = 5;
+    EXPECT_EQ(server.Query(56), 5);
+    EXPECT_EQ(server.Query(61), 0);
+}
+
+}  // namespace

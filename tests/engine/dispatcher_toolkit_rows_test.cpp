@@ -1,0 +1,314 @@
+// Property writes served by the toolkit or by the dispatcher itself, and the
+// numbers that are not served at all.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/windir.h"
+#include "platform/window.h"
+#include "tests/testplugin/server_fixture.h"
+
+namespace {
+
+namespace journal = plugin_journal;
+
+TEST(ConnectWrite, OpensTheLineThroughTheHostAndStaysQuiet) {
+    ServerFixture server;
+    EXPECT_EQ(server.Write(8, 0xFFFF), 0);
+    EXPECT_EQ(server.hostLog, std::vector<std::string>{"connect"});
+    EXPECT_EQ(server.tazu()->bIsConnected, 1);
+    EXPECT_EQ(server.tazu()->wState, 1);
+    EXPECT_TRUE(server.TakeNotices().empty());
+    EXPECT_EQ(server.RequestBlocksInUse(), 0u);
+}
+
+TEST(ConnectWrite, ARequestThatWouldNotChangeTheConnectionIsRefused) {
+    ServerFixture server;
+    ASSERT_TRUE(server.Bind());
+    server.hostLog.clear();
+    server.Write(8, 0);  // close while closed
+    EXPECT_TRUE(server.hostLog.empty());
+    EXPECT_NE(server.tazu()->hSvcDLL, 0);
+    server.Connect();
+    server.hostLog.clear();
+    server.Write(8, 0xFFFF);  // open while open
+    server.Write(8, 1);
+    EXPECT_TRUE(server.hostLog.empty());
+    EXPECT_EQ(server.tazu()->bIsConnected, 1);
+    EXPECT_NE(server.tazu()->hSvcDLL, 0);
+    EXPECT_EQ(journal::Count("TermSvc"), 0);
+    EXPECT_EQ(server.RequestBlocksInUse(), 0u);
+}
+
+TEST(ConnectWrite, ClosingEndsThePluginSoALaterLoginCallsNothingButIsStillAnswered) {
+    ServerFixture server;
+    ASSERT_TRUE(server.Bind());
+    server.Connect();
+    server.Write(8, 0);
+    EXPECT_EQ(server.tazu()->bIsConnected, 0);
+    EXPECT_EQ(server.hostLog.back(), "disconnect");
+    EXPECT_EQ(journal::Count("TermSvc"), 1);
+    EXPECT_EQ(journal::Count("unload"), 1);
+    EXPECT_EQ(server.tazu()->hSvcDLL, 0);
+    server.TakeNotices();
+    server.Write(14, -1);
+    EXPECT_EQ(journal::Count("Login"), 0);
+    EXPECT_EQ(server.TakeNotices().size(), 1u);
+}
+
+TEST(ConnectWrite, APortThatCannotBeOpenedLeavesMinus80ForLastError) {
+    ServerFixture server;
+    server.connectAnswer = -1;
+    server.Write(8, 0xFFFF);
+    EXPECT_EQ(server.tazu()->bIsConnected, 0);
+    EXPECT_EQ(server.Query(49), 65456);
+    EXPECT_TRUE(server.TakeNotices().empty());
+}
+
+TEST(ProviderWrite, WhileTheLineIsClosedSendsDisconnectFirstThenBindsWithNoErrorLeft) {
+    ServerFixture server;
+    server.tazu()->lUserError = 0xFFFF;
+    server.WriteText(44, "TESTPLUG.DLL");
+    EXPECT_EQ(journal::Entries(), (std::vector<std::string>{"host:disconnect", "load", "InitSvc"}));
+    EXPECT_NE(server.tazu()->hSvcDLL, 0);
+    EXPECT_EQ(server.tazu()->lUserError, 0);
+    EXPECT_TRUE(server.TakeNotices().empty());
+    EXPECT_EQ(server.RequestBlocksInUse(), 0u);
+}
+
+TEST(ProviderWrite, IsRefusedWhileTheLineIsAvailable) {
+    ServerFixture server;
+    server.Connect();
+    server.tazu()->lUserError = 7;
+    server.WriteText(44, "TESTPLUG.DLL");
+    EXPECT_EQ(server.tazu()->hSvcDLL, 0);
+    EXPECT_EQ(journal::Count("load"), 0);
+    EXPECT_EQ(server.tazu()->lUserError, 7);
+    EXPECT_EQ(server.tazu()->bIsConnected, 1);
+    EXPECT_EQ(server.RequestBlocksInUse(), 0u);
+}
+
+TEST(ProviderWrite, DuringACaptureItBindsAndOnlyAnIcommOfMinusOneKeepsTheLineOpen) {
+    for (int16_t iComm : {int16_t{0}, int16_t{-1}}) {
+        SCOPED_TRACE(iComm);
+        ServerFixture server;
+        server.Connect();
+        server.tazu()->bIsCapturing = 1;
+        server.tazu()->iComm = iComm;
+        server.hostLog.clear();
+        server.WriteText(44, "TESTPLUG.DLL");
+        EXPECT_NE(server.tazu()->hSvcDLL, 0);
+        EXPECT_EQ(server.hostLog.empty(), iComm == -1);
+        server.tazu()->bIsCapturing = 0;
+        server.tazu()->iComm = 0;
+    }
+}
+
+TEST(ProviderWrite, ALibraryThatCannotBeBoundLeavesTheServerUnbound) {
+    ServerFixture server;
+    server.WriteText(44, "TPNO_TRENDFETCH.DLL");
+    EXPECT_EQ(server.tazu()->hSvcDLL, 0);
+    EXPECT_EQ(journal::Count("InitSvc"), 0);
+    EXPECT_EQ(server.tazu()->lUserError, 0);
+    EXPECT_EQ(server.RequestBlocksInUse(), 0u);
+}
+
+TEST(PassThruWrite, WritesTheTextExactlyAndOnlyWhileConnected) {
+    ServerFixture server;
+    server.WriteText(10, "ATZ");
+    EXPECT_EQ(server.written, "");
+    server.Connect();
+    server.WriteText(10, "ATZ");
+    EXPECT_EQ(server.written, "ATZ");
+    EXPECT_TRUE(server.TakeNotices().empty());
+    EXPECT_EQ(server.RequestBlocksInUse(), 0u);
+}
+
+TEST(ModemCommandWrite, SendsTheCommandWithItsLineEndAndPostsTheNotice) {
+    ServerFixture server;
+    server.Connect();
+    server.echoOnWrite = "OK\r\n";
+    server.TakeNotices();
+    server.WriteText(9, "ATM0");
+    EXPECT_EQ(server.written, "ATM0\r\n");
+    EXPECT_EQ(server.TakeNotices(), std::vector<int32_t>{0});
+    EXPECT_EQ(server.RequestBlocksInUse(), 0u);
+}
+
+TEST(PortSettingWrites, EachIsHandedToTheHostWithTheLowWordOfTheValue) {
+    const struct {
+        uint16_t wProp;
+        int32_t value;
+        const char* seen;
+    } rows[] = {{21, 0xFF16, "baud=65302"}, {21, 0x1FF14, "baud=65300"}, {40, 2, "port=2"},
+                {41, 1, "parity=1"},        {42, 2, "stop=2"},           {43, 7, "bytes=7"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.seen);
+        ServerFixture server;
+        server.Write(row.wProp, row.value);
+        EXPECT_EQ(server.hostLog, std::vector<std::string>{row.seen});
+        EXPECT_EQ(server.RequestBlocksInUse(), 0u);
+        EXPECT_TRUE(server.TakeNotices().empty());
+    }
+}
+
+TEST(StateAndTimeoutWrites, StoreTheirValues) {
+    ServerFixture server;
+    server.Write(56, 0x10007);
+    EXPECT_EQ(server.tazu()->wState, 7);
+    server.Write(57, 45);
+    EXPECT_EQ(server.tazu()->dwMaxTime, 45u);
+    EXPECT_EQ(server.Query(57), 45);
+    EXPECT_EQ(server.Query(56), 7);
+    EXPECT_EQ(server.RequestBlocksInUse(), 0u);
+}
+
+TEST(ResetErrorWrite, ClearsTheLastError) {
+    ServerFixture server;
+    server.tazu()->lUserError = 0xFFFC;
+    server.Write(52, -1);
+    EXPECT_EQ(server.Query(49), 0);
+}
+
+TEST(CaptureWrites, TheControlsCaptureRunsOverItsSlotsOnlyWhileTheLineIsAvailable) {
+    ServerFixture server;
+    server.WriteText(20, "Host Name:");  // refused: not connected
+    EXPECT_EQ(server.tazu()->wCaptureIndex, 0);
+    EXPECT_EQ(server.RequestBlocksInUse(), 0u);
+
+    server.Connect();
+    server.WriteText(20, "User ID:");
+    server.WriteText(20, "Host Name:");
+    EXPECT_EQ(server.Query(50), 2);
+    OUTPROC(server.tazu(), "CompuServe Host Name:", 21);
+    server.TakeNotices();
+    server.Write(19, -1);
+    EXPECT_EQ(server.Query(50), 1);  // the index of the string found
+    EXPECT_EQ(server.TakeNotices(), std::vector<int32_t>{0});
+
+    server.Write(50, 0);
+    EXPECT_EQ(server.Query(50), 0);
+    server.Write(51, -1);
+    EXPECT_STREQ(server.tazu()->lpCapture, "");
+    EXPECT_EQ(server.RequestBlocksInUse(), 0u);
+}
+
+TEST(CaptureWrites, CaptureAndCaptureIndexAreRefusedWhileACaptureRuns) {
+    ServerFixture server;
+    server.Connect();
+    server.tazu()->wCaptureIndex = 3;
+    server.tazu()->bIsCapturing = 1;
+    server.TakeNotices();
+    server.Write(50, 1);
+    server.Write(19, -1);
+    EXPECT_EQ(server.tazu()->wCaptureIndex, 3);
+    EXPECT_TRUE(server.TakeNotices().empty());
+    server.tazu()->bIsCapturing = 0;
+}
+
+TEST(WaitWrite, WaitsThenPostsTheNotice) {
+    ServerFixture server;
+    server.TakeNotices();
+    const DWORD start = GetTickCount();
+    server.Write(59, 100);
+    EXPECT_GE(GetTickCount() - start, 100u);
+    EXPECT_EQ(server.TakeNotices().size(), 1u);
+}
+
+TEST(WaitWrite, ANegativeWaitDoesNotWait) {
+    ServerFixture server;
+    const DWORD start = GetTickCount();
+    server.Write(59, -5);
+    EXPECT_LT(GetTickCount() - start, 1000u);
+    EXPECT_EQ(server.TakeNotices().size(), 1u);
+}
+
+TEST(LogFileWrite, OpensTheNamedLogInTheStateDirectoryAndFreesTheRequest) {
+    ServerFixture server;
+    server.WriteText(58, "dispatch.log");
+    ASSERT_NE(server.tazu()->hLogFile, 0);
+    OUTPROC(server.tazu(), "line text", 9);
+    ::close(server.tazu()->hLogFile);
+    server.tazu()->hLogFile = 0;
+    int fd = ::open((StateDirectory() + "/dispatch.log").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    char text[32] = {};
+    EXPECT_EQ(::read(fd, text, sizeof text), 9);
+    ::close(fd);
+    EXPECT_STREQ(text, "line text");
+    EXPECT_EQ(server.RequestBlocksInUse(), 0u);
+}
+
+TEST(UnservedWrites, AreFreedAndAnsweredZeroWithNothingElseHappening) {
+    // As the control sends them: a text for its text properties, a number else.
+    const struct {
+        uint16_t wProp;
+        bool text;
+    } writes[] = {{24, false},   {25, false},   {26, false}, {27, false}, {28, false}, {29, false},
+                  {30, false},   {31, false},   {32, true},  {34, true},  {35, false}, {36, false},
+                  {37, true},    {38, true},    {39, false}, {49, false}, {53, true},  {54, false},
+                  {55, false},   {61, false},   {66, false}, {68, true},  {69, false}, {70, false},
+                  {71, false},   {72, false},   {0, false},  {7, false},  {74, false}, {77, false},
+                  {1000, false}, {65535, false}};
+    ServerFixture server;
+    ASSERT_TRUE(server.Bind());
+    server.Connect();
+    server.TakeNotices();
+    journal::Calls().clear();
+    const tagTAZU before = *server.tazu();
+    for (const auto& write : writes) {
+        SCOPED_TRACE(write.wProp);
+        EXPECT_EQ(write.text ? server.WriteText(write.wProp, "text") : server.Write(write.wProp, 5),
+                  0);
+        EXPECT_EQ(server.RequestBlocksInUse(), 0u);
+    }
+    EXPECT_TRUE(journal::Calls().empty());
+    EXPECT_TRUE(server.TakeNotices().empty());
+    EXPECT_EQ(std::memcmp(&before, server.tazu(), sizeof before), 0);
+}
+
+TEST(UnservedWrites, TheValueOfANumberPropertyIsNeverTakenForAStringToFree) {
+    ServerFixture server;
+    // A number that happens to read as a block of the request heap.
+    const uint32_t lookalike = server.MakeRecord(0, 0);
+    for (uint16_t wProp : {uint16_t{24}, uint16_t{29}, uint16_t{49}, uint16_t{61}}) {
+        server.Write(wProp, static_cast<int32_t>(lookalike));
+        EXPECT_EQ(server.RequestBlocksInUse(), 1u) << wProp;
+    }
+}
+
+TEST(UnservedWrites, ARecordThatCannotBeLockedIsLeftAlone) {
+    ServerFixture server;
+    const uint32_t record = server.MakeRecord(14, -1);
+    const LPARAM broken[] = {0, static_cast<LPARAM>(LOWORD(record)),
+                             static_cast<LPARAM>(MAKELONG(0x7FF0, server.requestHeap()))};
+    for (LPARAM lp : broken) {
+        EXPECT_EQ(
+            TAZUWINDOWPROC(server.tazu(), server.hostWindow(), WM_SVRREQUEST, SVRREQ_SETPROP, lp),
+            0);
+        EXPECT_EQ(
+            TAZUWINDOWPROC(server.tazu(), server.hostWindow(), WM_SVRREQUEST, SVRREQ_GETPROP, lp),
+            0);
+    }
+    EXPECT_EQ(server.RequestBlocksInUse(), 1u);
+    EXPECT_TRUE(server.TakeNotices().empty());
+}
+
+TEST(OtherRequests, AnyOtherSubCodeAnswersZeroAndChangesNothing) {
+    ServerFixture server;
+    const uint32_t record = server.MakeRecord(56, 9);
+    const tagTAZU before = *server.tazu();
+    for (WPARAM code : {WPARAM{3}, WPARAM{4}, WPARAM{10}, WPARAM{1049}}) {
+        EXPECT_EQ(TAZUWINDOWPROC(server.tazu(), server.hostWindow(), WM_SVRREQUEST, code,
+                                 static_cast<LPARAM>(record)),
+                  0);
+    }
+    EXPECT_EQ(std::memcmp(&before, server.tazu(), sizeof before), 0);
+    EXPECT_EQ(server.RequestBlocksInUse(), 1u);
+}
+
+}  // namespace
