@@ -375,6 +375,53 @@ uint16_t TAZUDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
 
 /* ---- Parsers ---- */
 
+/* Parsers for the quote and news texts a service sends, as they lie in the capture
+ * buffer. White space is blank, tab, CR and LF; positions returned point into the
+ * text given. Numbers are read with a decimal point whatever the locale. Tokens
+ * longer than the parsers' fields (5 characters for a numerator or denominator,
+ * 9 for a whole number or volume) are cut for their value, never overrun. */
+
+#pragma pack(push, 1)
+/* One numbered item of a headline list, 82 bytes; records follow without gaps. */
+typedef struct tagHEADLINE {
+    uint16_t wIndex;      /* the item's number as listed (low 16 bits) */
+    char szHeadline[80];  /* the item's text, at most 79 characters */
+} tagHEADLINE;
+#pragma pack(pop)
+
+/* The first character that is not white space (possibly the zero); null for null. */
+char* SKIPBLANKS(char* szQuote);
+/* 1 when the first token is digits followed by white space, else 0 (also for null). */
+uint16_t ISINT(char* szQuote);
+/* 1 when the first token is digits up to a slash, else 0. */
+uint16_t ISFRAC(char* szQuote);
+/* Upper-cases both texts in place; the symbol's second occurrence, or null. */
+char* SKIPFIRSTSYM(char* szQuote, char* szSym);
+/* Copies (szGot not null; the caller sizes it) and counts up to c, CR or the end.
+ * 1 when stopped by c or CR, 0 at the end. */
+uint16_t GETTIL(char* szQuote, char c, char* szGot, uint16_t* pw);
+/* Stores the number of gaps of two or more blanks before the line end. Always 1. */
+uint16_t COUNTITEMS(char* szQuote, uint16_t* pw);
+/* Reads numerator/denominator; stores the quotient, -1.0 when it cannot be read or
+ * the denominator is 0. Returns the characters examined. */
+uint16_t GETFRAC(char* szQuote, float* pf);
+/* Reads a number ending in a blank or CR; characters consumed, 0 (nothing stored)
+ * when the text ends first. */
+uint16_t GETINT(char* szQuote, float* pf);
+/* Reads a volume; the position after it, null (nothing stored) without a digit. */
+char* GETQUOTELONG(char* szQuote, int32_t* plVal);
+/* Reads a price (fraction, number, or whole number and fraction); the position
+ * after it, never past the text's zero; null (nothing stored) without a digit. */
+char* GETQUOTEVAL(char* szQuote, float* pfVal);
+/* Reads a line "number, text, CR [LF]"; non-zero when it is one, with the next
+ * line's position stored at pszNewLine. The text is cut to wTopicLen - 1. */
+uint16_t GETLISTITEM(char* szBlock, uint16_t* pwNum, char* szTopic, uint16_t wTopicLen,
+                     char** pszNewLine);
+/* Fills up to wNumHeadlines records from consecutive numbered lines and stores
+ * their number; 1, or 0 when wNumHeadlines is 0. */
+uint16_t GETHEADLINELIST(uint16_t wNumHeadlines, tagHEADLINE* aHeadlines, char* szBlock,
+                         uint16_t* pwNumItems);
+
 #ifdef __cplusplus
 }
 #endif
