@@ -70,10 +70,18 @@ bool StopTakingMessages(const tagTAZU* lpTazu) {
     return !lpTazu->bIsCapturing || IsCaptureFailure(lpTazu->wCatchNum);
 }
 
+/// The capture loop ends: a failure code is set, or a string was found and the
+/// prompt (if any) stands at the end of the text.
+bool CaptureDone(tagTAZU* lpTazu, const char* szPrompt) {
+    return IsCaptureFailure(lpTazu->wCatchNum) ||
+           (!lpTazu->bIsCapturing && !WaitingForPrompt(lpTazu, szPrompt));
+}
+
 /// Normal mode: dispatches what is waiting (the check follows each message);
-/// with nothing waiting, checks the clock and then blocks until a message can
-/// arrive or the next deadline.
-void PumpMessages(tagTAZU* lpTazu) {
+/// with nothing waiting, checks the clock (whose poll request may itself bring
+/// the awaited text) and, unless that ended the capture, blocks until a message
+/// can arrive or the next deadline.
+void PumpMessages(tagTAZU* lpTazu, const char* szPrompt) {
     MSG msg;
     bool dispatched = false;
     while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
@@ -85,7 +93,7 @@ void PumpMessages(tagTAZU* lpTazu) {
     }
     if (dispatched) return;
     TimerProc(lpTazu);
-    if (IsCaptureFailure(lpTazu->wCatchNum)) return;
+    if (CaptureDone(lpTazu, szPrompt)) return;
     WaitMessageTimeout(MsUntilNextDeadline(lpTazu));
 }
 
@@ -107,7 +115,7 @@ void WaitForPort(tagTAZU* lpTazu) {
 /// Direct-read mode: reads the port itself, without dispatching messages.
 /// Everything waiting is read and kept; a read that reports an error loses its
 /// own bytes only.
-void ReadPortDirectly(tagTAZU* lpTazu) {
+void ReadPortDirectly(tagTAZU* lpTazu, const char* szPrompt) {
     char block[kDirectReadBlock];
     bool gotAny = false;
     for (;;) {
@@ -122,7 +130,7 @@ void ReadPortDirectly(tagTAZU* lpTazu) {
         OutProc(lpTazu, block, static_cast<int16_t>(read));
     }
     TimerProc(lpTazu);
-    if (!gotAny && !StopTakingMessages(lpTazu)) WaitForPort(lpTazu);
+    if (!gotAny && !CaptureDone(lpTazu, szPrompt)) WaitForPort(lpTazu);
 }
 
 }  // namespace
@@ -177,9 +185,9 @@ uint16_t DoCapture(tagTAZU* lpTazu, char** szToCatch, uint16_t wNumCatch, const 
     for (;;) {
         if (!lpTazu->bIsCapturing && !WaitingForPrompt(lpTazu, szPrompt)) break;
         if (lpTazu->bNoPeek)
-            ReadPortDirectly(lpTazu);
+            ReadPortDirectly(lpTazu, szPrompt);
         else
-            PumpMessages(lpTazu);
+            PumpMessages(lpTazu, szPrompt);
         if (IsCaptureFailure(lpTazu->wCatchNum)) break;
     }
 

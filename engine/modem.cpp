@@ -12,6 +12,8 @@ namespace {
 
 constexpr size_t kModemLineSize = 255;  // command or number, CR LF and the zero
 
+bool bSentAny = false;
+DWORD dwLastSendTick = 0;
 tagCOMMWRITE CW;                  // valid only while one write request is served
 char szPhoneGbl[kModemLineSize];  // the number with its line end
 
@@ -50,8 +52,12 @@ int32_t Send(tagTAZU* lpTazu, const char* lpBlock, int16_t sLen) {
     CW.lpBlock = lpBlock;
     LRESULT answer =
         SendMessage(lpTazu->hTTY, WM_SVRREQUEST, SVRREQ_WRITE, reinterpret_cast<LPARAM>(&CW));
+    bSentAny = true;
+    dwLastSendTick = GetTickCount();
     return static_cast<int32_t>(answer);
 }
+
+uint32_t MsSinceLastSend() { return bSentAny ? GetTickCount() - dwLastSendTick : UINT32_MAX; }
 
 uint16_t SendCapture(tagTAZU* lpTazu, const char* lpszToSend, const char* lpszToCapture) {
     return SendPromptCapture(lpTazu, lpszToSend, lpszToCapture, nullptr);

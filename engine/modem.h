@@ -9,3 +9,6 @@ extern char* alpszCaptureGbl[TAZU_CAPTURE_SLOTS];
 
 /// Captures the one string s through alpszCaptureGbl, with prompt (or null).
 uint16_t CaptureOne(tagTAZU* lpTazu, const char* s, const char* lpszPrompt);
+
+/// Milliseconds since Send last wrote to the line (UINT32_MAX before the first write).
+uint32_t MsSinceLastSend();

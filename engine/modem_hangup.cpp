@@ -5,6 +5,10 @@
 // A modem that confirms the escape but never the hang-up command would so
 // restart the sequence without end; a hang-up already in progress is therefore
 // never restarted: the nested call does nothing and the outer one closes the line.
+//
+// A Hayes modem takes "+++" as the escape only after a guard time of silence
+// from the computer (one second unless changed), so the escape waits, with the
+// message loop running, until that much time has passed since the last write.
 #include <cstring>
 
 #include "engine/modem.h"
@@ -17,6 +21,7 @@ constexpr int kDrainBlock = 10;
 constexpr int kMaxErrorClears = 16;
 constexpr long kMaxDrainBytes = 1L << 20;  // a line that never falls silent still ends
 constexpr int kMaxHangupDepth = 1;
+constexpr uint32_t kEscapeGuardMs = 1000;
 
 char szOk[] = "OK";
 int hangupDepth = 0;
@@ -62,6 +67,11 @@ void CopyModemField(const char* field, char* copy) {
     copy[len] = '\0';
 }
 
+void KeepEscapeGuard(tagTAZU* lpTazu) {
+    uint32_t quiet = MsSinceLastSend();
+    if (quiet <= kEscapeGuardMs) Wait(lpTazu, kEscapeGuardMs + 1 - quiet);
+}
+
 uint16_t CloseAndRestore(tagTAZU* lpTazu, uint32_t dwSavedSecs, uint16_t wResult) {
     Connect(lpTazu, 0);
     if (wResult) ClearCapture(lpTazu);
@@ -80,6 +90,7 @@ uint16_t Hangup(tagTAZU* lpTazu) {
     uint32_t dwSavedSecs = 0;
     GetTimeout(lpTazu, &dwSavedSecs);
     SetTimeout(lpTazu, kHangupTimeoutSecs);
+    KeepEscapeGuard(lpTazu);
     DrainPort(idComDev);
 
     char szTerm[TAZU_FIELD_SIZE + 1];

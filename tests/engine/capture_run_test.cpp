@@ -221,3 +221,33 @@ TEST_F(CaptureTimeout, LastErrorKeepsTimeOutAfterLaterSuccess) {
 }
 
 }  // namespace
+
+namespace {
+
+// The once-a-second poll request may itself bring the awaited text (the host
+// reads the port inside it); the capture must then end at once instead of
+// sleeping until the next deadline. A 300 ms timer stands guard: the capture
+// ends long before it fires; a capture that went to sleep is woken by it and
+// leaves its message queued.
+TEST(CapturePoll, TextBroughtByThePollRequestEndsTheWaitAtOnce) {
+    ManualClock clock;
+    TestRecord r;
+    RecordingWindow host;
+    host.OnMessage([&](UINT msg, WPARAM, LPARAM) -> LRESULT {
+        if (msg == WM_SVRPOLL) OutProc(r.get(), "\r\nOK\r\n", 6);
+        return 0;
+    });
+    r->hTTY = host.hwnd();
+    r->dwTimer = clock.now() - 1001;  // the next check sends the poll request
+    SetTimer(host.hwnd(), 7, 300);
+    char ok[] = "OK";
+    char* list[] = {ok};
+    EXPECT_EQ(StartCapture(r.get(), list, 1), 0);
+    EXPECT_EQ(host.Count(WM_SVRPOLL), 1);
+    MSG guard;
+    EXPECT_FALSE(PeekMessage(&guard, host.hwnd(), WM_TIMER, WM_TIMER, PM_REMOVE))
+        << "the capture slept after its text had come";
+    KillTimer(host.hwnd(), 7);
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "tests/testhost/test_window.h"
 
+#include <chrono>
+
 #include "platform/window.h"
 
 namespace {
@@ -49,5 +51,19 @@ ManualClock::ManualClock(uint32_t start) : now_(start) {
 }
 
 ManualClock::~ManualClock() {
+    SetTickCountSource({});
+}
+
+ScaledClock::ScaledClock(uint32_t factor) : factor_(factor) {
+    auto origin = std::chrono::steady_clock::now();
+    SetTickCountSource([origin, factor] {
+        auto real = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - origin);
+        // Start well away from 0: the poll bookkeeping reads 0 as "never".
+        return static_cast<DWORD>(100000 + real.count() * factor);
+    });
+}
+
+ScaledClock::~ScaledClock() {
     SetTickCountSource({});
 }

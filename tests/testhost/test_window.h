@@ -48,3 +48,18 @@ class ManualClock {
   private:
     uint32_t now_;
 };
+
+/// Replaces the platform's tick count with the real clock running `factor`
+/// times faster, for tests of fixed time-outs (the hang-up's 4 seconds) that
+/// still talk to a real modem over a real line.
+class ScaledClock {
+  public:
+    explicit ScaledClock(uint32_t factor);
+    ~ScaledClock();
+    ScaledClock(const ScaledClock&) = delete;
+    ScaledClock& operator=(const ScaledClock&) = delete;
+    uint32_t factor() const { return factor_; }
+
+  private:
+    uint32_t factor_;
+};
