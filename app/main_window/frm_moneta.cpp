@@ -79,6 +79,7 @@ void frmMoneta::Load() {
 
     welcome.reset();
     RunRateReminderCheck(IniFile, this);
+    txtInput_->setFocus();  // the amount is what the user came to type
     show();
 }
 

@@ -41,6 +41,7 @@ TEST_F(MainWindowTest, FirstStartCreatesTheFileAndFillsListRowsAndMenu) {
     EXPECT_EQ(w.MarkedRow(), 13);
     EXPECT_EQ(Picture(w.CurFlag()->pixmap()), Picture(w.ImgFlag(13)->pixmap()));
     EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.focusWidget(), w.txtInput());
     EXPECT_TRUE(boxes.empty());
 }
 
