@@ -193,6 +193,12 @@ pid_t SessionNameOwner(const char* tableName, uint16_t name) {
     return IsProcessAlive(owner) ? owner : 0;
 }
 
+pid_t SessionNameClaimant(const char* tableName, uint16_t name) {
+    Table* table = NameTable(tableName);
+    if (!table || name == 0) return 0;
+    return pid_t(table->at(name).load());
+}
+
 uint32_t GetSessionSlot(const char* array, uint16_t index) {
     Table* table = SlotArray(array);
     return table ? table->at(index).load() : 0;

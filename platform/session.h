@@ -24,6 +24,9 @@ uint16_t ClaimSessionName(const char* table);
 void ReleaseSessionName(const char* table, uint16_t name);
 /// The process that owns a name, 0 when none (or the owner is gone).
 pid_t SessionNameOwner(const char* table, uint16_t name);
+/// The process recorded for a name (0: none) without asking whether it still runs;
+/// for callers that learn that otherwise, e.g. from an open connection to it.
+pid_t SessionNameClaimant(const char* table, uint16_t name);
 
 /// A session-wide array of 65536 32-bit values named `array` (all 0 at first),
 /// e.g. per-window flags or the active window. Reads one value (0 for a bad name).

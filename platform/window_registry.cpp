@@ -101,6 +101,17 @@ void ForgetWindow(HWND hwnd) {
     ReleaseSessionName(kHandleTable, hwnd);
 }
 
+// The process to deliver to for a handle of another process, 0 when there is none.
+// An open connection to the recorded owner shows that it runs (a process that ends
+// closes it, and delivering then fails at once), which spares looking at its process
+// state on every message.
+pid_t DeliveryOwner(HWND hwnd) {
+    pid_t owner = SessionNameClaimant(kHandleTable, hwnd);
+    if (owner == 0 || owner == getpid()) return 0;
+    if (IsConnectedTo(owner)) return owner;
+    return IsSessionProcessAlive(owner) ? owner : 0;
+}
+
 }  // namespace
 
 WindowRecord* FindOwnWindow(HWND hwnd) {
@@ -228,8 +239,8 @@ void SetWindowText(HWND hwnd, const char* text) {
 
 BOOL ShowWindow(HWND hwnd, int nCmdShow) {
     if (FindOwnWindow(hwnd)) return ShowOwnWindow(hwnd, nCmdShow);
-    pid_t owner = SessionNameOwner(kHandleTable, hwnd);
-    if (owner == 0 || owner == getpid()) return FALSE;
+    pid_t owner = DeliveryOwner(hwnd);
+    if (owner == 0) return FALSE;
     return RemoteShow(owner, hwnd, nCmdShow);
 }
 
@@ -270,8 +281,8 @@ HWND SetActiveWindow(HWND hwnd) {
 
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (FindOwnWindow(hwnd)) return CallWindowProcedure(hwnd, msg, wParam, lParam);
-    pid_t owner = SessionNameOwner(kHandleTable, hwnd);
-    if (owner == 0 || owner == getpid()) return 0;
+    pid_t owner = DeliveryOwner(hwnd);
+    if (owner == 0) return 0;
     return RemoteSend(owner, hwnd, msg, wParam, lParam);
 }
 
@@ -280,8 +291,8 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         QueueMessage(hwnd, msg, wParam, lParam);
         return TRUE;
     }
-    pid_t owner = SessionNameOwner(kHandleTable, hwnd);
-    if (owner == 0 || owner == getpid()) return FALSE;
+    pid_t owner = DeliveryOwner(hwnd);
+    if (owner == 0) return FALSE;
     return RemotePost(owner, hwnd, msg, wParam, lParam) ? TRUE : FALSE;
 }
 

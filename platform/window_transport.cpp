@@ -340,6 +340,11 @@ bool EnsureTransport() {
     return true;
 }
 
+bool IsConnectedTo(pid_t pid) {
+    auto found = outgoing.find(pid);
+    return found != outgoing.end() && found->second->fd >= 0;
+}
+
 bool RemotePost(pid_t pid, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Frame frame{Kind::Post};
     frame.hwnd = hwnd;

@@ -16,6 +16,8 @@ namespace plat {
 
 /// Starts listening (once). FALSE if the socket cannot be made.
 bool EnsureTransport();
+/// TRUE while this process holds an open connection to process pid.
+bool IsConnectedTo(pid_t pid);
 /// Queues a post for a window of process pid. FALSE if that process cannot be reached.
 bool RemotePost(pid_t pid, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 /// Sends to a window of process pid and waits for the answer, serving messages sent

@@ -142,14 +142,23 @@ TEST_F(CrossProcess, HandlesAreUniqueAcrossTheSession) {
     for (HWND hwnd : ours) DestroyWindow(hwnd);
 }
 
-TEST_F(CrossProcess, GonePeerAnswersZeroAndSwallowsPosts) {
-    HWND gone = peer.hwnd();
-    peer.Kill();
-    EXPECT_FALSE(IsWindow(gone));
+void ExpectGone(HWND gone, HWND local) {
     EXPECT_EQ(SendMessage(gone, peer::kDouble, 0, 21), 0);
     EXPECT_FALSE(PostMessage(gone, peer::kEcho, 0, local));
     EXPECT_FALSE(ShowWindow(gone, SW_SHOW));
+    EXPECT_FALSE(IsWindow(gone));
     EXPECT_FALSE(IsWindowVisible(gone));
+}
+
+TEST_F(CrossProcess, GonePeerAnswersZeroAndSwallowsPosts) {
+    peer.Kill();
+    ExpectGone(peer.hwnd(), local);
+}
+
+TEST_F(CrossProcess, GonePeerWeTalkedToAnswersZeroAndSwallowsPosts) {
+    ASSERT_EQ(SendMessage(peer.hwnd(), peer::kDouble, 0, 1), 2);  // the connection stays open
+    peer.Kill();
+    ExpectGone(peer.hwnd(), local);
 }
 
 TEST_F(CrossProcess, PeerEndingDuringASendAnswersZero) {
