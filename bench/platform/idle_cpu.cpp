@@ -2,9 +2,11 @@
 // wait) and prints the CPU time the process used meanwhile, as a share of one core.
 #include <sys/resource.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 #include "platform/window.h"
 
@@ -32,7 +34,11 @@ LRESULT IdleProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The programs that wait like this are widget programs; headless runs use offscreen.
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") &&
+        !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
     if (!RegisterClass("IdleBench", IdleProc, 0)) return 1;
     HWND hwnd = CreateWindow("IdleBench", "idle");
     if (!hwnd || SetTimer(hwnd, kEndTimer, kIdleMs) == 0) return 1;
