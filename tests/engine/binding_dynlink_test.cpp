@@ -117,7 +117,7 @@ TEST(DynLinkErr, ClearsEverySlotButTermSvcAndTheModuleWithoutReleasingIt) {
     const HMODULE module = t->hSvcDLL;
     EXPECT_EQ(DYNLINKERR(t), 0);
     EXPECT_EQ(t->hSvcDLL, 0);
-    EXPECT_NE(t->lpfnTermSvc, nullptr);
+    EXPECT_NE(+t->lpfnTermSvc, nullptr);
     EXPECT_EQ(FilledSlots(t), 1);
     EXPECT_EQ(journal::Count("unload"), 0);
     EXPECT_EQ(journal::Count("TermSvc"), 0);

@@ -41,7 +41,7 @@ TEST(WindowEnd, DestructionDuringACaptureEndsItWithMinus2AndEndsThePluginOnce) {
     EXPECT_EQ(journal::Entries(),
               (std::vector<std::string>{"Login", "TermSvc", "capture-ended", "unload"}));
     EXPECT_EQ(server.tazu()->hSvcDLL, 0);
-    EXPECT_EQ(server.tazu()->lpfnLogin, nullptr);
+    EXPECT_EQ(+server.tazu()->lpfnLogin, nullptr);
 
     EXPECT_EQ(TAZUWINDOWPROC(server.tazu(), server.hostWindow(), WM_DESTROY, 0, 0), 0);
     EXPECT_EQ(journal::Count("TermSvc"), 1);

@@ -122,8 +122,8 @@ TEST(LogoutWrite, RunsLogoutThenEndsThePluginAndEmptiesTheBinding) {
     server.Write(15, -1);
     EXPECT_EQ(journal::Entries(), (std::vector<std::string>{"Logout", "TermSvc", "unload"}));
     EXPECT_EQ(server.tazu()->hSvcDLL, 0);
-    EXPECT_EQ(server.tazu()->lpfnLogin, nullptr);
-    EXPECT_EQ(server.tazu()->lpfnStockSymbol, nullptr);
+    EXPECT_EQ(+server.tazu()->lpfnLogin, nullptr);
+    EXPECT_EQ(+server.tazu()->lpfnStockSymbol, nullptr);
 }
 
 TEST(NoticeCarriesLastError, TheCodeThePluginLeftTravelsZeroExtended) {

@@ -33,19 +33,19 @@ TEST_F(InitTazuTest, WithAWindowTheRecordHoldsTheDefaultsTheEngineStartsFrom) {
     EXPECT_STREQ(record.szModemHangUp, "ATH");
     EXPECT_STREQ(record.szPhoneNumber, "");
     EXPECT_EQ(record.dwMaxTime, 30u);
-    EXPECT_EQ(record.lpCur, record.lpCapture);
+    EXPECT_EQ(+record.lpCur, record.lpCapture);
     EXPECT_EQ(record.lpCapture[0], '\0');
     EXPECT_EQ(record.hTTY, 77);
     EXPECT_EQ(record.hCtlWnd, 77);
-    EXPECT_EQ(record.lpfnOutProc, &OUTPROC);
+    EXPECT_EQ(+record.lpfnOutProc, &OUTPROC);
     EXPECT_EQ(record.hCli, 0);
     EXPECT_EQ(record.hSvcDLL, 0);
     EXPECT_EQ(record.bNoPeek, 0);
     EXPECT_EQ(record.iComm, 0);
     EXPECT_EQ(record.hLogFile, 0);
     EXPECT_EQ(record.bIsConnected, 0);
-    EXPECT_EQ(record.lpfnStockSymbol, nullptr);
-    EXPECT_EQ(record.lpfnTrendFetch, nullptr);
+    EXPECT_EQ(+record.lpfnStockSymbol, nullptr);
+    EXPECT_EQ(+record.lpfnTrendFetch, nullptr);
     EXPECT_GT(IMemFreeSpace(record.wHeap), 16000u);
     EXPECT_NE(record.wMem, 0);
 }
@@ -54,7 +54,7 @@ TEST_F(InitTazuTest, TheFiveCaptureSlotsAreTheHostsOwnFortyByteAreasInOrder) {
     ASSERT_EQ(InitTazu(&record, 77), &record);
     char* const areas[] = {szCaptureStr1, szCaptureStr2, szCaptureStr3, szCaptureStr4,
                            szCaptureStr5};
-    for (int i = 0; i < TAZU_CAPTURE_SLOTS; ++i) EXPECT_EQ(record.alpszCapture[i], areas[i]) << i;
+    for (int i = 0; i < TAZU_CAPTURE_SLOTS; ++i) EXPECT_EQ(+record.alpszCapture[i], areas[i]) << i;
     EXPECT_EQ(sizeof szCaptureStr1, 40u);
 }
 
@@ -62,12 +62,12 @@ TEST_F(InitTazuTest, WithoutAWindowOnlyTheHeapTheBufferAndTheTimeoutAreSet) {
     ASSERT_EQ(InitTazu(&record, 0), &record);
     EXPECT_EQ(record.hTTY, 0);
     EXPECT_EQ(record.hCtlWnd, 0);
-    EXPECT_EQ(record.lpfnOutProc, nullptr);
+    EXPECT_EQ(+record.lpfnOutProc, nullptr);
     EXPECT_STREQ(record.szModemInit, "");
     EXPECT_STREQ(record.szModemTerm, "");
     EXPECT_STREQ(record.szModemHangUp, "");
     EXPECT_EQ(record.dwMaxTime, 30u);
-    EXPECT_EQ(record.lpCur, record.lpCapture);
+    EXPECT_EQ(+record.lpCur, record.lpCapture);
     EXPECT_NE(record.wHeap, 0);
 }
 
