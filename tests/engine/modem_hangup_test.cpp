@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QSocketNotifier>
+#include <cstring>
 #include <string>
 
 #include "engine/toolkit.h"
@@ -79,6 +80,13 @@ TEST_F(HangupDrain, OkAlreadyInTheBufferConfirmsTheEscape) {
     EXPECT_EQ(Hangup(t()), 1);
     EXPECT_EQ(modem.heard, "+++ATH\r\n");
     EXPECT_EQ(t()->bIsConnected, 0);
+}
+
+TEST_F(HangupDrain, FullEscapeFieldIsSentWithoutRunningIntoTheNextOne) {
+    ScriptedModem modem(peer, true);
+    memset(t()->szModemTerm, '+', TAZU_FIELD_SIZE);  // all 20 bytes, no terminating zero
+    EXPECT_EQ(Hangup(t()), 1);
+    EXPECT_EQ(modem.heard, std::string(TAZU_FIELD_SIZE, '+') + "ATH\r\n");
 }
 
 }  // namespace
