@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "include/tazu.h"
@@ -133,6 +134,20 @@ struct FloatCase {
     float value;  // kUntouched: nothing stored
     long result;  // characters, or the offset of the position returned (kNull for null)
 };
+
+// Shows a case by its text, with the control characters spelled out.
+void PrintTo(const FloatCase& c, std::ostream* os) {
+    *os << '"';
+    for (const char* p = c.text; *p; ++p) {
+        if (*p == '\r')
+            *os << "\\r";
+        else if (*p == '\n')
+            *os << "\\n";
+        else
+            *os << *p;
+    }
+    *os << '"';
+}
 
 void ExpectValue(float got, float expected, const std::string& what) {
     if (expected == kUntouched)
