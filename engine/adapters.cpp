@@ -18,7 +18,9 @@ void StageZero(tagTAZU* lpTazu) {
 template <typename Call>
 uint16_t WithRecord(tagTAZU* lpTazu, uint32_t lp, bool entryPresent, Call call) {
     if (!entryPresent) {
-        FreeTx(lp);
+        // Freed only as what it claims to be: a block too small for a record
+        // (or none at all) is not the engine's to free.
+        FreeRequest(lp, false);
         return 0;
     }
     tagTAZUTX* lpTx = nullptr;

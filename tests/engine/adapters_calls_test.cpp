@@ -130,6 +130,17 @@ TEST_F(Adapters, ARecordThatCannotBeLockedIsNeitherCalledNorFreed) {
     EXPECT_EQ(server.RequestBlocksInUse(), 1u);
 }
 
+TEST_F(Adapters, ABlockTooSmallForARecordIsNotFreedEvenWithoutAnEntry) {
+    uint16_t handle = 0;
+    ASSERT_EQ(IMEMALLOC(server.requestHeap(), &handle, 2), 1);
+    const uint32_t small = MAKELONG(handle, server.requestHeap());
+    EXPECT_EQ(FNLONG(t, small, nullptr), 0);
+    EXPECT_EQ(FNWORD(t, small, nullptr), 0);
+    EXPECT_EQ(FNVOID(t, small, nullptr), 0);
+    EXPECT_EQ(FNSTRING(t, small, nullptr), 0);
+    EXPECT_EQ(server.RequestBlocksInUse(), 1u);
+}
+
 TEST_F(Adapters, FnStockHandsTheSymbolAndTheEightAddressesInOrder) {
     float f[7];
     int32_t vol;

@@ -2,6 +2,7 @@
 // what, under which guard, and whether the client hears of the end.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ const PluginRow kRows[] = {
     {67, "TrendNext", Arg::kNone, Needs::kLineAvailable, false},
     {73, "TrendFetch", Arg::kNone, Needs::kLineAvailable, true},
 };
+
+void PrintTo(const PluginRow& row, std::ostream* os) {
+    *os << row.wProp << " " << row.entry;
+}
 
 constexpr int32_t kValue = 0x12345678;
 
