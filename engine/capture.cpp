@@ -49,10 +49,18 @@ void BlankZeroBytes(char* first, char* end) {
         *p = ' ';
 }
 
+/// Entry i of the expected list. The list may be the record's own slot array,
+/// which lies unaligned in the packed record, so the pointer is copied out.
+const char* ExpectedString(char** list, uint16_t i) {
+    const char* expected;
+    memcpy(&expected, reinterpret_cast<const char*>(list) + i * sizeof expected, sizeof expected);
+    return expected;
+}
+
 void MatchExpected(tagTAZU* lpTazu) {
     if (!lpTazu->lpCatch) return;
     for (uint16_t i = 0; i < lpTazu->wNumCatch; ++i) {
-        const char* expected = lpTazu->lpCatch[i];
+        const char* expected = ExpectedString(lpTazu->lpCatch, i);
         if (expected && strstr(lpTazu->lpCapture, expected)) {
             lpTazu->bIsCapturing = 0;
             lpTazu->wCatchNum = i;
@@ -114,23 +122,25 @@ void WaitForPort(tagTAZU* lpTazu) {
 
 /// Direct-read mode: reads the port itself, without dispatching messages.
 /// Everything waiting is read and kept; a read that reports an error loses its
-/// own bytes only.
+/// own bytes only. A line that never falls silent still lets the clock be
+/// checked: a round ends once the capture is over or a buffer's worth was read.
 void ReadPortDirectly(tagTAZU* lpTazu, const char* szPrompt) {
     char block[kDirectReadBlock];
-    bool gotAny = false;
-    for (;;) {
-        if (GetCommError(lpTazu->iComm, nullptr) < 0) break;  // no such port
+    size_t readThisRound = 0;
+    while (readThisRound < TAZU_CAPTURE_SIZE && !CaptureDone(lpTazu, szPrompt)) {
+        GetCommError(lpTazu->iComm, nullptr);
         int read = ReadComm(lpTazu->iComm, block, sizeof block);
         if (read < 0) {
+            readThisRound += static_cast<size_t>(-read);
             ClearCommErrors(lpTazu->iComm);
             continue;
         }
         if (read == 0) break;
-        gotAny = true;
+        readThisRound += static_cast<size_t>(read);
         OutProc(lpTazu, block, static_cast<int16_t>(read));
     }
     TimerProc(lpTazu);
-    if (!gotAny && !CaptureDone(lpTazu, szPrompt)) WaitForPort(lpTazu);
+    if (readThisRound == 0 && !CaptureDone(lpTazu, szPrompt)) WaitForPort(lpTazu);
 }
 
 }  // namespace

@@ -49,8 +49,8 @@ int32_t GetCaptureIndex(tagTAZU* lpTazu, uint16_t* pwCaptureIdx) {
 int32_t ResetCapture(tagTAZU* lpTazu) {
     if (!lpTazu) return 1;
     if (lpTazu->wCaptureIndex != 0) {
-        for (char* slot : lpTazu->alpszCapture)
-            if (slot) memset(slot, 0, TAZU_CAPTURE_SLOT_SIZE);
+        for (int i = 0; i < TAZU_CAPTURE_SLOTS; ++i)
+            if (char* slot = lpTazu->alpszCapture[i]) memset(slot, 0, TAZU_CAPTURE_SLOT_SIZE);
         lpTazu->wCaptureIndex = 0;
     }
     ClearCapture(lpTazu);

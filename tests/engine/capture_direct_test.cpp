@@ -2,6 +2,7 @@
 // driver and dispatches no messages.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -68,6 +69,24 @@ TEST_F(DirectRead, TimesOutWithoutMessages) {
     char* list[] = {never};
     EXPECT_EQ(StartCapture(r.get(), list, 1), kCatchTimeout);
     EXPECT_EQ(r->lUserError, kCatchTimeout);
+}
+
+TEST_F(DirectRead, FloodingLineFillsTheBufferAndEndsTheCapture) {
+    std::atomic<bool> stop{false}, flooding{true};
+    std::thread noisyLine([&] {
+        const std::string noise(256, '~');
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!stop && std::chrono::steady_clock::now() < until) peer.Write(noise);
+        flooding = false;
+    });
+    char never[] = "NEVER";
+    char* list[] = {never};
+    uint16_t got = StartCapture(r.get(), list, 1);
+    bool endedWhileFlooding = flooding;
+    stop = true;
+    noisyLine.join();
+    EXPECT_EQ(got, kCatchBufferFull);
+    EXPECT_TRUE(endedWhileFlooding) << "the capture kept reading until the line fell silent";
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST(Capture, FoundSlotIsReadBackAndSlotsStay) {
 
     ResetCapture(r.get());
     EXPECT_EQ(r->wCaptureIndex, 0);
-    for (auto* slot : r->alpszCapture) EXPECT_EQ(std::string(slot, 40), std::string(40, '\0'));
+    for (const char* slot : r.slots) EXPECT_EQ(std::string(slot, 40), std::string(40, '\0'));
     EXPECT_EQ(r.text(), "");
 }
 
