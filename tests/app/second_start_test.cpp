@@ -2,7 +2,8 @@
 // the new one ends. Real processes on the offscreen platform.
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSignalSpy>
@@ -37,11 +38,15 @@ bool WaitUntil(const std::function<bool()>& done, int ms) {
 TEST(SecondStartTest, SecondCopyEndsAndTheFirstRunsOn) {
     QObject owner;
     const QString socket = moneta::SingleInstance::DefaultServerName();
-    ASSERT_FALSE(QFileInfo::exists(socket)) << "a moneta already runs in this test session";
     QProcess* first = StartMoneta(&owner);
     ASSERT_TRUE(first->waitForStarted(2000));
-    ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(socket); }, 5000))
-        << first->readAllStandardError().toStdString();
+    // The first copy runs once it answers on its socket (a bare connection asks for nothing).
+    const auto answers = [&] {
+        QLocalSocket probe;
+        probe.connectToServer(socket);
+        return probe.waitForConnected(100);
+    };
+    ASSERT_TRUE(WaitUntil(answers, 5000)) << first->readAllStandardError().toStdString();
 
     QProcess* second = StartMoneta(&owner);
     ASSERT_TRUE(second->waitForFinished(5000));
@@ -52,6 +57,7 @@ TEST(SecondStartTest, SecondCopyEndsAndTheFirstRunsOn) {
     first->terminate();
     if (!first->waitForFinished(2000)) first->kill();
     first->waitForFinished(2000);
+    QLocalServer::removeServer(socket);  // a killed copy leaves its socket behind
 }
 
 TEST_F(MainWindowTest, RunningWindowComesToTheFrontWhenAnotherCopyAsks) {
