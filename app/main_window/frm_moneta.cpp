@@ -47,7 +47,10 @@ frmMoneta::frmMoneta(QWidget* parent) : QMainWindow(parent) {
     BuildControls();
     BuildMenus();
     BuildTips();
-    setMinimumSize(PixelsFromTwips(kMinWindowWidth), PixelsFromTwips(kMinWindowHeight));
+    // Never smaller than the rows need, either: with a large desktop font the
+    // least size alone would squeeze the fourteen rows over one another.
+    setMinimumSize(minimumSizeHint().expandedTo(
+        QSize(PixelsFromTwips(kMinWindowWidth), PixelsFromTwips(kMinWindowHeight))));
 }
 
 frmMoneta::~frmMoneta() {

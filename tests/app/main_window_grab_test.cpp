@@ -87,6 +87,26 @@ TEST_P(MainWindowGrabTest, EveryRowShowsItsFlagNameAndAmount) {
 INSTANTIATE_TEST_SUITE_P(Sizes, MainWindowGrabTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "least" : "default"; });
 
+TEST_F(MainWindowTest, LargeFontKeepsTheRowsApartInTheSmallestWindow) {
+    const QFont usual = QApplication::font();
+    QFont large = usual;
+    large.setPointSize(20);
+    QApplication::setFont(large);
+    auto& w = start();
+    w.resize(100, 100);
+    QApplication::processEvents();
+    QApplication::setFont(usual);
+    EXPECT_GT(w.height(), moneta::PixelsFromTwips(moneta::kMinWindowHeight));
+    const QRect inside(QPoint(0, 0), w.size());
+    for (int i = 0; i + 1 < moneta::kCurrencyCount; ++i) {
+        const QRect row(w.pnlOutput(i)->mapTo(&w, QPoint(0, 0)), w.pnlOutput(i)->size());
+        const QRect next(w.pnlOutput(i + 1)->mapTo(&w, QPoint(0, 0)), w.pnlOutput(i + 1)->size());
+        EXPECT_TRUE(inside.contains(next)) << i + 1;
+        EXPECT_LT(row.bottom(), next.top()) << i;
+        EXPECT_GE(row.height(), w.pnlOutput(i)->fontMetrics().height()) << i;
+    }
+}
+
 TEST_F(MainWindowTest, GrabOfAnEmptyAmountShowsNoAmountsBeyondZero) {
     auto& w = start();
     QApplication::processEvents();
