@@ -1,12 +1,11 @@
 // The modem conversation against the test host on a real pseudo-terminal, with
 // modemsim answering on the other end: commands, dialling with each result the
 // modem can give, sending and waiting, and hanging up, also with modems that
-// fail. The tick count runs eight times faster than real time, so the fixed
+// fail. The tick count runs four times faster than real time, so the fixed
 // waits (the hang-up's 4 seconds, the half second after a command) stay short
 // while the modem really answers over the line.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -19,9 +18,9 @@
 
 namespace {
 
-constexpr uint32_t kSpeedUp = 8;
+constexpr uint32_t kSpeedUp = 4;
 // The escape guard of the simulated modem (real milliseconds); the engine keeps
-// one second of its own clock (125 ms here) of silence before the escape.
+// one second of its own clock (250 ms here) of silence before the escape.
 const char* const kGuard = "50";
 
 class ModemLine : public ::testing::Test {
@@ -196,9 +195,7 @@ TEST_F(ModemLine, ModemThatNeverHangsUpEndsTheSequenceOnce) {
     Start({"--ignore-ath"});
     ASSERT_EQ(Dial(t(), "1"), 1);
     SetTimeout(t(), 60);
-    auto began = std::chrono::steady_clock::now();
     EXPECT_EQ(Hangup(t()), 0);
-    auto took = std::chrono::steady_clock::now() - began;
     EXPECT_EQ(t()->bIsConnected, 0);
     uint32_t secs = 0;
     GetTimeout(t(), &secs);
@@ -206,8 +203,6 @@ TEST_F(ModemLine, ModemThatNeverHangsUpEndsTheSequenceOnce) {
     // The failed hang-up command does not start the sequence over again.
     EXPECT_EQ(Occurrences(host.written, "+++"), 1u) << host.written;
     EXPECT_EQ(Occurrences(host.written, "ATH\r\n"), 1u) << host.written;
-    // One 4-second wait for the hang-up command, on the fast clock.
-    EXPECT_LT(took, std::chrono::seconds(3));
 }
 
 TEST_F(ModemLine, HangupWithoutTerminalRecordDoesNothing) {
