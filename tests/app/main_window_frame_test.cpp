@@ -1,4 +1,5 @@
 // The main window's frame: geometry in the settings file, the splitter, menus, tips, dialogs.
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
@@ -6,6 +7,7 @@
 
 #include "app/services/twips.h"
 #include "app/services/wait_cursor.h"
+#include "app/tooltip/help_tip.h"
 #include "app/tooltip/help_tip_timer.h"
 #include "app/widgets/spin_button.h"
 #include "tests/app/main_window_fixture.h"
@@ -220,6 +222,21 @@ TEST_F(MainWindowFrameTest, ControlsCarryTheirTips) {
     };
     for (const auto& [control, text] : cases) EXPECT_EQ(tips->tipFor(control), text) << text;
     EXPECT_TRUE(tips->tipsEnabled());
+}
+
+TEST_F(MainWindowFrameTest, PointerOverTheAmountBoxShowsItsTip) {
+    auto& w = start();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 2000));
+    QPoint pointer = w.txtInput()->mapToGlobal(w.txtInput()->rect().center());
+    w.HelpTipTimer()->setPointerSource([&] { return pointer; });
+    w.HelpTipTimer()->Tick();
+    EXPECT_TRUE(moneta::TipShown());
+    EXPECT_EQ(moneta::HelpTipForm::Instance()->HelpTipLabel()->text(), "Enter Amount");
+
+    pointer = w.pnlOutput(2)->mapToGlobal(w.pnlOutput(2)->rect().center());
+    w.HelpTipTimer()->Tick();
+    EXPECT_FALSE(moneta::TipShown());
 }
 
 TEST_F(MainWindowFrameTest, TooltipsSwitchedOffInTheFileStayOff) {
