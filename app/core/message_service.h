@@ -16,7 +16,7 @@ using MessageService =
 /// Ends the program at once with the exit code.
 using ProgramEnder = std::function<void(int exitCode)>;
 
-/// Title the application's plain messages carry when the description names none.
+/// Title the application's plain messages carry when the caller names none.
 inline constexpr const char* kAppTitle = "Moneta";
 
 /// Installs service (an empty function restores the platform message box).
