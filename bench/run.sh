@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the project and runs every benchmark, printing the figures the issues ask
+# for. Benchmarks measure; they never pass or fail.
+#   bench/run.sh            all benchmarks
+#   bench/run.sh idle_cpu   the ones whose name contains the word
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./build.sh >/dev/null
+export QT_QPA_PLATFORM=offscreen
+filter="${1:-}"
+for program in build/bin/bench_*; do
+  name="$(basename "$program")"
+  [[ -n "$filter" && "$name" != *"$filter"* ]] && continue
+  echo "=== $name"
+  case "$name" in
+    bench_recalculate | bench_outproc)
+      "$program" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true ;;
+    *) "$program" ;;
+  esac
+done
