@@ -57,7 +57,9 @@ int32_t Send(tagTAZU* lpTazu, const char* lpBlock, int16_t sLen) {
     return static_cast<int32_t>(answer);
 }
 
-uint32_t MsSinceLastSend() { return bSentAny ? GetTickCount() - dwLastSendTick : UINT32_MAX; }
+uint32_t MsSinceLastSend() {
+    return bSentAny ? GetTickCount() - dwLastSendTick : UINT32_MAX;
+}
 
 uint16_t SendCapture(tagTAZU* lpTazu, const char* lpszToSend, const char* lpszToCapture) {
     return SendPromptCapture(lpTazu, lpszToSend, lpszToCapture, nullptr);

@@ -1,8 +1,9 @@
 #include "tests/support/temp_session.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 TempSession::TempSession() {
     std::string pattern = std::filesystem::temp_directory_path().string() + "/moneta-test-XXXXXX";
@@ -23,4 +24,6 @@ TempSession::~TempSession() {
     std::filesystem::remove_all(root_, ignored);
 }
 
-std::string BuiltBinary(const std::string& name) { return std::string(MONETA_BIN_DIR) + "/" + name; }
+std::string BuiltBinary(const std::string& name) {
+    return std::string(MONETA_BIN_DIR) + "/" + name;
+}

@@ -6,7 +6,7 @@
 /// Creates fresh temporary directories and points TAZU_SESSION_DIR, TAZU_WINDIR
 /// and XDG_STATE_HOME at them (child processes inherit them); removes them at the end.
 class TempSession {
-public:
+  public:
     TempSession();
     ~TempSession();
     TempSession(const TempSession&) = delete;
@@ -16,7 +16,7 @@ public:
     std::string sessionDir() const { return root_ + "/session"; }
     std::string winDir() const { return root_ + "/windows"; }
 
-private:
+  private:
     std::string root_;
 };
 

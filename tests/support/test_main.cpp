@@ -1,10 +1,10 @@
 // The main of every test program: a Qt application (offscreen unless a platform
 // is chosen) and a private session and Windows directory for the whole run, so
 // test programs running side by side never see each other's windows or files.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <cstdlib>
-
-#include <gtest/gtest.h>
 
 #include "tests/support/temp_session.h"
 
