@@ -226,6 +226,12 @@ void NoteTopLevelShown(HWND hwnd) {
 using namespace plat;
 
 std::string ResolveProgram(const std::string& oldName) {
+    // A program the user picked on this system is named by its own path; it
+    // needs no mapping and need not lie on PATH.
+    if (!oldName.empty() && oldName[0] == '/') {
+        QFileInfo given(QString::fromStdString(oldName));
+        if (given.isFile() && given.isExecutable()) return oldName;
+    }
     std::string key = OldProgramKey(oldName);
     if (key.empty() || key == "." || key == "..") return {};
     if (key == "tazu") return Beside("tazu");

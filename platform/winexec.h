@@ -18,7 +18,8 @@ UINT WinExec(const char* cmdLine, int nCmdShow);
 /// or without ".exe") -> the tazu beside the running program; well-known programs
 /// of the old Windows directory -> desktop counterparts (notepad -> xdg-open/an
 /// editor, calc -> an installed calculator, ...); other names are looked up beside
-/// the running program and on PATH. Empty when there is nothing to start.
+/// the running program and on PATH. An absolute path of this system that names an
+/// executable file is that program. Empty when there is nothing to start.
 std::string ResolveProgram(const std::string& oldName);
 
 /// The show command this program was started with by WinExec (SW_SHOWNORMAL otherwise).

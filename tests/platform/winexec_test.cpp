@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QThread>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -15,6 +18,8 @@
 #include "tests/support/temp_session.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string PeerPath() {
     return BuiltBinary("platform_window_peer");
@@ -89,6 +94,103 @@ TEST(WinExec, FailuresAnswerBelowThirtyTwo) {
 
 TEST(WinExec, ProgramNotStartedByWinExecShowsNormally) {
     EXPECT_EQ(GetStartupShowCommand(), SW_SHOWNORMAL);
+}
+
+// A program that writes the arguments it gets, one a line, into "<its path>.args".
+std::string WriteStandIn(const fs::path& program) {
+    std::ofstream(program) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n";
+    fs::permissions(program, fs::perms::owner_all);
+    return program.string();
+}
+
+// The arguments a stand-in got, once it has written them (at most 2 s).
+std::vector<std::string> ArgumentsOf(const std::string& program) {
+    const fs::path file = program + ".args";
+    QDeadlineTimer deadline(2000);
+    std::error_code error;
+    while (!(fs::exists(file) && fs::file_size(file, error) > 0) && !deadline.hasExpired())
+        QThread::msleep(5);
+    return Lines(file.string());
+}
+
+// Desktop programs stand in for the programs of the old Windows directory. The
+// tests put stand-ins of their own on a PATH that holds nothing else.
+class DesktopPrograms : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::path(std::getenv("TAZU_SESSION_DIR")) / "desktop-bin";
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        if (const char* path = std::getenv("PATH")) savedPath_ = path;
+        setenv("PATH", dir_.c_str(), 1);
+    }
+    void TearDown() override {
+        setenv("PATH", savedPath_.c_str(), 1);
+        fs::remove_all(dir_);
+    }
+    std::string Install(const std::string& name) { return WriteStandIn(dir_ / name); }
+
+    fs::path dir_;
+    std::string savedPath_;
+};
+
+TEST_F(DesktopPrograms, OldWindowsProgramsMapToTheirCounterparts) {
+    const std::string calculator = Install("xcalc");
+    const std::string clipboard = Install("copyq");
+    const std::string settings = Install("lxqt-config");
+    const std::string editor = Install("mousepad");
+    struct Case {
+        const char* oldName;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"calc.exe", calculator},   {"C:\\WINDOWS\\CALC.EXE", calculator},
+        {"clipbrd.exe", clipboard}, {"C:\\WINDOWS\\Control.exe", settings},
+        {"notepad.exe", editor},    {"NOTEPAD", editor},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ResolveProgram(c.oldName), c.expected) << c.oldName;
+}
+
+TEST_F(DesktopPrograms, AnOldProgramWithoutCounterpartIsMissing) {
+    // A program that merely has the old name is no counterpart.
+    Install("calc");
+    Install("control");
+    for (const char* name : {"calc.exe", "clipbrd.exe", "control.exe", "notepad.exe"}) {
+        EXPECT_EQ(ResolveProgram(name), "") << name;
+        EXPECT_EQ(WinExec(name, SW_SHOWNORMAL), 2u) << name;
+    }
+}
+
+TEST_F(DesktopPrograms, TheEditorGetsTheFileToOpen) {
+    const std::string editor = Install("gedit");
+    ASSERT_GE(WinExec("notepad.exe /some/dir/moneta.ini", SW_SHOWNORMAL), 32u);
+    EXPECT_EQ(ArgumentsOf(editor), std::vector<std::string>{"/some/dir/moneta.ini"});
+}
+
+TEST_F(DesktopPrograms, XdgOpenStandsInForTheEditorOnlyWithAFile) {
+    const std::string opener = Install("xdg-open");
+    EXPECT_EQ(ResolveProgram("notepad.exe"), opener);
+    EXPECT_EQ(WinExec("notepad.exe", SW_SHOWNORMAL), 2u);
+    ASSERT_GE(WinExec("notepad.exe notes.txt", SW_SHOWNORMAL), 32u);
+    EXPECT_EQ(ArgumentsOf(opener), std::vector<std::string>{"notes.txt"});
+}
+
+TEST_F(DesktopPrograms, AProgramNamedByItsOwnPathStartsAsItIs) {
+    // As the user picks it in a file dialog: a place that is not on PATH.
+    const fs::path elsewhere = fs::path(std::getenv("TAZU_SESSION_DIR")) / "elsewhere";
+    fs::create_directories(elsewhere);
+    const std::string tool = WriteStandIn(elsewhere / "mytool");
+    const std::string data = (elsewhere / "data.txt").string();
+    std::ofstream(data) << "x";
+
+    EXPECT_EQ(ResolveProgram(tool), tool);
+    ASSERT_GE(WinExec((tool + " first").c_str(), SW_SHOWNORMAL), 32u);
+    EXPECT_EQ(ArgumentsOf(tool), std::vector<std::string>{"first"});
+    // A file that is no program, and a path to nothing, are missing.
+    EXPECT_EQ(ResolveProgram(data), "");
+    EXPECT_EQ(WinExec(data.c_str(), SW_SHOWNORMAL), 2u);
+    EXPECT_EQ(ResolveProgram((elsewhere / "gone").string()), "");
+    fs::remove_all(elsewhere);
 }
 
 }  // namespace
