@@ -26,8 +26,11 @@ Fn Entry(const tagTAZU* lpTazu, size_t slot) {
     return EntryOf<Fn>(ReadSlot(lpTazu, slot));
 }
 
-// Stages a number as the reply (nothing before a client has registered).
+// Stages a number as the reply (nothing before a client has registered). A query
+// served nested inside the plug-in's answer may have left its own reply or its
+// refusal staged; neither belongs to this one.
 int32_t Answer(tagTAZU* lpTazu, uint32_t value) {
+    ClearReply();
     ReturnLong(lpTazu->hCli, static_cast<int32_t>(value));
     return static_cast<int32_t>(StagedReply());
 }

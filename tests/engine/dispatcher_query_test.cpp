@@ -204,6 +204,37 @@ TEST(Queries, NumbersWithoutAReplyAnswerZeroAndFreeTheirRecord) {
     EXPECT_EQ(server.RequestBlocksInUse(), 0u);
 }
 
+TEST(Queries, ANestedQueryThatFailedDoesNotSpoilTheAnswerOfTheQueryItRanInside) {
+    // While the plug-in answers, a text query arrives whose reply cannot be made.
+    const struct {
+        uint16_t wProp;
+        const char* entry;
+        int32_t answer;
+    } rows[] = {{31, "NewsAvailable", -1},
+                {66, "TrendAvailable", -1},
+                {69, "TrendVolume", 42000},
+                {70, "TrendHi", static_cast<int32_t>(Bits(1.5f))}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.entry);
+        ServerFixture server;
+        ASSERT_TRUE(server.Bind());
+        server.Connect();
+        PluginScript& script = journal::Script();
+        script.newsAvailable = 1;
+        script.trendAvailable = 1;
+        script.trendVolume = 42000;
+        script.trendHi = 1.5f;
+        script.newsStory = std::string(20000, 's');  // larger than the reply heap
+        int32_t nested = 1;
+        script.onCall = [&](const std::string& entry, tagTAZU*) {
+            if (entry == row.entry) nested = server.Query(34);
+        };
+        EXPECT_EQ(server.Query(row.wProp), row.answer);
+        EXPECT_EQ(nested, 0);
+        EXPECT_EQ(server.RequestBlocksInUse(), 0u);
+    }
+}
+
 TEST(Queries, ARepliedValueDoesNotLeakIntoTheNextQuery) {
     ServerFixture server;
     server.tazu()->wState = 5;
