@@ -111,13 +111,19 @@ void ClearCommErrors(int idComDev) {
 }
 
 /// Blocks until the port has bytes or the next deadline, so direct reading does
-/// not spin either.
+/// not spin either. A port that can bring nothing more (not open, or its far
+/// end hung up, which a poll reports at once every time) is slept on until the
+/// deadline instead.
 void WaitForPort(tagTAZU* lpTazu) {
     int fd = CommFileDescriptor(lpTazu->iComm);
     uint32_t ms = MsUntilNextDeadline(lpTazu);
-    if (fd < 0) return;
-    pollfd pfd{fd, POLLIN, 0};
-    ::poll(&pfd, 1, static_cast<int>(ms > 1000 ? 1000 : ms));
+    int timeoutMs = static_cast<int>(ms > 1000 ? 1000 : ms);
+    if (fd >= 0) {
+        pollfd pfd{fd, POLLIN, 0};
+        int ready = ::poll(&pfd, 1, timeoutMs);
+        if (ready <= 0 || !(pfd.revents & (POLLHUP | POLLERR | POLLNVAL))) return;
+    }
+    ::poll(nullptr, 0, timeoutMs);
 }
 
 /// Direct-read mode: reads the port itself, without dispatching messages.

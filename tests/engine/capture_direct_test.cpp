@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -88,5 +89,65 @@ TEST_F(DirectRead, FloodingLineFillsTheBufferAndEndsTheCapture) {
     EXPECT_EQ(got, kCatchBufferFull);
     EXPECT_TRUE(endedWhileFlooding) << "the capture kept reading until the line fell silent";
 }
+
+// A port that can bring nothing more (its far end has hung up, or it was never
+// opened) must not turn the wait into a busy loop: the capture then simply
+// sleeps until its time-out. The clock counts how often it is read; a loop
+// that spins reads it many thousand times in that second.
+class CountingClock {
+  public:
+    CountingClock() {
+        auto origin = std::chrono::steady_clock::now();
+        SetTickCountSource([this, origin] {
+            ++reads;
+            auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - origin);
+            return static_cast<DWORD>(100000 + ms.count());
+        });
+    }
+    ~CountingClock() { SetTickCountSource({}); }
+    std::atomic<long> reads{0};
+};
+
+struct SilentPortCase {
+    const char* name;
+    bool farEndHangsUp;  // else the identifier names no open port
+};
+
+class DirectReadSilentPort : public ::testing::TestWithParam<SilentPortCase> {};
+
+TEST_P(DirectReadSilentPort, WaitsForTheTimeOutWithoutSpinning) {
+    auto peer = std::make_unique<PtyPeer>();
+    ASSERT_TRUE(peer->ok());
+    WriteProfileString("ports", "COM8", peer->devicePath().c_str());
+    int id = OpenComm("COM8", 4096, 4096);
+    ASSERT_GE(id, 0);
+    TestRecord r;
+    r->bNoPeek = 1;
+    r->dwMaxTime = 1;
+    if (GetParam().farEndHangsUp) {
+        peer.reset();
+        r->iComm = static_cast<int16_t>(id);
+    } else {
+        r->iComm = 200;
+    }
+    char never[] = "NEVER";
+    char* list[] = {never};
+    uint16_t got;
+    long reads;
+    {
+        CountingClock clock;
+        got = StartCapture(r.get(), list, 1);
+        reads = clock.reads;
+    }
+    CloseComm(id);
+    EXPECT_EQ(got, kCatchTimeout);
+    EXPECT_LT(reads, 100) << "the clock was read " << reads << " times in one second";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ports, DirectReadSilentPort,
+                         ::testing::Values(SilentPortCase{"FarEndHungUp", true},
+                                           SilentPortCase{"PortNotOpen", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
