@@ -42,12 +42,15 @@ Cut CutToken(const char* text, char c, char* field, size_t fieldSize) {
     return cut;
 }
 
-/// The leading decimal number of a field (sign, digits, decimal point, exponent),
-/// read the same whatever the process's locale; 0 when there is none. Rounded to
-/// single precision; beyond a float's range it is infinite.
+/// The leading decimal number of a field (white space, one sign, digits, decimal
+/// point, exponent), read the same whatever the process's locale; 0 when there is
+/// none. Rounded to single precision; beyond a float's range it is infinite.
 float FieldValue(const char* field) {
+    // White space before the number is passed over as the C conversion does: a
+    // fraction read from just after a whole part starts with the blank between them.
+    while (IsWhite(*field) || *field == '\v' || *field == '\f') ++field;
     const char* begin = field + (*field == '+');
-    const char* digits = begin + (*begin == '-');
+    const char* digits = begin + (*field == '-');
     if (!IsDigit(*digits) && *digits != '.') return 0.0f;  // no "inf", "nan" or a second sign
     double value = 0.0;
     const auto [end, error] = std::from_chars(begin, begin + std::strlen(begin), value);

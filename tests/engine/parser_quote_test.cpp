@@ -169,6 +169,36 @@ TEST(GetFrac, ReadsNumeratorSlashDenominator) {
     }
 }
 
+// The parts are converted as the C library's text-to-double conversion reads them:
+// white space before a part is passed over, and one sign at most is taken.
+TEST(GetFrac, ReadsItsPartsAsTheTextToNumberConversionDoes) {
+    const FloatCase cases[] = {
+        {" 3/8 ", 0.375f, 4},   // the blank a whole part ended with, left in front
+        {"\t3/8 ", 0.375f, 4},  // any white space
+        {"3/\t8 ", 0.375f, 4},  // the denominator reaches up to a blank
+        {"-3/8 ", -0.375f, 4},  // one sign is taken
+        {"+3/8 ", 0.375f, 4},   // either sign
+        {"+-3/8 ", 0.0f, 5},    // a second sign is no number: 0 over 8
+        {"3/+-8 ", -1.0f, 5},   // nor in the denominator, which then reads as 0
+    };
+    for (const FloatCase& c : cases) {
+        ExactText text(c.text);
+        float value = kUntouched;
+        EXPECT_EQ(GETFRAC(text.get(), &value), c.result) << '"' << c.text << '"';
+        ExpectValue(value, c.value, c.text);
+    }
+}
+
+TEST(GetInt, TakesOneSignAtMost) {
+    const FloatCase cases[] = {{"+3 ", 3.0f, 2}, {"+-3 ", 0.0f, 3}, {"--3 ", 0.0f, 3}};
+    for (const FloatCase& c : cases) {
+        ExactText text(c.text);
+        float value = kUntouched;
+        EXPECT_EQ(GETINT(text.get(), &value), c.result) << '"' << c.text << '"';
+        ExpectValue(value, c.value, c.text);
+    }
+}
+
 TEST(GetFrac, AZeroDenominatorGivesTheFailureMarkInsteadOfADivision) {
     for (const char* zero : {"3/0 ", "0/0 ", "1/00\r", "7/0.0 "}) {
         ExactText text(zero);
