@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
+#include <cstdlib>
+
 #include "platform/messagebox.h"
+#include "platform/messagebox_script.h"
 #include "tests/app_core/core_test_support.h"
 
 namespace {
@@ -36,6 +40,22 @@ TEST_F(ReportErrorTest, AnyOtherAnswerEndsTheProgram) {
         EXPECT_FALSE(ReportError(6, "Moneta.frm", "Unload"));
         EXPECT_EQ(endedWith, std::vector<int>{1}) << reply;
     }
+}
+
+// Without a test's ender the program really ends: with the windows still open
+// and at once, so the statement after the report never runs.
+TEST(ReportErrorDeathTest, NoEndsTheRunningProgramAtOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            QWidget window;
+            window.show();
+            ScriptedMessageBoxes boxes;
+            boxes.Answer(IDNO);
+            ReportError(11, "Moneta.frm", "form load");
+            std::_Exit(99);  // went on after the report
+        },
+        ::testing::ExitedWithCode(1), "");
 }
 
 }  // namespace
