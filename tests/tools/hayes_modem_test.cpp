@@ -82,6 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CommandCase{"EchoedOk", {}, "AT\r", "AT\r\r\nOK\r\n"},
         CommandCase{"LowerCase", {}, "at\r", "at\r\r\nOK\r\n"},
+        CommandCase{"MixedCasePrefixIsNoCommand", {"ATE0\r"}, "aT\r", ""},
+        CommandCase{"MixedCaseUpperFirstIsNoCommand", {"ATE0\r"}, "At\r", ""},
+        CommandCase{"LowerCaseCommands", {"ATE0\r"}, "atdt1\r", "\r\nCONNECT 2400\r\n"},
         CommandCase{"CrLfEndsOneLine", {}, "AT\r\nAT\r\n", "AT\r\r\nOK\r\nAT\r\r\nOK\r\n"},
         CommandCase{"EchoEachByteAtOnce", {}, "ATDT", "ATDT"},
         CommandCase{"EchoOff", {"ATE0\r"}, "AT\r", "\r\nOK\r\n"},

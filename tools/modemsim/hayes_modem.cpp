@@ -34,9 +34,11 @@ unsigned Number(const std::string& line, size_t& pos) {
     return value;
 }
 
+// The prefix is "AT" or "at"; a Hayes modem takes no mixed case ("At", "aT").
 size_t FindPrefix(const std::string& line) {
     for (size_t i = 0; i + 1 < line.size(); ++i)
-        if (Upper(line[i]) == 'A' && Upper(line[i + 1]) == 'T') return i;
+        if ((line[i] == 'A' && line[i + 1] == 'T') || (line[i] == 'a' && line[i + 1] == 't'))
+            return i;
     return std::string::npos;
 }
 

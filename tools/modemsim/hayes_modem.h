@@ -2,7 +2,7 @@
 // from the computer go in, the bytes the modem answers come out, and time comes
 // from an injected clock so guard times and dial delays are testable.
 //
-// Command mode: a line starts with "AT" (any case) and ends with CR; an LF right
+// Command mode: a line starts with "AT" or "at" and ends with CR; an LF right
 // after the CR is dropped, so CR LF ends a line too. Each byte is echoed as it
 // arrives while echo is on (E1). Commands: E, V, Q, M, X, L, H, Z, O, &F, &C,
 // &D, &K, &W, Sn=v, Sn?, and D with T or P and a number. One result ends each
