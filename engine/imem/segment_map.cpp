@@ -38,14 +38,17 @@ struct Table {
 
 Table& TheTable();
 
-// A process that ends takes the names of the segments it created with it; their
-// files would otherwise pile up in the session directory. Mappings elsewhere stay.
-void RemoveOwnFilesAtExit();
+// A heap lives as long as the process that created it: when that process ends,
+// its heaps die for everybody (their memory stays mapped elsewhere, resolving
+// nothing) and their files go, or they would pile up in the session directory.
+// The name becomes free again with its owner; a later heap that gets it must never
+// be taken for the dead one by a process that still holds the old mapping.
+void EndOwnHeapsAtExit();
 
 Table& TheTable() {
     // Never destroyed: addresses inside segments stay valid until the process ends.
     static Table* table = [] {
-        std::atexit(RemoveOwnFilesAtExit);
+        std::atexit(EndOwnHeapsAtExit);
         return new Table;
     }();
     return *table;
@@ -153,11 +156,17 @@ long FindLive(Table& table, uint16_t selector) {
     return -1;
 }
 
-void RemoveOwnFilesAtExit() {
+void EndOwnHeapsAtExit() {
     Table& table = TheTable();
     std::lock_guard guard(table.mutex);
-    for (const Entry& entry : table.live)
-        if (entry.creator == getpid()) unlink(entry.path.c_str());
+    for (const Entry& entry : table.live) {
+        if (entry.creator != getpid()) continue;
+        {
+            SegmentLock lock(LockWordOf(entry.mapping));
+            MarkDead(entry.mapping);
+        }
+        unlink(entry.path.c_str());
+    }
 }
 
 }  // namespace

@@ -3,9 +3,10 @@
 // A segment is a file in the session directory named after its 16-bit selector,
 // mapped shared by every process that uses it. Each process keeps its own small
 // table of mappings and maps a segment the first time one of its references is
-// used. A killed segment is marked dead in its head, so other processes drop it
-// from their tables at their next use; its memory stays mapped (retired, never
-// resolvable again) so that an address handed out earlier cannot fault.
+// used. A killed segment, like every segment of a process that ends, is marked
+// dead in its head, so other processes drop it from their tables at their next
+// use; its memory stays mapped (retired, never resolvable again) so that an
+// address handed out earlier cannot fault.
 #pragma once
 
 #include <cstdint>

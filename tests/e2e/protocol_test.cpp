@@ -338,6 +338,26 @@ TEST_F(ProtocolAcrossProcesses, RequestsNamingNoRecordAnswerZeroAndChangeNothing
     EXPECT_EQ(Query(kLong), 42) << "a bogus request changed the stored value";
 }
 
+// The reply heap lives as long as the host: once the host has ended, a reference
+// into it names nothing here either, though this process had mapped the heap, so
+// a later heap that is given the same selector is never mistaken for it.
+TEST_F(ProtocolAcrossProcesses, TheReplyHeapEndsWithTheHost) {
+    Register();
+    SendText(kText, "left behind");
+    const uint32_t lpReply = uint32_t(Query(kText));
+    ASSERT_EQ(HIWORD(lpReply), replyHeap_);
+    ASSERT_STREQ(static_cast<const char*>(IMEMRESOLVE(lpReply)), "left behind");
+
+    ASSERT_TRUE(PostMessage(server_, WM_SVRREQUEST, SVRREQ_SHUTDOWN, 0));
+    ASSERT_TRUE(process_.waitForFinished(kWaitTimeoutMs)) << "the server did not shut down";
+    server_ = 0;
+    EXPECT_EQ(IMEMRESOLVE(lpReply), nullptr) << "the reply heap outlived its host";
+    uint16_t handle = 0xFFFF;
+    EXPECT_EQ(IMEMALLOC(replyHeap_, &handle, 4), 0);
+    EXPECT_EQ(handle, 0);
+    EXPECT_EQ(IMEMFREE(HIWORD(lpReply), LOWORD(lpReply)), 1);  // harmless, as for any reply
+}
+
 TEST_F(ProtocolAcrossProcesses, PostedWritesArriveInTheOrderTheyWerePosted) {
     Register();
     std::string expected;

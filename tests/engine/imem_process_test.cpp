@@ -21,7 +21,7 @@
 namespace {
 
 constexpr uint16_t kHeapSize = 16384;
-constexpr int kReplyTimeoutMs = 20000;
+constexpr int kReplyTimeoutMs = 2000;
 
 uint32_t Ref(uint16_t selector, uint16_t handle) {
     return uint32_t(selector) << 16 | handle;
