@@ -15,6 +15,8 @@ AmountKey JudgeAmountKey(int key, const QString& typed, bool control, const QStr
         case Qt::Key_Backspace:
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
+        // Delete types nothing, although X11 hands it over with the text DEL (0x7f).
+        case Qt::Key_Delete:
             return AmountKey::kPass;
         default:
             break;

@@ -32,6 +32,7 @@ const JudgeCase kJudgeCases[] = {
     {"enter", Qt::Key_Return, "\r", false, "12", AmountKey::kNextControl},
     {"keypad_enter", Qt::Key_Enter, "\r", false, "12", AmountKey::kNextControl},
     {"arrow_moves_caret", Qt::Key_Left, "", false, "12", AmountKey::kPass},
+    {"delete_as_x11_sends_it", Qt::Key_Delete, "\x7f", false, "12", AmountKey::kPass},
     {"paste_refused", Qt::Key_V, "\x16", true, "12", AmountKey::kRefuse},
 };
 
@@ -92,6 +93,17 @@ TEST_F(MainWindowTest, BackspaceRemovesTheLastDigitAndRecalculates) {
     QTest::keyClick(window->txtInput(), Qt::Key_Backspace);
     EXPECT_EQ(window->txtInput()->text(), "10");
     EXPECT_EQ(output(8), "1,070.1  ");
+}
+
+TEST_F(MainWindowTest, DeleteRemovesTheDigitAfterTheCaretAndRecalculates) {
+    start();
+    type("1100");
+    window->txtInput()->setCursorPosition(0);
+    // As an X11 desktop delivers the key: with the text DEL.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+    QApplication::sendEvent(window->txtInput(), &press);
+    EXPECT_EQ(window->txtInput()->text(), "100");
+    EXPECT_EQ(output(8), "10,701.  ");
 }
 
 TEST_F(MainWindowTest, EnterMovesToTheNextControlAndTabToo) {
