@@ -37,7 +37,8 @@ constexpr const char* kHelpText =
     "$XDG_CONFIG_HOME/moneta, default ~/.config/moneta) is read, and created with\n"
     "the default rates on first start.\n"
     "Exit status: 0 done; 1 no conversion (the base currency's rate is not greater\n"
-    "than 0, or the table could not be written); 2 usage error.\n";
+    "than 0, an amount beyond the range of numbers, or the table could not be\n"
+    "written); 2 usage error.\n";
 
 struct Options {
     bool help = false;
@@ -142,6 +143,13 @@ int Convert(const Options& o) {
     }
     if (result == RecalcResult::kZeroBaseRate) {
         PrintError(kZeroRateMessage);
+        return kExitRefused;
+    }
+    if (std::string error = RecalcErrorText(result); !error.empty()) {
+        // A table with rows missing is no conversion; the message's lines end in CR.
+        for (char& c : error)
+            if (c == '\r') c = '\n';
+        PrintError(error);
         return kExitRefused;
     }
     std::string out;

@@ -1,5 +1,8 @@
 #include "app/core/recalculate.h"
 
+#include <cmath>
+
+#include "app/core/error_report.h"
 #include "app/core/number_text.h"
 #include "app/core/rate_math.h"
 #include "app/core/settings_file.h"
@@ -22,11 +25,30 @@ RecalcResult Recalculate(std::string_view amountText, int base, std::string_view
     if (!IsSlotIndex(base)) return RecalcResult::kBadBase;
     double baseRate = Currencies[base].Rate;
     if (!(baseRate > 0)) return RecalcResult::kZeroBaseRate;
+    // Beyond the range of doubles there is no amount to show; such a statement
+    // stops with an overflow, and the conversion goes on with the next one.
     double factor = LeadingNumber(amountText, seps.cDecimal) / baseRate;
+    if (!std::isfinite(factor)) return RecalcResult::kFactorOverflow;
+    RecalcResult result = RecalcResult::kDone;
     for (int i = 0; i < kCurrencyCount; ++i) {
+        if (!std::isfinite(RoundRate4(factor * Currencies[i].Rate))) {
+            result = RecalcResult::kRowOverflow;
+            continue;
+        }
         captions[i] = OutputCaption(factor, Currencies[i].Rate, displayFormat, seps);
     }
-    return RecalcResult::kDone;
+    return result;
+}
+
+std::string RecalcErrorText(RecalcResult result) {
+    // The conversion's statements are numbered in their order: base, check,
+    // amount, factor, captions.
+    int line = 0;
+    if (result == RecalcResult::kFactorOverflow) line = 4;
+    if (result == RecalcResult::kRowOverflow) line = 5;
+    if (line == 0) return {};
+    return "Invalid numberic format\rError #: " + std::to_string(kErrOverflow) + ": " +
+           ErrorText(kErrOverflow) + "\r\ron line: " + std::to_string(line);
 }
 
 char GetIntlChar(const std::string& which) {

@@ -31,10 +31,17 @@ using OutputCaptions = std::array<std::string, kCurrencyCount>;
 
 /// Outcome of Recalculate.
 enum class RecalcResult {
-    kDone,          ///< all fourteen captions written
-    kZeroBaseRate,  ///< base rate not greater than 0: captions untouched
-    kBadBase,       ///< base index outside 0..13: captions untouched
+    kDone,            ///< all fourteen captions written
+    kZeroBaseRate,    ///< base rate not greater than 0: captions untouched
+    kBadBase,         ///< base index outside 0..13: captions untouched
+    kFactorOverflow,  ///< amount / base rate beyond the range of numbers: captions untouched
+    kRowOverflow,     ///< some converted amounts beyond that range: only those captions untouched
 };
+
+/// The message (information icon) of an overflow result, "" for every other result:
+/// "Invalid numberic format" CR "Error #: 6: Overflow" CR CR "on line: " + the
+/// statement that overflowed (4: the factor, 5: a row's caption).
+std::string RecalcErrorText(RecalcResult result);
 
 /// The display format from "Options" / "Format" of file (kDefaultDisplayFormat when absent).
 std::string ReadDisplayFormat(const std::string& file);
@@ -45,7 +52,8 @@ std::string OutputCaption(double factor, double rate, std::string_view displayFo
 
 /// Converts amountText (read leniently with seps.cDecimal; not a number: 0) from
 /// slot base into every slot of Currencies and writes the captions. Shows no
-/// message itself: the caller shows kZeroRateMessage on kZeroBaseRate.
+/// message itself: the caller shows kZeroRateMessage on kZeroBaseRate and
+/// RecalcErrorText on an overflow.
 RecalcResult Recalculate(std::string_view amountText, int base, std::string_view displayFormat,
                          const NumberSeparators& seps, OutputCaptions& captions);
 

@@ -150,19 +150,27 @@ int frmMoneta::MarkedRow() const {
 }
 
 void frmMoneta::Recalculate() {
+    // A row that cannot be converted keeps what it showed.
     OutputCaptions captions;
+    for (int i = 0; i < kCurrencyCount; ++i) captions[i] = rows_[i].output->text().toStdString();
     const RecalcResult result = ::moneta::Recalculate(txtInput_->text().toStdString(), BaseCurrency,
                                                       displayFormat_, seps_, captions);
     switch (result) {
         case RecalcResult::kDone:
+        case RecalcResult::kRowOverflow:
             for (int i = 0; i < kCurrencyCount; ++i) rows_[i].output->setText(ToQ(captions[i]));
-            return;
+            break;
         case RecalcResult::kZeroBaseRate:
             ShowMessage(kZeroRateMessage, kZeroRateTitle, MB_ICONINFORMATION);
             return;
+        case RecalcResult::kFactorOverflow:
+            break;
         case RecalcResult::kBadBase:
             return;  // BaseCurrency is only ever set to a slot
     }
+    // One message for the whole conversion, not one for each row that overflowed.
+    const std::string error = RecalcErrorText(result);
+    if (!error.empty()) ShowMessage(error, kAppTitle, MB_ICONINFORMATION);
 }
 
 void frmMoneta::SpinAmount(int step, bool up) {

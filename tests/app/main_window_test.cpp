@@ -164,6 +164,20 @@ INSTANTIATE_TEST_SUITE_P(Rates, ZeroRateTest,
                          ::testing::Values(BadRateCase{"zero", 0.0}, BadRateCase{"negative", -1.5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(MainWindowTest, RowBeyondTheRangeOfNumbersSaysSoOnceAndKeepsItsAmount) {
+    createDefaultIni();
+    setIni("Currency 7", "Rate", "1e305");
+    start();
+    ASSERT_EQ(output(7), "0.  ");
+    ASSERT_TRUE(boxes.empty());
+    window->txtInput()->setText("100");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Invalid numberic format\rError #: 6: Overflow\r\ron line: 5");
+    EXPECT_EQ(boxes[0].flags, MB_ICONINFORMATION);
+    EXPECT_EQ(output(7), "0.  ");
+    EXPECT_EQ(output(8), "10,701.  ");
+}
+
 TEST_F(MainWindowTest, OtherSlotWithRateZeroConvertsToZero) {
     createDefaultIni();
     setIni("Currency 3", "Rate", "0.0");

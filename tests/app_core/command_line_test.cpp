@@ -118,6 +118,17 @@ TEST_F(CommandLine, ZeroOrNegativeBaseRateIsRefused) {
     EXPECT_EQ(RunMoneta({"--convert", "100", "--base", "2"}).exitCode, 1);
 }
 
+TEST_F(CommandLine, AmountBeyondTheRangeOfNumbersIsRefused) {
+    createSettings();
+    WriteSetting("Currency 7", "Rate", "1e305", iniPath());
+    ProgramRun run = RunMoneta({"--convert", "100"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("Invalid numberic format\nError #: 6: Overflow\n\non line: 5"),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+}
+
 TEST_F(CommandLine, StoredBaseOutsideTheTableIsRefused) {
     createSettings();
     WriteSetting("Moneta", "Base Currency", "40", iniPath());

@@ -61,6 +61,34 @@ TEST_F(RecalculateTest, ZeroOrNegativeBaseRateLeavesTheCaptionsAlone) {
     EXPECT_TRUE(messages.empty());
 }
 
+// Amounts beyond the range of doubles are an overflow, not "Infinity" in a row.
+TEST_F(RecalculateTest, RowBeyondTheRangeOfNumbersKeepsItsCaption) {
+    ASSERT_EQ(run("1", kUsDollarSlot), RecalcResult::kDone);
+    const std::string before = captions[7];
+    Currencies[7].Rate = 1e305;  // 100 of it lies beyond the range, 1 only once scaled by 10000
+    EXPECT_EQ(run("100", kUsDollarSlot), RecalcResult::kRowOverflow);
+    EXPECT_EQ(captions[7], before);
+    EXPECT_EQ(captions[8], "10,701.  ");  // the other rows are converted
+    EXPECT_EQ(captions[13], "100.  ");
+    EXPECT_EQ(run("1", kUsDollarSlot), RecalcResult::kRowOverflow);
+    EXPECT_EQ(RecalcErrorText(RecalcResult::kRowOverflow),
+              "Invalid numberic format\rError #: 6: Overflow\r\ron line: 5");
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(RecalculateTest, FactorBeyondTheRangeOfNumbersLeavesEveryCaption) {
+    ASSERT_EQ(run("100", kUsDollarSlot), RecalcResult::kDone);
+    const OutputCaptions before = captions;
+    Currencies[4].Rate = 1e-300;
+    EXPECT_EQ(run("1e10", 4), RecalcResult::kFactorOverflow);
+    EXPECT_EQ(captions, before);
+    EXPECT_EQ(RecalcErrorText(RecalcResult::kFactorOverflow),
+              "Invalid numberic format\rError #: 6: Overflow\r\ron line: 4");
+    for (RecalcResult other :
+         {RecalcResult::kDone, RecalcResult::kZeroBaseRate, RecalcResult::kBadBase})
+        EXPECT_EQ(RecalcErrorText(other), "");
+}
+
 TEST_F(RecalculateTest, OtherSlotsWithRateZeroShowZero) {
     Currencies[12].Rate = 0;
     ASSERT_EQ(run("100", kUsDollarSlot), RecalcResult::kDone);
