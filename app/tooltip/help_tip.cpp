@@ -70,6 +70,9 @@ QPoint PlaceTip(const QPoint& pointer, const QSize& tip, const QRect& screen) {
     const int bottom = screen.y() + screen.height();
     if (corner.x() + tip.width() > right) corner.setX(right - tip.width() - kEdgeSpare);
     if (corner.y() + tip.height() > bottom) corner.setY(bottom - tip.height() - kEdgeSpare);
+    // Near the left edge the tip would start off the screen and its first words
+    // be lost; it is kept inside there too.
+    if (corner.x() < screen.x()) corner.setX(screen.x() + kEdgeSpare);
     return corner;
 }
 

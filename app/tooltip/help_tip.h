@@ -35,7 +35,8 @@ class HelpTipForm : public QWidget {
 
 /// Where a tip of size tip goes for the pointer at pointer on screen: its top
 /// 20 pixels below and its left 20 pixels left of the pointer; moved back
-/// (2 pixels from the edge) when it would cross the right or bottom edge.
+/// (2 pixels from the edge) when it would cross the right or bottom edge, and
+/// kept 2 pixels inside the left edge when the pointer is close to it.
 QPoint PlaceTip(const QPoint& pointer, const QSize& tip, const QRect& screen);
 
 /// Empty text hides the tooltip window; any other text shows it at the pointer.

@@ -32,6 +32,8 @@ TEST(PlaceTip, SitsBelowAndLeftOfThePointerAndStaysOnTheScreen) {
         {"at the bottom edge", {300, 590}, {80, 16}, {280, 600 - 16 - 2}},
         {"in the bottom right corner", {799, 599}, {80, 16}, {718, 582}},
         {"just fitting on the right", {740, 200}, {80, 16}, {720, 220}},
+        {"at the left edge", {5, 200}, {80, 16}, {2, 220}},
+        {"just fitting on the left", {20, 200}, {80, 16}, {0, 220}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -39,6 +41,7 @@ TEST(PlaceTip, SitsBelowAndLeftOfThePointerAndStaysOnTheScreen) {
     }
     // A screen that does not start at 0: the edges are its own.
     EXPECT_EQ(PlaceTip({1990, 300}, {80, 16}, QRect(1000, 0, 1000, 800)), QPoint(1918, 320));
+    EXPECT_EQ(PlaceTip({1010, 300}, {80, 16}, QRect(1000, 0, 1000, 800)), QPoint(1002, 320));
 }
 
 TEST(ShowTip, ShowsTheTextInThePaleYellowWindowAtThePointer) {
