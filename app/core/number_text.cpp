@@ -153,7 +153,9 @@ std::optional<double> StrictNumber(std::string_view text) {
 }
 
 std::optional<double> StoredNumber(std::string_view text) {
-    return StrictNumber(text, NumberSeparators{UserSeparators().cDecimal, '\0'});
+    if (auto value = StrictNumber(text, NumberSeparators{UserSeparators().cDecimal, '\0'}))
+        return value;
+    return StrictNumber(text, NumberSeparators{',', '\0'});
 }
 
 }  // namespace moneta

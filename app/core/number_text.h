@@ -41,10 +41,10 @@ std::optional<double> StrictNumber(std::string_view text, const NumberSeparators
 /// Strict reading with the user's separators.
 std::optional<double> StrictNumber(std::string_view text);
 /// Strict reading of a number the program stored itself (a rate in the settings
-/// file): the user's decimal character, and '.' as well. Stored numbers are never
-/// grouped, so a '.' can only be the point of a file written while the user's
-/// decimal character was '.'; reading it keeps the rates across a change of the
-/// user's settings instead of zeroing them.
+/// file): the user's decimal character, and '.' or ',' as well. Stored numbers are
+/// never grouped, so a '.' or ',' can only be the decimal character of a file
+/// written while the user's settings were different; reading it keeps the rates
+/// across a change of the user's settings instead of zeroing them.
 std::optional<double> StoredNumber(std::string_view text);
 
 }  // namespace moneta

@@ -194,14 +194,24 @@ TEST_F(CurrencySettings, SingleRateRewriteUsesTheRewriteFormat) {
 }
 
 TEST_F(CurrencySettings, RatesSurviveAChangeOfTheUsersDecimalCharacter) {
-    CreateDefaultSettings(iniPath());  // written with '.'
-    setSeparators(',', '.');
-    ResetCurrencyTable();
-    LoadCurrencies(iniPath());
-    EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(Currencies[8].Rate, 107.01);
-    EXPECT_EQ(Currencies[7].Rate, 1558);
-    EXPECT_EQ(RawValue(iniPath(), "Currency 8", "Rate"), "107.01");  // nothing rewritten
+    struct {
+        char writtenWith, readWith;
+        const char* yenText;
+    } changes[] = {{'.', ',', "107.01"}, {',', '.', "107,01"}};
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.yenText);
+        std::filesystem::remove(iniPath());
+        setSeparators(change.writtenWith, change.writtenWith == ',' ? '.' : ',');
+        CreateDefaultSettings(iniPath());
+        setSeparators(change.readWith, change.readWith == ',' ? '.' : ',');
+        ResetCurrencyTable();
+        LoadCurrencies(iniPath());
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(Currencies[8].Rate, 107.01);
+        EXPECT_EQ(Currencies[7].Rate, 1558);
+        EXPECT_EQ(RawValue(iniPath(), "Currency 8", "Rate"), change.yenText);  // nothing rewritten
+        messages.clear();
+    }
 }
 
 TEST_F(CurrencySettings, StartUpKeepsTheDefaultsWhenTheFileCannotBeMade) {

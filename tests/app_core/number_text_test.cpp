@@ -106,4 +106,15 @@ TEST_F(StoredNumberTest, ReadsTheUsersDecimalCharacterAndThePoint) {
     }
 }
 
+// And a file written with ',' stays readable after a switch to '.'.
+TEST_F(StoredNumberTest, ReadsTheCommaOfAFileWrittenWithIt) {
+    setSeparators('.', ',');
+    EXPECT_EQ(StoredNumber("107,01"), 107.01);
+    EXPECT_EQ(StoredNumber("1558,"), 1558);
+    EXPECT_EQ(StoredNumber("107.01"), 107.01);
+    for (const char* text : {"1.558,5", "1,5,", "1,5.", "abc", "", "12abc"}) {
+        EXPECT_FALSE(StoredNumber(text)) << text;
+    }
+}
+
 }  // namespace
