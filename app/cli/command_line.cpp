@@ -127,11 +127,9 @@ int Convert(const Options& o) {
     InstallStderrMessages();
     StartUp();
     int base = o.base;
-    if (!FileExists(IniFile)) {
+    if (!FileExists(IniFile))
         PrintError("cannot create " + IniFile + "; converting with the built-in rates");
-        if (base < 0) base = kUsDollarSlot;  // what a new file would have said
-    }
-    if (base < 0) base = GetSettingNumber("Moneta", "Base Currency", kDefaultBaseCurrency, IniFile);
+    if (base < 0) base = StoredBaseCurrency();
     OutputCaptions captions;
     RecalcResult result =
         Recalculate(o.amount, base, ReadDisplayFormat(IniFile), UserSeparators(), captions);

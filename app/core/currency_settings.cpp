@@ -71,6 +71,12 @@ bool StartUp() {
     return firstStart;
 }
 
+int StoredBaseCurrency() {
+    // Without a file the key's default would name another slot than a new file does.
+    if (!FileExists(IniFile)) return kUsDollarSlot;
+    return GetSettingNumber("Moneta", "Base Currency", kDefaultBaseCurrency, IniFile);
+}
+
 void WriteDefaultRates(const std::string& file) {
     WriteSetting("Moneta", "Last Rate Change", kDefaultRateDate, file);
     for (int i = 0; i < kCurrencyCount; ++i) {

@@ -26,6 +26,10 @@ constexpr int kDefaultBaseCurrency = 10;
 /// When the file cannot be created, the table keeps the defaults in memory.
 /// Returns true when the file did not exist (a first start).
 bool StartUp();
+/// The base currency the settings file names: "Moneta" / "Base Currency" of
+/// IniFile (kDefaultBaseCurrency when the key is absent), or 13, what a new file
+/// holds, when StartUp could not create the file.
+int StoredBaseCurrency();
 /// Writes a complete default file and fills Currencies with the defaults, in
 /// this order: Version; WriteDefaultRates; per slot 0..12 Name, Ticker, Rate
 /// ("#####.####"), Flag (" 2"); "Currency 13" / Rate; Base and Relative Currency "13".

@@ -70,7 +70,7 @@ void frmMoneta::Load() {
     RefreshSlots();
     ShowOptionalEntries();
 
-    int base = GetSettingNumber("Moneta", "Base Currency", kDefaultBaseCurrency, IniFile);
+    int base = StoredBaseCurrency();
     if (!IsSlotIndex(base)) {
         // A hand-edited index names no slot: the list cannot take it.
         ReportError(kErrInvalidPropertyValue, kMainModule, "form load");

@@ -118,6 +118,18 @@ TEST_F(MainWindowTest, MissingBaseCurrencyKeyStartsWithSlotTen) {
     EXPECT_EQ(w.MarkedRow(), 10);
 }
 
+// As the command-line mode converts then: from US Dollars, as a new file would say.
+TEST_F(MainWindowTest, SettingsFileThatCannotBeMadeStartsWithUsDollars) {
+    std::filesystem::create_directory(iniPath());  // a folder where the file belongs
+    auto& w = start();
+    EXPECT_EQ(moneta::BaseCurrency, moneta::kUsDollarSlot);
+    EXPECT_EQ(w.cboBaseCurrency()->currentIndex(), moneta::kUsDollarSlot);
+    EXPECT_EQ(w.MarkedRow(), moneta::kUsDollarSlot);
+    type("100");
+    EXPECT_EQ(output(8), "10,701.  ");
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(MainWindowTest, BaseCurrencyNamingNoSlotIsReportedAndUsDollarsStay) {
     createDefaultIni();
     setIni("Moneta", "Base Currency", "20");
