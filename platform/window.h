@@ -85,8 +85,9 @@ BOOL TranslateMessage(const MSG* msg);
 /// Calls the window procedure of msg->hwnd (or the timer procedure of a
 /// WM_TIMER whose lParam names one) and returns its answer.
 LRESULT DispatchMessage(const MSG* msg);
-/// Blocks until a message is queued for this process or timeoutMs has passed.
-/// TRUE if a message is waiting. timeoutMs 0 only processes pending events.
+/// Blocks until a message is queued for this process, a message sent from another
+/// process has been served, or timeoutMs has passed. TRUE if a message is waiting.
+/// timeoutMs 0 only processes pending events.
 BOOL WaitMessageTimeout(DWORD timeoutMs);
 
 /// Starts (or restarts) a timer that posts WM_TIMER (wParam id, lParam timerProc)

@@ -116,7 +116,13 @@ void WaitWithoutQt(int timeoutMs) {
     if (timerMs >= 0 && (limit < 0 || timerMs < limit)) limit = int(timerMs);
     size_t before = queue.size();
     bool quitBefore = quitPending;
-    ServeUntil([&] { return queue.size() != before || quitPending != quitBefore; }, limit);
+    uint64_t servedBefore = IncomingSendsServed();
+    ServeUntil(
+        [&] {
+            return queue.size() != before || quitPending != quitBefore ||
+                   IncomingSendsServed() != servedBefore;
+        },
+        limit);
 }
 
 // Blocks until a message is queued, timeoutMs passed (-1: no limit) or some
@@ -234,11 +240,13 @@ LRESULT DispatchMessage(const MSG* msg) {
 
 BOOL WaitMessageTimeout(DWORD timeoutMs) {
     LoopScope scope;
+    uint64_t servedBefore = IncomingSendsServed();
     PumpPending();
     if (HasMessage(0, 0, 0)) return TRUE;
     if (timeoutMs == 0) return FALSE;
     int64_t deadline = NowMs() + int64_t(timeoutMs);
-    for (;;) {
+    // A send served meanwhile ends the wait too: it may have changed what the caller waits for.
+    while (IncomingSendsServed() == servedBefore) {
         int64_t left = deadline - NowMs();
         if (left <= 0) break;
         WaitForActivity(int(std::min<int64_t>(left, INT32_MAX)));

@@ -238,9 +238,13 @@ void OnPost(const ConnectionPtr&, const Frame& frame) {
     if (FindOwnWindow(frame.hwnd)) QueueMessage(frame.hwnd, frame.msg, frame.wParam, frame.value);
 }
 
+uint64_t sendsServed = 0;
+
 void OnSend(const ConnectionPtr& connection, const Frame& frame) {
     Answer(connection, frame,
            CallWindowProcedure(frame.hwnd, frame.msg, frame.wParam, frame.value));
+    ++sendsServed;
+    WakeWaitingLoops();
 }
 
 void OnReply(const ConnectionPtr&, const Frame& frame) {
@@ -425,3 +429,7 @@ void ServePending() {
 }
 
 }  // namespace plat
+
+uint64_t plat::IncomingSendsServed() {
+    return sendsServed;
+}

@@ -8,6 +8,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <functional>
 
 #include "platform/types.h"
@@ -36,5 +37,7 @@ HWND TakeStartedWindow(uint32_t token);
 void ServeUntil(const std::function<bool()>& done, int timeoutMs, int extraFd = -1);
 /// Reads whatever frames are waiting, without blocking.
 void ServePending();
+/// How many messages sent from other processes this process has served so far.
+uint64_t IncomingSendsServed();
 
 }  // namespace plat

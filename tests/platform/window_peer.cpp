@@ -25,6 +25,8 @@ LRESULT PeerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case peer::kCallBack:
             PostMessage(HWND(wParam), peer::kCallerPost, 0, 0);
             return SendMessage(HWND(wParam), peer::kCallerSend, 0, lParam) + 1;
+        case peer::kSendBack:
+            return SendMessage(HWND(wParam), peer::kCallerSend, 0, lParam);
         case peer::kDie:
             _exit(0);
         case peer::kShowCommand:

@@ -24,6 +24,8 @@ constexpr UINT kShowCommand = WM_USER + 8;
 constexpr UINT kNewWindow = WM_USER + 9;
 /// Answers the session's active window as the peer sees it.
 constexpr UINT kActiveWindow = WM_USER + 10;
+/// Sends kCallerSend with lParam to window wParam (and posts nothing).
+constexpr UINT kSendBack = WM_USER + 11;
 
 /// Command-line options of the peer.
 constexpr const char* kShowOption = "--show";  // show the main window at start

@@ -177,6 +177,16 @@ TEST_F(CrossProcess, BoundedWaitWakesForAPostFromAnotherProcess) {
     EXPECT_EQ(msg.wParam, 5);
 }
 
+TEST_F(CrossProcess, BoundedWaitEndsOnceASendFromAnotherProcessIsServed) {
+    // A sent message can change what the waiting loop waits for (a capture ended
+    // from outside), so the wait must not sleep on until its deadline.
+    ASSERT_TRUE(PostMessage(peer.hwnd(), peer::kSendBack, local, 6));
+    DWORD start = GetTickCount();
+    EXPECT_FALSE(WaitMessageTimeout(kArrivalMs));
+    EXPECT_LT(GetTickCount() - start, kArrivalMs);
+    EXPECT_EQ(received, std::vector<UINT>{peer::kCallerSend});
+}
+
 TEST_F(CrossProcess, ClosingThePeerWindowEndsItsLoop) {
     ASSERT_TRUE(PostMessage(peer.hwnd(), WM_CLOSE, 0, 0));
     EXPECT_TRUE(peer.WaitForExit());
