@@ -96,7 +96,7 @@ void WriteCurrencySlot(int i, const std::string& rateFormat, const std::string& 
     const std::string section = CurrencySection(i);
     WriteSetting(section, "Name", Currencies[i].Name, file);
     WriteSetting(section, "Ticker", Currencies[i].Ticker, file);
-    WriteSetting(section, "Rate", Format(Currencies[i].Rate, rateFormat), file);
+    WriteCurrencyRate(i, file, rateFormat);
     WriteSetting(section, "Flag", Str(Currencies[i].Flag), file);
 }
 
