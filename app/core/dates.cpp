@@ -17,13 +17,12 @@ constexpr const char* kMonthNames[12] = {"January",   "February", "March",    "A
                                          "May",       "June",     "July",     "August",
                                          "September", "October",  "November", "December"};
 
-// A piece of a date text: a number or a word, and the separator after it.
+// A piece of a date text: a number or a word.
 struct DatePart {
     bool isNumber = false;
     int number = 0;
     int digitCount = 0;
     std::string word;
-    char separatorAfter = ' ';
 };
 
 std::string Lower(std::string_view text) {
@@ -48,7 +47,6 @@ bool SplitDate(std::string_view text, std::vector<DatePart>& parts) {
     while (i < text.size()) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         if (std::isspace(c) || c == ',' || c == '-' || c == '/' || c == '.') {
-            if (!parts.empty() && c != ' ' && !std::isspace(c)) parts.back().separatorAfter = c;
             ++i;
             continue;
         }
