@@ -20,11 +20,10 @@ struct FormatToken {
 // A section parsed into the facts the output needs.
 struct ParsedSection {
     std::vector<FormatToken> tokens;
-    int intPlaces = 0;     // digit places before the point
-    int intRequired = 0;   // places from the first '0' before the point to the point
-    int fracPlaces = 0;    // digit places after the point
-    int fracRequired = 0;  // places up to the last '0' after the point
-    bool hasPoint = false;
+    int intPlaces = 0;      // digit places before the point
+    int intRequired = 0;    // places from the first '0' before the point to the point
+    int fracPlaces = 0;     // digit places after the point
+    int fracRequired = 0;   // places up to the last '0' after the point
     bool grouping = false;  // a comma between digit places of the integer part
     int scaleCommas = 0;    // commas after the last integer place: each divides by 1000
     int percents = 0;
@@ -108,9 +107,8 @@ ParsedSection Parse(std::string_view section) {
         if (s.tokens[i].kind == FormatToken::kPoint) pointAt = i;
         if (s.tokens[i].kind == FormatToken::kPercent) ++s.percents;
     }
-    s.hasPoint = pointAt < s.tokens.size();
     MeasureIntegerPart(s, pointAt);
-    if (s.hasPoint) MeasureFractionPart(s, pointAt);
+    if (pointAt < s.tokens.size()) MeasureFractionPart(s, pointAt);
     return s;
 }
 
