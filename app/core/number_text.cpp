@@ -39,14 +39,15 @@ bool IsDigit(char c) {
 }
 
 // The longest number at the start of text (after blanks), normalised to '.'
-// for from_chars; consumed tells how many characters it took.
+// for from_chars; consumed tells how many characters it took. Any one of
+// decimals stands for the decimal point, once.
 struct Scanned {
     std::string normalised;
     size_t consumed = 0;
     bool hasDigits = false;
 };
 
-Scanned ScanNumber(std::string_view text, char decimal, bool allowPoint) {
+Scanned ScanNumber(std::string_view text, std::string_view decimals) {
     Scanned s;
     size_t i = 0;
     while (i < text.size() && IsBlank(text[i])) ++i;
@@ -60,7 +61,7 @@ Scanned ScanNumber(std::string_view text, char decimal, bool allowPoint) {
         if (IsDigit(c)) {
             s.normalised += c;
             s.hasDigits = true;
-        } else if (!seenDecimal && (c == decimal || (allowPoint && c == '.'))) {
+        } else if (!seenDecimal && decimals.find(c) != std::string_view::npos) {
             s.normalised += '.';
             seenDecimal = true;
         } else {
@@ -91,6 +92,16 @@ std::optional<double> Convert(const Scanned& s) {
     return value;
 }
 
+// The number text holds, with nothing but blanks around it; nullopt for any other text.
+std::optional<double> WholeNumber(std::string_view text, std::string_view decimals) {
+    size_t end = text.size();
+    while (end > 0 && IsBlank(text[end - 1])) --end;
+    text = text.substr(0, end);
+    Scanned s = ScanNumber(text, decimals);
+    if (s.consumed != text.size()) return std::nullopt;
+    return Convert(s);
+}
+
 }  // namespace
 
 std::string NumberText(double value, char decimal) {
@@ -115,7 +126,8 @@ std::string Str(double value) {
 }
 
 double LeadingNumber(std::string_view text, char decimal) {
-    return Convert(ScanNumber(text, decimal, true)).value_or(0.0);
+    const char decimals[] = {decimal, '.'};
+    return Convert(ScanNumber(text, {decimals, 2})).value_or(0.0);
 }
 
 double LeadingNumber(std::string_view text) {
@@ -140,12 +152,8 @@ int LeadingInteger(std::string_view text) {
 }
 
 std::optional<double> StrictNumber(std::string_view text, const NumberSeparators& seps) {
-    size_t end = text.size();
-    while (end > 0 && IsBlank(text[end - 1])) --end;
-    text = text.substr(0, end);
-    Scanned s = ScanNumber(text, seps.cDecimal, seps.cThousand != '.');
-    if (s.consumed != text.size()) return std::nullopt;
-    return Convert(s);
+    const char decimals[] = {seps.cDecimal, '.'};
+    return WholeNumber(text, {decimals, seps.cThousand == '.' ? 1u : 2u});
 }
 
 std::optional<double> StrictNumber(std::string_view text) {
@@ -153,9 +161,8 @@ std::optional<double> StrictNumber(std::string_view text) {
 }
 
 std::optional<double> StoredNumber(std::string_view text) {
-    if (auto value = StrictNumber(text, NumberSeparators{UserSeparators().cDecimal, '\0'}))
-        return value;
-    return StrictNumber(text, NumberSeparators{',', '\0'});
+    const char decimals[] = {UserSeparators().cDecimal, '.', ','};
+    return WholeNumber(text, {decimals, 3});
 }
 
 }  // namespace moneta
