@@ -6,12 +6,11 @@
 #include <unistd.h>
 
 #include <QDialog>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QScreen>
-#include <QTimer>
+#include <QTest>
 #include <filesystem>
 
 #include "app/services/center_form.h"
@@ -120,21 +119,6 @@ TEST(ModalDialog, LoadsUnderTheHourglassAndRunsWithTheArrow) {
     EXPECT_FALSE(WaitCursorShown());
 }
 
-// Runs the event loop until done() holds or a second has passed.
-template <typename Done>
-bool WaitFor(Done done) {
-    QEventLoop loop;
-    QTimer poll, limit;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (done()) loop.quit();
-    });
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    poll.start(5);
-    limit.start(1000);
-    if (!done()) loop.exec();
-    return done();
-}
-
 class SingleInstanceTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -155,11 +139,11 @@ TEST_F(SingleInstanceTest, SecondCopyBringsTheFirstToTheFrontAndEnds) {
     SingleInstance second(name_);
     EXPECT_FALSE(second.Claim());
     EXPECT_FALSE(second.IsListening());
-    EXPECT_TRUE(WaitFor([&] { return activations == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activations == 1; }, 1000));
 
     SingleInstance third(name_);
     EXPECT_FALSE(third.Claim());
-    EXPECT_TRUE(WaitFor([&] { return activations == 2; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activations == 2; }, 1000));
 }
 
 TEST_F(SingleInstanceTest, ThePlaceIsFreeAgainWhenTheFirstCopyEnds) {
@@ -206,7 +190,7 @@ TEST_F(SingleInstanceTest, ANonsenseRequestIsIgnored) {
     // A proper request afterwards is still served, and only it counts.
     SingleInstance second(name_);
     EXPECT_FALSE(second.Claim());
-    EXPECT_TRUE(WaitFor([&] { return activations == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activations == 1; }, 1000));
     EXPECT_EQ(activations, 1);
 }
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include "app/tooltip/help_tip.h"
@@ -238,16 +239,7 @@ TEST_F(TipWindow, ClosingTheWindowTakesItsTipDown) {
 
 TEST_F(TipWindow, TheRealTimerTicksOnItsOwn) {
     PointAt(rates_);
-    QEventLoop loop;
-    QTimer poll, limit;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (TipShown()) loop.quit();
-    });
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    poll.start(5);
-    limit.start(HelpTipTimer::kStartInterval + 1000);
-    loop.exec();
-    EXPECT_TRUE(TipShown());
+    EXPECT_TRUE(QTest::qWaitFor(TipShown, HelpTipTimer::kStartInterval + 1000));
     EXPECT_EQ(TipText(), "Copy/Edit/Print Exchange Rates");
 }
 
