@@ -124,7 +124,6 @@ void frmMoneta::SelectBaseCurrency(int slot) {
         OnBaseCurrencyChanged(slot);
         return;
     }
-    curFlag_->setFlag(SlotFlag(slot));
     cboBaseCurrency_->setCurrentIndex(slot);
 }
 
