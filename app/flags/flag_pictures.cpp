@@ -63,15 +63,16 @@ QPixmap OwnPicture(int flag) {
 }
 
 // Pictures are made once per run; QPixmap shares its data, so copies are cheap.
-std::map<std::string, QPixmap>& Cache() {
-    static std::map<std::string, QPixmap> cache;
-    return cache;
+template <typename Key, typename Make>
+QPixmap Cached(std::map<Key, QPixmap>& cache, const Key& key, Make make) {
+    auto found = cache.find(key);
+    if (found == cache.end()) found = cache.emplace(key, make(key)).first;
+    return found->second;
 }
 
 QPixmap CachedCountryPicture(const std::string& code) {
-    auto found = Cache().find(code);
-    if (found != Cache().end()) return found->second;
-    return Cache().emplace(code, CountryPicture(code)).first->second;
+    static std::map<std::string, QPixmap> countries;
+    return Cached(countries, code, CountryPicture);
 }
 
 }  // namespace
@@ -97,10 +98,7 @@ QPixmap FlagPicture(int flag) {
     const std::string code = FlagCountryCode(flag);
     if (!code.empty()) return CachedCountryPicture(code);
     static std::map<int, QPixmap> own;
-    const int key = IsFlagIndex(flag) ? flag : kBlankFlag;
-    auto found = own.find(key);
-    if (found != own.end()) return found->second;
-    return own.emplace(key, OwnPicture(key)).first->second;
+    return Cached(own, IsFlagIndex(flag) ? flag : kBlankFlag, OwnPicture);
 }
 
 QPixmap UsDollarFlagPicture() {
