@@ -5,11 +5,9 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
-#include <cstring>
 #include <ctime>
+
+#include "platform/session.h"
 
 namespace imem {
 namespace {
@@ -27,24 +25,9 @@ void FutexWakeOne(uint32_t* word) {
     syscall(SYS_futex, word, FUTEX_WAKE, 1, nullptr, nullptr, 0);
 }
 
-// An exited process that nobody has reaped yet still answers kill(pid, 0).
-bool IsZombie(pid_t pid) {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
-    FILE* file = std::fopen(path, "re");
-    if (!file) return false;
-    char buffer[512];
-    size_t length = std::fread(buffer, 1, sizeof buffer - 1, file);
-    std::fclose(file);
-    buffer[length] = 0;
-    const char* nameEnd = std::strrchr(buffer, ')');
-    return nameEnd && nameEnd[1] == ' ' && (nameEnd[2] == 'Z' || nameEnd[2] == 'X');
-}
-
 bool HolderGone(uint32_t value) {
     pid_t holder = static_cast<pid_t>(value & ~kWaiters);
-    if (holder <= 0 || holder == getpid()) return false;
-    return (kill(holder, 0) == -1 && errno == ESRCH) || IsZombie(holder);
+    return holder > 0 && !IsSessionProcessAlive(holder);
 }
 
 }  // namespace
