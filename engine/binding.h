@@ -53,6 +53,12 @@ Fn EntryOf(TAZUPROC entry) {
     return reinterpret_cast<Fn>(entry);
 }
 
+/// The typed entry held in the slot at offset `slot` of the record.
+template <typename Fn>
+Fn EntryAt(const tagTAZU* lpTazu, size_t slot) {
+    return EntryOf<Fn>(ReadSlot(lpTazu, slot));
+}
+
 /// Marks a call into a plug-in (or anything that may run one) for its lifetime.
 class PluginCall {
   public:

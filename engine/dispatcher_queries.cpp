@@ -21,11 +21,6 @@ struct QueryRow {
     QueryAnswer answer;
 };
 
-template <typename Fn>
-Fn Entry(const tagTAZU* lpTazu, size_t slot) {
-    return EntryOf<Fn>(ReadSlot(lpTazu, slot));
-}
-
 // Stages a number as the reply (nothing before a client has registered). A query
 // served nested inside the plug-in's answer may have left its own reply or its
 // refusal staged; neither belongs to this one.
@@ -51,7 +46,7 @@ int32_t QuoteVolume(tagTAZU* lpTazu, uint16_t) {
 }
 
 int32_t NewsAvailableAnswer(tagTAZU* lpTazu, uint16_t) {
-    auto entry = Entry<TAZUFNVOID>(lpTazu, offsetof(tagTAZU, lpfnNewsAvailable));
+    auto entry = EntryAt<TAZUFNVOID>(lpTazu, offsetof(tagTAZU, lpfnNewsAvailable));
     if (!entry) return Answer(lpTazu, 0);
     uint16_t waiting;
     {
@@ -63,7 +58,7 @@ int32_t NewsAvailableAnswer(tagTAZU* lpTazu, uint16_t) {
 
 template <size_t Slot>
 int32_t PluginTextAnswer(tagTAZU* lpTazu, uint16_t wProp) {
-    return TextProc(lpTazu, lpTazu->hCli, wProp, Entry<TAZUFNGETTEXT>(lpTazu, Slot));
+    return TextProc(lpTazu, lpTazu->hCli, wProp, EntryAt<TAZUFNGETTEXT>(lpTazu, Slot));
 }
 
 int32_t LastErrorAnswer(tagTAZU* lpTazu, uint16_t) {
@@ -92,7 +87,7 @@ int32_t TimeoutAnswer(tagTAZU* lpTazu, uint16_t) {
 }
 
 int32_t PriceAvailableAnswer(tagTAZU* lpTazu, uint16_t) {
-    auto entry = Entry<TAZUFNGETFLAG>(lpTazu, offsetof(tagTAZU, lpfnTrendAvailable));
+    auto entry = EntryAt<TAZUFNGETFLAG>(lpTazu, offsetof(tagTAZU, lpfnTrendAvailable));
     if (!entry) return Answer(lpTazu, 0);
     int16_t waiting = 0;
     {
@@ -103,7 +98,7 @@ int32_t PriceAvailableAnswer(tagTAZU* lpTazu, uint16_t) {
 }
 
 int32_t PriceVolumeAnswer(tagTAZU* lpTazu, uint16_t) {
-    auto entry = Entry<TAZUFNGETLONG>(lpTazu, offsetof(tagTAZU, lpfnTrendVolume));
+    auto entry = EntryAt<TAZUFNGETLONG>(lpTazu, offsetof(tagTAZU, lpfnTrendVolume));
     if (!entry) return Answer(lpTazu, 0);
     int32_t volume = 0;
     {
@@ -115,7 +110,7 @@ int32_t PriceVolumeAnswer(tagTAZU* lpTazu, uint16_t) {
 
 template <size_t Slot>
 int32_t PriceRealAnswer(tagTAZU* lpTazu, uint16_t) {
-    auto entry = Entry<TAZUFNGETREAL>(lpTazu, Slot);
+    auto entry = EntryAt<TAZUFNGETREAL>(lpTazu, Slot);
     if (!entry) return Answer(lpTazu, 0);
     float value = 0;
     {

@@ -30,24 +30,19 @@ struct WriteRow {
     size_t slot;         // the entry a kEntryBound guard looks at
 };
 
-template <typename Fn>
-Fn Entry(const tagTAZU* lpTazu, size_t slot) {
-    return EntryOf<Fn>(ReadSlot(lpTazu, slot));
-}
-
 // ---- Plug-in entries, called through the adapters ----
 
 template <size_t Slot>
 void PluginText(tagTAZU* lpTazu, uint32_t lp, int32_t) {
-    FnString(lpTazu, lp, Entry<TAZUFNTEXT>(lpTazu, Slot));
+    FnString(lpTazu, lp, EntryAt<TAZUFNTEXT>(lpTazu, Slot));
 }
 template <size_t Slot>
 void PluginVoid(tagTAZU* lpTazu, uint32_t lp, int32_t) {
-    FnVoid(lpTazu, lp, Entry<TAZUFNVOID>(lpTazu, Slot));
+    FnVoid(lpTazu, lp, EntryAt<TAZUFNVOID>(lpTazu, Slot));
 }
 template <size_t Slot>
 void PluginLong(tagTAZU* lpTazu, uint32_t lp, int32_t) {
-    FnLong(lpTazu, lp, Entry<TAZUFNLONG>(lpTazu, Slot));
+    FnLong(lpTazu, lp, EntryAt<TAZUFNLONG>(lpTazu, Slot));
 }
 
 // ---- Toolkit operations, called through the adapters ----
@@ -120,7 +115,7 @@ void ConnectWrite(tagTAZU* lpTazu, uint32_t lp, int32_t lData) {
 }
 
 void LogoutWrite(tagTAZU* lpTazu, uint32_t lp, int32_t) {
-    FnVoid(lpTazu, lp, Entry<TAZUFNVOID>(lpTazu, offsetof(tagTAZU, lpfnLogout)));
+    FnVoid(lpTazu, lp, EntryAt<TAZUFNVOID>(lpTazu, offsetof(tagTAZU, lpfnLogout)));
     FreeConnector(lpTazu);
 }
 
@@ -146,12 +141,12 @@ void ServiceWrite(tagTAZU* lpTazu, uint32_t lp, int32_t lData) {
             FreeRequest(lp, false);
             return;  // no such service; the notice still follows
     }
-    FnVoid(lpTazu, lp, Entry<TAZUFNVOID>(lpTazu, slot));
+    FnVoid(lpTazu, lp, EntryAt<TAZUFNVOID>(lpTazu, slot));
 }
 
 void StockSymbolWrite(tagTAZU* lpTazu, uint32_t lp, int32_t) {
     LastQuote& q = TheLastQuote();
-    FnStock(lpTazu, lp, Entry<TAZUFNSTOCK>(lpTazu, offsetof(tagTAZU, lpfnStockSymbol)),
+    FnStock(lpTazu, lp, EntryAt<TAZUFNSTOCK>(lpTazu, offsetof(tagTAZU, lpfnStockSymbol)),
             {&q.fLast, &q.fCloseBid, &q.fOpenAsk, &q.fHi, &q.fLo, &q.fBid, &q.fAsk, &q.lVol});
 }
 
