@@ -6,21 +6,29 @@
 
 namespace {
 
-// The address of block lp when it holds at least `bytes` bytes, else null.
-void* LockBlock(uint32_t lp, uint32_t bytes) {
+// The address of block lp when it holds at least `bytes` bytes, else null; its
+// usable size goes to *size.
+void* LockBlock(uint32_t lp, uint32_t bytes, uint32_t* size) {
     void* address = nullptr;
     if (HIWORD(lp) == 0 || !IMEMLOCK(HIWORD(lp), LOWORD(lp), &address)) return nullptr;
-    if (IMemBlockSize(HIWORD(lp), LOWORD(lp)) < bytes) {
+    *size = IMemBlockSize(HIWORD(lp), LOWORD(lp));
+    if (*size < bytes) {
         IMEMUNLOCK(HIWORD(lp), LOWORD(lp));
         return nullptr;
     }
     return address;
 }
 
+tagTAZUTX* LockRecord(uint32_t lp) {
+    uint32_t size = 0;
+    return static_cast<tagTAZUTX*>(LockBlock(lp, sizeof(tagTAZUTX), &size));
+}
+
 // A string handed in by another process is used only when its block holds its end.
 char* LockString(uint32_t lp) {
-    char* text = static_cast<char*>(LockBlock(lp, 1));
-    if (text && !std::memchr(text, 0, IMemBlockSize(HIWORD(lp), LOWORD(lp)))) {
+    uint32_t size = 0;
+    char* text = static_cast<char*>(LockBlock(lp, 1, &size));
+    if (text && !std::memchr(text, 0, size)) {
         IMEMUNLOCK(HIWORD(lp), LOWORD(lp));
         return nullptr;
     }
@@ -38,7 +46,7 @@ uint32_t StringRef(uint32_t lp, const tagTAZUTX* lpTx) {
 
 uint16_t LockTx(uint32_t lp, tagTAZUTX** lplpTx) {
     *lplpTx = nullptr;
-    auto* record = static_cast<tagTAZUTX*>(LockBlock(lp, sizeof(tagTAZUTX)));
+    tagTAZUTX* record = LockRecord(lp);
     if (!record) return 0;
     *lplpTx = record;
     return 1;
@@ -67,7 +75,7 @@ uint16_t UnlockTxString(uint32_t lp, tagTAZUTX* lpTx) {
 }
 
 uint16_t FreeTxString(uint32_t lp, tagTAZUTX* lpTx) {
-    if (!lpTx) lpTx = static_cast<tagTAZUTX*>(LockBlock(lp, sizeof(tagTAZUTX)));
+    if (!lpTx) lpTx = LockRecord(lp);
     if (lpTx) {
         const uint32_t text = StringRef(lp, lpTx);
         IMEMUNLOCK(HIWORD(text), LOWORD(text));
