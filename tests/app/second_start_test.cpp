@@ -25,16 +25,6 @@ QProcess* StartMoneta(QObject* owner, const QStringList& arguments = {}) {
     return program;
 }
 
-bool WaitUntil(const std::function<bool()>& done, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
 TEST(SecondStartTest, SecondCopyEndsAndTheFirstRunsOn) {
     QObject owner;
     const QString socket = moneta::SingleInstance::DefaultServerName();
@@ -46,7 +36,7 @@ TEST(SecondStartTest, SecondCopyEndsAndTheFirstRunsOn) {
         probe.connectToServer(socket);
         return probe.waitForConnected(100);
     };
-    ASSERT_TRUE(WaitUntil(answers, 5000)) << first->readAllStandardError().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor(answers, 5000)) << first->readAllStandardError().toStdString();
 
     QProcess* second = StartMoneta(&owner);
     ASSERT_TRUE(second->waitForFinished(5000));
