@@ -13,7 +13,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
-#include <chrono>
 #include <deque>
 #include <vector>
 
@@ -102,11 +101,6 @@ bool HasMessage(HWND hwnd, UINT msgMin, UINT msgMax) {
     for (const QueuedMessage& entry : queue)
         if (Matches(entry.msg, hwnd, msgMin, msgMax)) return true;
     return false;
-}
-
-int64_t NowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 // Without a Qt application only the sockets and timers can wake us.
@@ -244,10 +238,10 @@ BOOL WaitMessageTimeout(DWORD timeoutMs) {
     PumpPending();
     if (HasMessage(0, 0, 0)) return TRUE;
     if (timeoutMs == 0) return FALSE;
-    int64_t deadline = NowMs() + int64_t(timeoutMs);
+    int64_t deadline = MonotonicMs() + int64_t(timeoutMs);
     // A send served meanwhile ends the wait too: it may have changed what the caller waits for.
     while (IncomingSendsServed() == servedBefore) {
-        int64_t left = deadline - NowMs();
+        int64_t left = deadline - MonotonicMs();
         if (left <= 0) break;
         WaitForActivity(int(std::min<int64_t>(left, INT32_MAX)));
         PumpPending();

@@ -33,11 +33,6 @@ using TimerKey = std::pair<HWND, UINT>;
 std::map<TimerKey, Timer> timers;
 UINT nextThreadTimerId = kFirstThreadTimerId;
 
-int64_t MonotonicMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 void ScheduleWake();
 
 QTimer* WakeTimer() {
@@ -116,6 +111,11 @@ void KillWindowTimers(HWND hwnd) {
 bool IsTimerProcedure(HWND hwnd, UINT id, TIMERPROC proc) {
     auto found = timers.find({hwnd, id});
     return found != timers.end() && found->second.proc == proc;
+}
+
+int64_t MonotonicMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace plat

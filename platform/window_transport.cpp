@@ -17,7 +17,6 @@
 #include <QSocketNotifier>
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -28,6 +27,7 @@
 #include "platform/session.h"
 #include "platform/window_queue.h"
 #include "platform/window_registry.h"
+#include "platform/window_timers.h"
 
 namespace plat {
 namespace {
@@ -71,11 +71,6 @@ std::map<pid_t, ConnectionPtr> outgoing;
 std::map<uint32_t, PendingSend> pendingSends;
 std::map<uint32_t, HWND> startedWindows;
 uint32_t nextSeq = 0;
-
-int64_t NowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 std::string SocketPath(pid_t pid) {
     return SessionDirectory() + "/" + std::to_string(pid) + ".sock";
@@ -390,7 +385,7 @@ HWND TakeStartedWindow(uint32_t token) {
 }
 
 void ServeUntil(const std::function<bool()>& done, int timeoutMs, int extraFd) {
-    int64_t deadline = timeoutMs >= 0 ? NowMs() + timeoutMs : -1;
+    int64_t deadline = timeoutMs >= 0 ? MonotonicMs() + timeoutMs : -1;
     while (!done()) {
         std::vector<pollfd> fds;
         std::vector<ConnectionPtr> polled;
@@ -404,11 +399,11 @@ void ServeUntil(const std::function<bool()>& done, int timeoutMs, int extraFd) {
             polled.push_back(connection);
         }
         int wait = -1;
-        if (deadline >= 0) wait = int(std::max<int64_t>(0, deadline - NowMs()));
+        if (deadline >= 0) wait = int(std::max<int64_t>(0, deadline - MonotonicMs()));
         int ready = poll(fds.data(), fds.size(), wait);
         if (ready < 0 && errno != EINTR) return;
         if (ready <= 0) {
-            if (deadline >= 0 && NowMs() >= deadline) return;
+            if (deadline >= 0 && MonotonicMs() >= deadline) return;
             continue;
         }
         if (listenFd >= 0 && fds[0].revents) AcceptPending();
