@@ -12,7 +12,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -27,6 +26,7 @@
 #include <vector>
 
 #include "platform/session.h"
+#include "platform/windir.h"
 #include "platform/window.h"
 #include "platform/window_transport.h"
 #include "platform/winexec_startup.h"
@@ -115,17 +115,8 @@ std::string OldProgramKey(const std::string& oldName) {
     return name;
 }
 
-std::string ProgramDirectoryPath() {
-    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath().toStdString();
-    char buffer[4096];
-    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0) return ".";
-    std::string path(buffer, size_t(n));
-    return path.substr(0, path.find_last_of('/'));
-}
-
 std::string Beside(const std::string& name) {
-    std::string path = ProgramDirectoryPath() + "/" + name;
+    std::string path = ProgramDirectory() + "/" + name;
     QFileInfo info(QString::fromStdString(path));
     return info.isFile() && info.isExecutable() ? path : std::string();
 }
@@ -160,9 +151,7 @@ bool IsWellKnown(const std::string& key) {
 
 bool IsOurs(const std::string& path) {
     return QFileInfo(QString::fromStdString(path)).absolutePath().toStdString() ==
-           QFileInfo(QString::fromStdString(ProgramDirectoryPath()))
-               .absoluteFilePath()
-               .toStdString();
+           QFileInfo(QString::fromStdString(ProgramDirectory())).absoluteFilePath().toStdString();
 }
 
 uint32_t FreshToken() {
