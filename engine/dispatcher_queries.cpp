@@ -86,38 +86,32 @@ int32_t TimeoutAnswer(tagTAZU* lpTazu, uint16_t) {
     return Answer(lpTazu, lpTazu->dwMaxTime);
 }
 
-int32_t PriceAvailableAnswer(tagTAZU* lpTazu, uint16_t) {
-    auto entry = EntryAt<TAZUFNGETFLAG>(lpTazu, offsetof(tagTAZU, lpfnTrendAvailable));
-    if (!entry) return Answer(lpTazu, 0);
-    int16_t waiting = 0;
-    {
+// Asks the plug-in entry in `slot` for one value; 0 when the slot is empty.
+template <typename Value, typename Fn>
+Value AskPlugin(tagTAZU* lpTazu, size_t slot) {
+    Value value = 0;
+    if (auto entry = EntryAt<Fn>(lpTazu, slot)) {
         PluginCall running;
-        entry(lpTazu, &waiting);
+        entry(lpTazu, &value);
     }
+    return value;
+}
+
+int32_t PriceAvailableAnswer(tagTAZU* lpTazu, uint16_t) {
+    const auto waiting =
+        AskPlugin<int16_t, TAZUFNGETFLAG>(lpTazu, offsetof(tagTAZU, lpfnTrendAvailable));
     return Answer(lpTazu, waiting ? kTrue : 0);
 }
 
 int32_t PriceVolumeAnswer(tagTAZU* lpTazu, uint16_t) {
-    auto entry = EntryAt<TAZUFNGETLONG>(lpTazu, offsetof(tagTAZU, lpfnTrendVolume));
-    if (!entry) return Answer(lpTazu, 0);
-    int32_t volume = 0;
-    {
-        PluginCall running;
-        entry(lpTazu, &volume);
-    }
+    const auto volume =
+        AskPlugin<int32_t, TAZUFNGETLONG>(lpTazu, offsetof(tagTAZU, lpfnTrendVolume));
     return Answer(lpTazu, static_cast<uint32_t>(volume));
 }
 
 template <size_t Slot>
 int32_t PriceRealAnswer(tagTAZU* lpTazu, uint16_t) {
-    auto entry = EntryAt<TAZUFNGETREAL>(lpTazu, Slot);
-    if (!entry) return Answer(lpTazu, 0);
-    float value = 0;
-    {
-        PluginCall running;
-        entry(lpTazu, &value);
-    }
-    return Answer(lpTazu, RealBits(value));
+    return Answer(lpTazu, RealBits(AskPlugin<float, TAZUFNGETREAL>(lpTazu, Slot)));
 }
 
 #define SLOT(name) offsetof(tagTAZU, lpfn##name)
