@@ -121,32 +121,41 @@ std::string Beside(const std::string& name) {
     return info.isFile() && info.isExecutable() ? path : std::string();
 }
 
-std::string FirstInstalled(std::initializer_list<const char*> candidates) {
+// Programs of the old Windows directory and what the desktop offers instead; the
+// first one installed stands in.
+struct Counterpart {
+    const char* oldProgram;
+    std::vector<const char*> candidates;
+};
+
+const std::vector<Counterpart>& Counterparts() {
+    static const std::vector<Counterpart> table = {
+        {"notepad",
+         {"gnome-text-editor", "gedit", "kate", "kwrite", "mousepad", "pluma", "xed", "featherpad",
+          "leafpad", "xdg-open"}},
+        {"calc",
+         {"gnome-calculator", "kcalc", "galculator", "qalculate-qt", "qalculate-gtk", "mate-calc",
+          "xcalc"}},
+        {"clipbrd", {"copyq", "diodon", "parcellite", "clipit", "xclipboard"}},
+        {"control",
+         {"gnome-control-center", "systemsettings", "xfce4-settings-manager", "lxqt-config",
+          "mate-control-center"}},
+    };
+    return table;
+}
+
+const Counterpart* FindCounterpart(const std::string& key) {
+    for (const Counterpart& counterpart : Counterparts())
+        if (key == counterpart.oldProgram) return &counterpart;
+    return nullptr;
+}
+
+std::string FirstInstalled(const std::vector<const char*>& candidates) {
     for (const char* candidate : candidates) {
         QString found = QStandardPaths::findExecutable(QString::fromLatin1(candidate));
         if (!found.isEmpty()) return found.toStdString();
     }
     return {};
-}
-
-// Programs of the old Windows directory and what the desktop offers instead.
-std::string DesktopCounterpart(const std::string& key) {
-    if (key == "notepad")
-        return FirstInstalled({"gnome-text-editor", "gedit", "kate", "kwrite", "mousepad", "pluma",
-                               "xed", "featherpad", "leafpad", "xdg-open"});
-    if (key == "calc")
-        return FirstInstalled({"gnome-calculator", "kcalc", "galculator", "qalculate-qt",
-                               "qalculate-gtk", "mate-calc", "xcalc"});
-    if (key == "clipbrd")
-        return FirstInstalled({"copyq", "diodon", "parcellite", "clipit", "xclipboard"});
-    if (key == "control")
-        return FirstInstalled({"gnome-control-center", "systemsettings", "xfce4-settings-manager",
-                               "lxqt-config", "mate-control-center"});
-    return {};
-}
-
-bool IsWellKnown(const std::string& key) {
-    return key == "notepad" || key == "calc" || key == "clipbrd" || key == "control";
 }
 
 bool IsOurs(const std::string& path) {
@@ -224,7 +233,8 @@ std::string ResolveProgram(const std::string& oldName) {
     std::string key = OldProgramKey(oldName);
     if (key.empty() || key == "." || key == "..") return {};
     if (key == "tazu") return Beside("tazu");
-    if (IsWellKnown(key)) return DesktopCounterpart(key);
+    if (const Counterpart* counterpart = FindCounterpart(key))
+        return FirstInstalled(counterpart->candidates);
     if (std::string beside = Beside(key); !beside.empty()) return beside;
     return QStandardPaths::findExecutable(QString::fromStdString(key)).toStdString();
 }
