@@ -226,6 +226,12 @@ std::optional<std::string> IntlFromLocale(const std::string& path, std::string_v
     return std::nullopt;
 }
 
+// What a null key asks for: the keys of the section, or (a null section too) the section names.
+std::vector<std::string> ListedNames(const char* section, const char* fileName) {
+    Loaded loaded = Cache().Load(WindowsPath(fileName ? fileName : ""));
+    return section ? loaded.doc->Keys(Arg(section)) : loaded.doc->Sections();
+}
+
 std::optional<std::string> Lookup(const char* section, const char* key, const char* fileName) {
     std::string path = WindowsPath(fileName ? fileName : "");
     Loaded loaded = Cache().Load(path);
@@ -242,11 +248,7 @@ std::optional<std::string> Lookup(const char* section, const char* key, const ch
 DWORD GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
                               char* buffer, DWORD size, const char* fileName) {
     if (!buffer || size == 0) return 0;
-    if (!section || !key) {
-        Loaded loaded = Cache().Load(WindowsPath(fileName ? fileName : ""));
-        return CopyList(section ? loaded.doc->Keys(Arg(section)) : loaded.doc->Sections(), buffer,
-                        size);
-    }
+    if (!section || !key) return CopyList(ListedNames(section, fileName), buffer, size);
     std::optional<std::string> value = Lookup(section, key, fileName);
     return CopyCut(value ? *value : (defaultValue ? defaultValue : ""), buffer, size);
 }
@@ -295,9 +297,7 @@ std::string ReadProfileString(const char* section, const char* key, const char* 
                               const char* fileName) {
     if (!section || !key) {
         std::string list;
-        Loaded loaded = Cache().Load(WindowsPath(fileName ? fileName : ""));
-        for (const std::string& name :
-             section ? loaded.doc->Keys(Arg(section)) : loaded.doc->Sections()) {
+        for (const std::string& name : ListedNames(section, fileName)) {
             list += name;
             list += '\0';
         }

@@ -126,6 +126,7 @@ TEST_F(ProfileTest, ValueIsCutToBuffer) {
 TEST_F(ProfileTest, NullKeyListsKeysOnce) {
     Put("[S]\na=1\nB=2\n;c=3\nnoequals\nA=4\n[T]\ne=5\n");
     EXPECT_EQ(Read("s", nullptr), std::string("a\0B\0", 4));
+    EXPECT_EQ(ReadProfileString("s", nullptr, "?", file_.c_str()), std::string("a\0B\0", 4));
     char buffer[16];
     std::memset(buffer, 'x', sizeof buffer);
     DWORD n = GetPrivateProfileString("S", nullptr, "", buffer, sizeof buffer, file_.c_str());
@@ -153,6 +154,8 @@ TEST_F(ProfileTest, KeyListOfMissingSectionIsEmpty) {
 TEST_F(ProfileTest, NullSectionListsSections) {
     Put("[One]\n[two]\n[ONE]\n[Three]\n");
     EXPECT_EQ(Read(nullptr, nullptr), std::string("One\0two\0Three\0", 14));
+    EXPECT_EQ(ReadProfileString(nullptr, nullptr, "?", file_.c_str()),
+              std::string("One\0two\0Three\0", 14));
 }
 
 struct IntCase {
