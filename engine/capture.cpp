@@ -105,11 +105,6 @@ void PumpMessages(tagTAZU* lpTazu, const char* szPrompt) {
     WaitMessageTimeout(MsUntilNextDeadline(lpTazu));
 }
 
-void ClearCommErrors(int idComDev) {
-    for (int i = 0; i < kMaxErrorClears && GetCommError(idComDev, nullptr) > 0; ++i) {
-    }
-}
-
 /// Blocks until the port has bytes or the next deadline, so direct reading does
 /// not spin either. A port that can bring nothing more (not open, or its far
 /// end hung up, which a poll reports at once every time) is slept on until the
@@ -153,6 +148,11 @@ void ReadPortDirectly(tagTAZU* lpTazu, const char* szPrompt) {
 
 bool IsCaptureFailure(uint16_t wCode) {
     return wCode == kCatchTimeout || wCode == kCatchClosed || wCode == kCatchBufferFull;
+}
+
+void ClearCommErrors(int idComDev) {
+    for (int i = 0; i < kMaxErrorClears && GetCommError(idComDev, nullptr) > 0; ++i) {
+    }
 }
 
 uint16_t OutProc(tagTAZU* lpTazu, const char* lpBlock, int16_t sLen) {

@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int kDrainBlock = 10;
-constexpr int kMaxErrorClears = 16;
 constexpr long kMaxDrainBytes = 1L << 20;  // a line that never falls silent still ends
 constexpr int kMaxHangupDepth = 1;
 constexpr uint32_t kEscapeGuardMs = 1000;
@@ -49,11 +48,7 @@ void DrainPort(int idComDev) {
         int read = ReadComm(idComDev, scrap, sizeof scrap);
         if (read < 0) {
             read = -read;
-            int clears = 0;
-            int err;
-            while ((err = GetCommError(idComDev, nullptr)) > 0 && ++clears < kMaxErrorClears) {
-            }
-            if (err < 0) return;  // no such port: nothing to drain
+            ClearCommErrors(idComDev);
         }
         if (read == 0) return;
         drained += read;

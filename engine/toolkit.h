@@ -181,3 +181,6 @@ uint16_t tazuDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
 /// Milliseconds until the capture loop must look at the clock again: the end of
 /// the time-out or the next poll request, whichever comes first (0 when due).
 uint32_t MsUntilNextDeadline(const tagTAZU* lpTazu);
+/// Reads the port's error state until the driver reports no error (at most 16
+/// times, so a port that keeps failing cannot hold the caller).
+void ClearCommErrors(int idComDev);
