@@ -41,15 +41,15 @@ unsigned ConnectNumber(uint32_t rate) {
 }
 
 std::string FormatResult(Result result, const ResultStyle& style, uint32_t rate) {
-    if (style.quiet) return {};
     bool withRate = result == Result::Connect && rate != 0;
+    std::string text;
     if (!style.verbose) {
-        unsigned number = withRate ? ConnectNumber(rate) : static_cast<unsigned>(result);
-        return std::to_string(number) + "\r";
+        text = std::to_string(withRate ? ConnectNumber(rate) : static_cast<unsigned>(result));
+    } else {
+        text = ResultWord(result);
+        if (withRate) text += " " + std::to_string(rate);
     }
-    std::string word = ResultWord(result);
-    if (withRate) word += " " + std::to_string(rate);
-    return "\r\n" + word + "\r\n";
+    return FormatInformation(text, style);
 }
 
 std::string FormatInformation(const std::string& text, const ResultStyle& style) {
