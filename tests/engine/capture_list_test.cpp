@@ -22,7 +22,7 @@ TEST(CaptureStr, AcceptsFiveAndRefusesTheSixth) {
 TEST(CaptureStr, LongStringIsCutTo39) {
     TestRecord r;
     std::string fifty(50, 'q');
-    r.slots[0][39] = 'x';  // must become the terminator
+    r.captureSlots[0][39] = 'x';  // must become the terminator
     EXPECT_EQ(CaptureStr(r.get(), fifty.c_str()), 1);
     EXPECT_EQ(std::string(r->alpszCapture[0]), std::string(39, 'q'));
 }
@@ -63,16 +63,16 @@ TEST(Capture, FoundSlotIsReadBackAndSlotsStay) {
 
     ResetCapture(r.get());
     EXPECT_EQ(r->wCaptureIndex, 0);
-    for (const char* slot : r.slots) EXPECT_EQ(std::string(slot, 40), std::string(40, '\0'));
+    for (const char* slot : r.captureSlots) EXPECT_EQ(std::string(slot, 40), std::string(40, '\0'));
     EXPECT_EQ(r.text(), "");
 }
 
 TEST(Capture, ResetWithIndexZeroKeepsSlotsButEmptiesBuffer) {
     TestRecord r;
-    strcpy(r.slots[1], "kept");
+    strcpy(r.captureSlots[1], "kept");
     OutProc(r.get(), "text", 4);
     ResetCapture(r.get());
-    EXPECT_STREQ(r.slots[1], "kept");
+    EXPECT_STREQ(r.captureSlots[1], "kept");
     EXPECT_EQ(r.text(), "");
 }
 

@@ -58,7 +58,7 @@ class HangupDrain : public ::testing::Test {
         host.SetPollTimer(false);
     }
     tagTAZU* t() { return host.tazu(); }
-    std::string text() { return std::string(t()->lpCapture, t()->lpCur - t()->lpCapture); }
+    std::string text() const { return host.record().text(); }
 
     PtyPeer peer;
     TestHost host;

@@ -37,10 +37,7 @@ class ModemLine : public ::testing::Test {
         if (t()->bIsConnected) Connect(t(), 0);
     }
     tagTAZU* t() { return host.tazu(); }
-    std::string text() const {
-        auto* r = const_cast<TestHost&>(host).tazu();
-        return std::string(r->lpCapture, r->lpCur - r->lpCapture);
-    }
+    std::string text() const { return host.record().text(); }
     static size_t Occurrences(const std::string& text, const std::string& part) {
         size_t n = 0;
         for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))

@@ -1,4 +1,4 @@
-// A server record in its starting state, for tests that need no host window.
+// A server record in its starting state, for tests; the test host adds its window to one.
 #pragma once
 
 #include <cstring>
@@ -13,7 +13,7 @@ struct TestRecord {
     TestRecord() : t(std::make_unique<tagTAZU>()) {
         memset(t.get(), 0, sizeof(tagTAZU));
         t->lpCur = t->lpCapture;
-        for (int i = 0; i < TAZU_CAPTURE_SLOTS; ++i) t->alpszCapture[i] = slots[i];
+        for (int i = 0; i < TAZU_CAPTURE_SLOTS; ++i) t->alpszCapture[i] = captureSlots[i];
         strcpy(t->szModemInit, "AT&F");
         strcpy(t->szModemTerm, "+++");
         strcpy(t->szModemHangUp, "ATH");
@@ -31,5 +31,5 @@ struct TestRecord {
     }
 
     std::unique_ptr<tagTAZU> t;
-    char slots[TAZU_CAPTURE_SLOTS][TAZU_CAPTURE_SLOT_SIZE] = {};
+    char captureSlots[TAZU_CAPTURE_SLOTS][TAZU_CAPTURE_SLOT_SIZE] = {};
 };

@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>
 
-#include <cstring>
 #include <string>
 
 #include "platform/comm.h"
@@ -35,7 +34,7 @@ void ClearCommErrors(int id) {
 
 }  // namespace
 
-TestHost::TestHost(Options options) : options_(options), tazu_(std::make_unique<tagTAZU>()) {
+TestHost::TestHost(Options options) : options_(options) {
     static bool registered = RegisterClass(kClassName, &TestHost::WndProc, kHostSlots);
     (void)registered;
     creating = this;
@@ -51,17 +50,11 @@ TestHost::~TestHost() {
 }
 
 void TestHost::InitRecord() {
-    tagTAZU* t = tazu_.get();
-    memset(t, 0, sizeof *t);
-    t->lpCur = t->lpCapture;
-    for (int i = 0; i < TAZU_CAPTURE_SLOTS; ++i) t->alpszCapture[i] = captureSlots_[i];
-    t->hTTY = hwnd_;
-    t->hCtlWnd = hwnd_;
-    t->lpfnOutProc = &OUTPROC;
-    strcpy(t->szModemInit, "AT&F");
-    strcpy(t->szModemTerm, "+++");
-    strcpy(t->szModemHangUp, "ATH");
-    t->dwMaxTime = 30;
+    // The record starts as every test record does; a host adds its window and
+    // the entry it hands received blocks to.
+    record_->hTTY = hwnd_;
+    record_->hCtlWnd = hwnd_;
+    record_->lpfnOutProc = &OUTPROC;
 }
 
 void TestHost::UsePort(int n, const std::string& devicePath) {
@@ -158,11 +151,11 @@ LRESULT TestHost::HandleRequest(WPARAM wParam, LPARAM lParam) {
             tty_.bParity = LOWORD(lParam) & 0xFF;
             return 0;
         case SVRREQ_SHUTDOWN:
-            if (tazu_->bIsConnected) HANGUP(tazu_.get());
+            if (record_->bIsConnected) HANGUP(record_.get());
             PostMessage(hwnd_, WM_CLOSE, 0, 0);
             return 0;
         case SVRREQ_REGISTER:
-            tazu_->hCli = LOWORD(lParam);
+            record_->hCli = LOWORD(lParam);
             return 0;
         case 1:
             return 0;
@@ -203,7 +196,7 @@ void TestHost::CloseConnection() {
 }
 
 void TestHost::Poll() {
-    if (!tazu_->bIsConnected || !tty_.fConnected) return;
+    if (!record_->bIsConnected || !tty_.fConnected) return;
     COMSTAT stat;
     GetCommError(tty_.idComDev, &stat);
     if (stat.cbInQue > 0) SendMessage(hwnd_, WM_COMMNOTIFY, tty_.idComDev, CN_RECEIVE);
@@ -219,12 +212,13 @@ void TestHost::ReadPort() {
         }
         if (read <= 0) return;
         handedOn.append(block, read);
-        if (tazu_->lpfnOutProc) tazu_->lpfnOutProc(tazu_.get(), block, static_cast<int16_t>(read));
+        if (record_->lpfnOutProc)
+            record_->lpfnOutProc(record_.get(), block, static_cast<int16_t>(read));
     }
 }
 
 LRESULT TestHost::PassToEngine(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (EngineWndProc proc = EngineWindowProc())
-        return proc(tazu_.get(), hwnd_, msg, wParam, lParam);
+        return proc(record_.get(), hwnd_, msg, wParam, lParam);
     return msg == WM_SVRREQUEST ? 0 : DefWindowProc(hwnd_, msg, wParam, lParam);
 }

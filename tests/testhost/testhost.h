@@ -11,11 +11,11 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "include/tazu.h"
+#include "tests/testhost/record.h"
 
 /// The part of the host's terminal record the engine and this host use.
 /// idComDev must stay first: the engine's hang-up reads it there.
@@ -46,7 +46,8 @@ class TestHost {
     /// False when the window could not be created.
     bool ok() const { return hwnd_ != 0; }
     HWND hwnd() const { return hwnd_; }
-    tagTAZU* tazu() { return tazu_.get(); }
+    tagTAZU* tazu() { return record_.get(); }
+    const TestRecord& record() const { return record_; }
     TestTTYInfo& tty() { return tty_; }
 
     /// Maps COMn to a device path in [ports] of win.ini and selects port n.
@@ -78,7 +79,6 @@ class TestHost {
 
     Options options_;
     HWND hwnd_ = 0;
-    std::unique_ptr<tagTAZU> tazu_;
+    TestRecord record_;
     TestTTYInfo tty_;
-    char captureSlots_[TAZU_CAPTURE_SLOTS][TAZU_CAPTURE_SLOT_SIZE] = {};
 };
