@@ -307,10 +307,7 @@ int OpenComm(const char* portName, UINT /*cbInQueue*/, UINT cbOutQueue) {
         return IE_OPEN;
     }
     termios raw = InitialCommAttributes(original);
-    int rc;
-    do rc = tcsetattr(fd, TCSANOW, &raw);
-    while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
+    if (SetTerminalAttributes(fd, raw) != 0) {
         close(fd);
         return IE_HARDWARE;
     }
@@ -334,9 +331,7 @@ int CloseComm(int idComDev) {
     StopNotifications(*port);
     port->writable.reset();
     FlushTransmitQueueBeforeClose(*port);
-    int rc;
-    do rc = tcsetattr(port->fd, TCSANOW, &port->original);
-    while (rc != 0 && errno == EINTR);
+    SetTerminalAttributes(port->fd, port->original);
     close(port->fd);
     Ports().erase(idComDev);
     return 0;

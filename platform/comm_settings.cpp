@@ -51,13 +51,6 @@ UINT RateOfSpeed(speed_t speed) {
     return 0;
 }
 
-int SetAttributes(int fd, const termios& attributes) {
-    int rc;
-    do rc = tcsetattr(fd, TCSANOW, &attributes);
-    while (rc != 0 && errno == EINTR);
-    return rc;
-}
-
 // The kernel's own attribute record with explicit rates. Its layout is fixed by
 // the kernel ABI of these architectures; elsewhere only standard rates are offered.
 #if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__) || defined(__arm__)
@@ -102,7 +95,7 @@ UINT ExplicitRate(int) {
 #endif
 
 int Fail(int fd, const termios& previous, int code) {
-    SetAttributes(fd, previous);
+    SetTerminalAttributes(fd, previous);
     return code;
 }
 
@@ -135,6 +128,13 @@ constexpr ParityRule kParities[] = {
 };
 
 }  // namespace
+
+int SetTerminalAttributes(int fd, const termios& attributes) {
+    int rc;
+    do rc = tcsetattr(fd, TCSANOW, &attributes);
+    while (rc != 0 && errno == EINTR);
+    return rc;
+}
 
 UINT CommRateBitsPerSecond(UINT rate) {
     if (rate >= 0xFF00 && rate <= 0xFFFF) {
@@ -182,7 +182,7 @@ int ApplyCommAttributes(int fd, const termios& attributes, UINT bitsPerSecond) {
         cfsetispeed(&t, speed);
         cfsetospeed(&t, speed);
     }
-    if (SetAttributes(fd, t) != 0) return Fail(fd, previous, IE_DEFAULT);
+    if (SetTerminalAttributes(fd, t) != 0) return Fail(fd, previous, IE_DEFAULT);
     termios now;
     if (tcgetattr(fd, &now) != 0) return Fail(fd, previous, IE_DEFAULT);
     if (speed != B0) {

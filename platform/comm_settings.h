@@ -22,6 +22,10 @@ int BuildCommAttributes(const DCB& dcb, const termios& base, termios* out);
 /// attributes. On failure the device keeps the attributes it had.
 int ApplyCommAttributes(int fd, const termios& attributes, UINT bitsPerSecond);
 
+/// Sets attributes on fd at once, again when a signal interrupts the call.
+/// Returns 0, or -1 with errno set.
+int SetTerminalAttributes(int fd, const termios& attributes);
+
 /// The raw attributes a port gets when it is opened: base in raw mode, reads that
 /// never wait, receiver on, modem control lines ignored for opening, no flow control.
 termios InitialCommAttributes(const termios& base);
