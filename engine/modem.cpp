@@ -76,8 +76,7 @@ uint16_t SendPromptCapture(tagTAZU* lpTazu, const char* lpszToSend, const char* 
 uint16_t ModemCommand(tagTAZU* lpTazu, const char* szCmd) {
     char line[kModemLineSize];
     if (!lpTazu || !PrepareModemLine(szCmd, line)) return 0;
-    SendText(lpTazu, line);
-    if (PostConnectErr(lpTazu, CaptureOne(lpTazu, szOkLine, nullptr))) return 0;
+    if (!SendCapture(lpTazu, line, szOkLine)) return 0;  // the line was hung up
     ClearCapture(lpTazu);
     Wait(lpTazu, kModemSettleMs);
     return 1;
