@@ -5,8 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
+
+#include "tests/support/environment_guard.h"
 
 namespace {
 
@@ -17,8 +18,6 @@ namespace fs = std::filesystem;
 class LibraryTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const char* old = std::getenv("TAZU_PLUGIN_DIR");
-        saved_ = old ? std::optional<std::string>(old) : std::nullopt;
         dir_ = fs::temp_directory_path() / ("moneta-plugins-" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "sub");
@@ -27,16 +26,9 @@ class LibraryTest : public ::testing::Test {
         fs::copy_file(built, dir_ / "plain.so");
         fs::copy_file(built, dir_ / "sub" / "libhidden.so");
         std::ofstream(dir_ / "libbroken.so") << "not a library";
-        setenv("TAZU_PLUGIN_DIR", dir_.c_str(), 1);
+        environment_.Set("TAZU_PLUGIN_DIR", dir_.c_str());
     }
-    void TearDown() override {
-        if (saved_) {
-            setenv("TAZU_PLUGIN_DIR", saved_->c_str(), 1);
-        } else {
-            unsetenv("TAZU_PLUGIN_DIR");
-        }
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { fs::remove_all(dir_); }
 
     template <typename F>
     F* Entry(HMODULE module, const char* name) {
@@ -44,7 +36,7 @@ class LibraryTest : public ::testing::Test {
     }
 
     fs::path dir_;
-    std::optional<std::string> saved_;
+    EnvironmentGuard environment_;
 };
 
 TEST_F(LibraryTest, OldNameMapsToPlugin) {

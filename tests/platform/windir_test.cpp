@@ -4,45 +4,18 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/profile.h"
+#include "tests/support/environment_guard.h"
 #include "tests/support/temp_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets variables for one test and puts the old values back afterwards.
-class EnvironmentGuard {
-  public:
-    ~EnvironmentGuard() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->second) {
-                setenv(it->first.c_str(), it->second->c_str(), 1);
-            } else {
-                unsetenv(it->first.c_str());
-            }
-        }
-    }
-    void Set(const std::string& name, const char* value) {
-        const char* old = std::getenv(name.c_str());
-        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        if (value) {
-            setenv(name.c_str(), value, 1);
-        } else {
-            unsetenv(name.c_str());
-        }
-    }
-
-  private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
 
 class WindowsDirectoryTest : public ::testing::Test {
   protected:

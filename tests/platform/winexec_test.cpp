@@ -15,6 +15,7 @@
 
 #include "platform/window.h"
 #include "tests/platform/window_peer.h"
+#include "tests/support/environment_guard.h"
 #include "tests/support/temp_session.h"
 
 namespace {
@@ -121,17 +122,13 @@ class DesktopPrograms : public ::testing::Test {
         dir_ = fs::path(std::getenv("TAZU_SESSION_DIR")) / "desktop-bin";
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        if (const char* path = std::getenv("PATH")) savedPath_ = path;
-        setenv("PATH", dir_.c_str(), 1);
+        environment_.Set("PATH", dir_.c_str());
     }
-    void TearDown() override {
-        setenv("PATH", savedPath_.c_str(), 1);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { fs::remove_all(dir_); }
     std::string Install(const std::string& name) { return WriteStandIn(dir_ / name); }
 
     fs::path dir_;
-    std::string savedPath_;
+    EnvironmentGuard environment_;
 };
 
 TEST_F(DesktopPrograms, OldWindowsProgramsMapToTheirCounterparts) {
