@@ -198,13 +198,11 @@ uint16_t DoCapture(tagTAZU* lpTazu, char** szToCatch, uint16_t wNumCatch, const 
     lpTazu->wCatchNum = 0;
     OutProc(lpTazu, nullptr, 0);  // what arrived before the capture counts too
 
-    for (;;) {
-        if (!lpTazu->bIsCapturing && !WaitingForPrompt(lpTazu, szPrompt)) break;
+    while (!CaptureDone(lpTazu, szPrompt)) {
         if (lpTazu->bNoPeek)
             ReadPortDirectly(lpTazu, szPrompt);
         else
             PumpMessages(lpTazu, szPrompt);
-        if (IsCaptureFailure(lpTazu->wCatchNum)) break;
     }
 
     if (IsCaptureFailure(lpTazu->wCatchNum)) {
