@@ -285,6 +285,16 @@ void ServeConnection(const ConnectionPtr& connection) {
     }
 }
 
+/// A posted or sent message for window hwnd; lParam travels as its low 32 bits.
+Frame MessageFrame(Kind kind, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Frame frame{kind};
+    frame.hwnd = hwnd;
+    frame.msg = msg;
+    frame.wParam = wParam;
+    frame.value = int32_t(lParam);
+    return frame;
+}
+
 LRESULT SignExtend(int32_t value) {
     return LRESULT(value);
 }
@@ -345,21 +355,11 @@ bool IsConnectedTo(pid_t pid) {
 }
 
 bool RemotePost(pid_t pid, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    Frame frame{Kind::Post};
-    frame.hwnd = hwnd;
-    frame.msg = msg;
-    frame.wParam = wParam;
-    frame.value = int32_t(lParam);
-    return Deliver(pid, frame) != nullptr;
+    return Deliver(pid, MessageFrame(Kind::Post, hwnd, msg, wParam, lParam)) != nullptr;
 }
 
 LRESULT RemoteSend(pid_t pid, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    Frame frame{Kind::Send};
-    frame.hwnd = hwnd;
-    frame.msg = msg;
-    frame.wParam = wParam;
-    frame.value = int32_t(lParam);
-    return SignExtend(Request(pid, frame));
+    return SignExtend(Request(pid, MessageFrame(Kind::Send, hwnd, msg, wParam, lParam)));
 }
 
 BOOL RemoteShow(pid_t pid, HWND hwnd, int nCmdShow) {
