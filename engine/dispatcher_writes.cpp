@@ -25,7 +25,7 @@ using WriteAction = void (*)(tagTAZU* lpTazu, uint32_t lp, int32_t lData);
 struct WriteRow {
     uint16_t wProp;
     Guard guard;
-    WriteAction action;  // null: accepted and ignored, or not served
+    WriteAction action;  // called on every row whose guard passes
     bool notice;         // post WM_SVRCOMPLETE with lUserError afterwards
     size_t slot;         // the entry a kEntryBound guard looks at
 };
