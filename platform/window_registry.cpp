@@ -148,8 +148,8 @@ void MoveFocus(HWND hwnd) {
     HWND previous = focusWindow;
     if (previous == hwnd) return;
     focusWindow = hwnd;
-    if (previous && FindOwnWindow(previous)) CallWindowProcedure(previous, WM_KILLFOCUS, hwnd, 0);
-    if (hwnd && FindOwnWindow(hwnd)) CallWindowProcedure(hwnd, WM_SETFOCUS, previous, 0);
+    CallWindowProcedure(previous, WM_KILLFOCUS, hwnd, 0);  // nothing for 0 or a window gone
+    CallWindowProcedure(hwnd, WM_SETFOCUS, previous, 0);
 }
 
 }  // namespace plat

@@ -33,8 +33,6 @@ using TimerKey = std::pair<HWND, UINT>;
 std::map<TimerKey, Timer> timers;
 UINT nextThreadTimerId = kFirstThreadTimerId;
 
-void ScheduleWake();
-
 QTimer* WakeTimer() {
     static QPointer<QTimer> timer;
     if (!timer && QCoreApplication::instance()) {
