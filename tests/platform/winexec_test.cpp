@@ -15,16 +15,13 @@
 
 #include "platform/window.h"
 #include "tests/platform/window_peer.h"
+#include "tests/platform/window_peer_process.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string PeerPath() {
-    return BuiltBinary("platform_window_peer");
-}
 
 std::vector<std::string> Lines(const std::string& path) {
     std::vector<std::string> lines;
@@ -42,7 +39,7 @@ void ClosePeerWindow(HWND hwnd) {
 TEST(ResolveProgram, MapsOldNamesOfOurProgramsToTheOnesBesideUs) {
     for (const char* name : {"platform_window_peer", "PLATFORM_WINDOW_PEER.EXE",
                              "c:\\tests\\Platform_Window_Peer.exe"})
-        EXPECT_EQ(ResolveProgram(name), PeerPath()) << name;
+        EXPECT_EQ(ResolveProgram(name), PeerProgram().toStdString()) << name;
     std::string tazu = BuiltBinary("tazu");
     EXPECT_EQ(ResolveProgram("TAZU.EXE"),
               QFileInfo::exists(QString::fromStdString(tazu)) ? tazu : "");
