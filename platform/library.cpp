@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/windir.h"
 
 #ifndef MONETA_PLUGIN_SUBDIR
@@ -48,13 +49,6 @@ bool IsBareName(std::string_view name) {
     return !name.empty() && name.find_first_of("/\\") == name.npos && name.find("..") == name.npos;
 }
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
 bool EndsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
@@ -62,7 +56,7 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
 // "CIS.DLL" -> libcis.so, cis.so; a name that already ends in ".so" is the file itself.
 std::vector<std::string> CandidateFiles(std::string_view name) {
     if (EndsWith(name, ".so")) return {std::string(name)};
-    std::string stem = Lower(name);
+    std::string stem = AsciiLowered(name);
     if (EndsWith(stem, ".dll")) stem.resize(stem.size() - 4);
     if (stem.empty()) return {};
     return {"lib" + stem + ".so", stem + ".so"};

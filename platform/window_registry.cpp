@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/ascii.h"
 #include "platform/session.h"
 #include "platform/window.h"
 #include "platform/window_queue.h"
@@ -29,13 +30,6 @@ struct WindowClass {
     WNDPROC proc = nullptr;
     int extraSlots = 0;
 };
-
-std::string FoldCase(const char* text) {
-    std::string folded(text);
-    std::transform(folded.begin(), folded.end(), folded.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return folded;
-}
 
 std::map<std::string, WindowClass>& Classes() {
     static std::map<std::string, WindowClass> classes;
@@ -158,7 +152,7 @@ using namespace plat;
 
 BOOL RegisterClass(const char* className, WNDPROC wndProc, int cbWndExtra) {
     if (!className || !*className || !wndProc || cbWndExtra < 0) return FALSE;
-    auto [slot, added] = Classes().try_emplace(FoldCase(className));
+    auto [slot, added] = Classes().try_emplace(AsciiLowered(className));
     if (!added) return FALSE;
     slot->second = WindowClass{wndProc, cbWndExtra};
     return TRUE;
@@ -166,7 +160,7 @@ BOOL RegisterClass(const char* className, WNDPROC wndProc, int cbWndExtra) {
 
 HWND CreateWindow(const char* className, const char* title, HWND parent) {
     if (!className) return 0;
-    auto cls = Classes().find(FoldCase(className));
+    auto cls = Classes().find(AsciiLowered(className));
     if (cls == Classes().end()) return 0;
     if (parent != 0 && !IsWindow(parent)) return 0;
     EnsureTransport();  // other processes must be able to reach the new window

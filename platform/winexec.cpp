@@ -25,6 +25,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/session.h"
 #include "platform/windir.h"
 #include "platform/window.h"
@@ -76,12 +77,6 @@ StartupRequest& Startup() {
 }
 [[maybe_unused]] const bool startupReadAtLoad = (Startup(), true);
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
-
 /// Splits an old command line into words; double quotes group words with spaces.
 std::vector<std::string> SplitCommandLine(const std::string& line) {
     std::vector<std::string> words;
@@ -109,7 +104,7 @@ std::string OldProgramKey(const std::string& oldName) {
     std::string name = oldName;
     size_t cut = name.find_last_of("\\/:");
     if (cut != std::string::npos) name = name.substr(cut + 1);
-    name = Lower(name);
+    name = AsciiLowered(name);
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".exe") == 0)
         name.resize(name.size() - 4);
     return name;

@@ -6,6 +6,7 @@
 
 #include "app/core/error_report.h"
 #include "app/core/settings_file.h"
+#include "platform/ascii.h"
 
 namespace moneta {
 
@@ -25,18 +26,12 @@ struct DatePart {
     std::string word;
 };
 
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 // 1..12 for a full or abbreviated English month name ("Apr", "Sept"), else 0.
 int MonthOfWord(std::string_view word) {
-    std::string lower = Lower(word);
+    std::string lower = AsciiLowered(word);
     if (lower.size() < 3) return 0;
     for (int m = 0; m < 12; ++m) {
-        std::string name = Lower(kMonthNames[m]);
+        std::string name = AsciiLowered(kMonthNames[m]);
         if (name.compare(0, lower.size(), lower) == 0) return m + 1;
     }
     return 0;

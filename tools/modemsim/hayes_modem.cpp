@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/ascii.h"
+
 namespace modemsim {
 
 namespace {
@@ -17,9 +19,6 @@ const std::pair<unsigned, uint8_t> kFactoryRegisters[] = {
     {2, 43}, {3, 13}, {4, 10}, {5, 8}, {6, 2}, {7, 50}, {8, 2}, {9, 6}, {10, 14}, {11, 95},
 };
 
-char Upper(char c) {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-}
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -182,7 +181,7 @@ std::string HayesModem::ExecuteLine(const std::string& line) {
 
 HayesModem::Step HayesModem::ExecuteCommand(const std::string& line, size_t& pos,
                                             std::string& out) {
-    char command = Upper(line[pos++]);
+    char command = AsciiUpper(line[pos++]);
     if (command == ' ') return Step::Next;
     if (command == 'D') {
         std::string dialString = line.substr(pos);
@@ -192,7 +191,7 @@ HayesModem::Step HayesModem::ExecuteCommand(const std::string& line, size_t& pos
     if (command == 'S') return Register(line, pos, out);
     if (command == '&') {
         if (pos >= line.size()) return Step::Error;
-        char extended = Upper(line[pos++]);
+        char extended = AsciiUpper(line[pos++]);
         Number(line, pos);
         if (extended == 'F') FactoryReset();
         return std::string_view("FCDKW").find(extended) == std::string_view::npos ? Step::Error
