@@ -8,6 +8,7 @@
 #include "app/core/currency_table.h"
 #include "app/core/dates.h"
 #include "app/core/message_service.h"
+#include "platform/ascii.h"
 #include "platform/profile.h"
 
 namespace moneta_test {
@@ -18,11 +19,6 @@ std::string Trim(const std::string& s) {
     size_t b = s.find_first_not_of(" \t\r");
     size_t e = s.find_last_not_of(" \t\r");
     return b == std::string::npos ? "" : s.substr(b, e - b + 1);
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
 }
 
 }  // namespace
@@ -80,11 +76,12 @@ std::string RawValue(const std::string& path, const std::string& section, const 
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::string trimmed = Trim(line);
         if (!trimmed.empty() && trimmed.front() == '[') {
-            inSection = Lower(trimmed) == "[" + Lower(section) + "]";
+            inSection = AsciiLowered(trimmed) == "[" + AsciiLowered(section) + "]";
             continue;
         }
         size_t eq = line.find('=');
-        if (inSection && eq != std::string::npos && Lower(Trim(line.substr(0, eq))) == Lower(key)) {
+        if (inSection && eq != std::string::npos &&
+            AsciiLowered(Trim(line.substr(0, eq))) == AsciiLowered(key)) {
             return line.substr(eq + 1);
         }
     }
