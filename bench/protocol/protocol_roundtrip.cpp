@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/imem/imem.h"
+#include "heap/imem.h"
 #include "engine/reply.h"
 #include "engine/transaction.h"
 #include "include/tazu.h"

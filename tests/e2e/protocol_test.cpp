@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/imem/imem.h"
+#include "heap/imem.h"
 #include "include/tazu.h"
 #include "platform/window.h"
 #include "tests/e2e/tx_properties.h"

@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/messagebox_script.h"
+#include "tests/support/messagebox_script.h"
 
 namespace {
 

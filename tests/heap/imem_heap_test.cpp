@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/imem/imem.h"
+#include "heap/imem.h"
 #include "include/tazu.h"
 
 namespace {

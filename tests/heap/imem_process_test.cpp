@@ -14,8 +14,8 @@
 #include <random>
 #include <vector>
 
-#include "engine/imem/imem.h"
-#include "engine/imem/segment_layout.h"
+#include "heap/imem.h"
+#include "heap/segment_layout.h"
 #include "include/tazu.h"
 
 namespace {

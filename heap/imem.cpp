@@ -4,11 +4,11 @@
 // handle is its offset in the segment, so selector << 16 | handle names a block in
 // every process of the session. Each operation holds the segment's inter-process
 // lock for its whole length.
-#include "engine/imem/imem.h"
+#include "heap/imem.h"
 
-#include "engine/imem/local_heap.h"
-#include "engine/imem/segment_lock.h"
-#include "engine/imem/segment_map.h"
+#include "heap/local_heap.h"
+#include "heap/segment_lock.h"
+#include "heap/segment_map.h"
 #include "include/tazu.h"
 
 using imem::Mapping;
