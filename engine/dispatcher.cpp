@@ -12,7 +12,7 @@ namespace {
 // finds nothing left to end.
 void EndServer(tagTAZU* lpTazu) {
     if (lpTazu->bIsConnected) {
-        lpTazu->wCatchNum = kCatchClosed;
+        lpTazu->wCatchNum = TAZU_ERR_CLOSED;
         lpTazu->bIsCapturing = 0;
     }
     FreeLink(lpTazu);
@@ -54,8 +54,4 @@ int32_t TazuWindowProc(tagTAZU* lpTazu, HWND hwnd, UINT msg, WPARAM wp, LPARAM l
     if (msg == WM_SVRREQUEST) return lpTazu ? ServeRequest(lpTazu, wp, lp) : 0;
     if ((msg == WM_CLOSE || msg == WM_DESTROY) && lpTazu) EndServer(lpTazu);
     return static_cast<int32_t>(DefWindowProc(hwnd, msg, wp, lp));
-}
-
-extern "C" int32_t TAZUWINDOWPROC(tagTAZU* lpTazu, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    return TazuWindowProc(lpTazu, hwnd, msg, wp, lp);
 }

@@ -10,6 +10,7 @@
 #include "heap/segment_lock.h"
 #include "heap/segment_map.h"
 #include "include/tazu.h"
+#include "platform/types.h"
 
 using imem::Mapping;
 
@@ -80,7 +81,7 @@ extern "C" uint16_t IMEMKILLHEAP(uint16_t wMem) {
 
 extern "C" void* IMEMRESOLVE(uint32_t lpRef) {
     void* address = nullptr;
-    IMEMLOCK(HIWORD(lpRef), LOWORD(lpRef), &address);
+    IMEMLOCK(uint16_t(lpRef >> 16), uint16_t(lpRef & 0xFFFF), &address);
     return address;
 }
 

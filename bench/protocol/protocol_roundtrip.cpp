@@ -28,6 +28,7 @@
 #include "engine/reply.h"
 #include "engine/transaction.h"
 #include "include/tazu.h"
+#include "platform/types.h"
 #include "platform/window.h"
 
 extern char** environ;

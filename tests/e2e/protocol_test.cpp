@@ -14,6 +14,7 @@
 
 #include "heap/imem.h"
 #include "include/tazu.h"
+#include "platform/types.h"
 #include "platform/window.h"
 #include "tests/e2e/tx_properties.h"
 #include "tests/support/temp_session.h"

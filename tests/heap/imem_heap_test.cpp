@@ -8,6 +8,7 @@
 
 #include "heap/imem.h"
 #include "include/tazu.h"
+#include "platform/types.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "heap/imem.h"
 #include "heap/segment_layout.h"
 #include "include/tazu.h"
+#include "platform/types.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #define TAZU_DECLARE_PLUGIN_ENTRIES
 #include "include/tazu.h"
+#include "platform/types.h"
 #include "tests/testplugin/plugin_journal.h"
 
 namespace {
