@@ -14,6 +14,8 @@ function(moneta_gtests)
     set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
     gtest_discover_tests(${name}
       DISCOVERY_TIMEOUT 60
+      # Rows are named by their generator, never by a dump of their value.
+      NO_PRETTY_VALUES
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
   endforeach()
 endfunction()

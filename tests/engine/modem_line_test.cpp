@@ -11,6 +11,7 @@
 
 #include "engine/toolkit.h"
 #include "platform/window.h"
+#include "tests/support/row_name.h"
 #include "tests/testhost/modemsim_process.h"
 #include "tests/testhost/record.h"
 #include "tests/testhost/test_window.h"
@@ -124,7 +125,11 @@ INSTANTIATE_TEST_SUITE_P(Replies, Dialling,
                                            DialCase{"--no-carrier", 1, 2},
                                            // Replies the dial does not wait for.
                                            DialCase{"--no-dialtone", 0, TAZU_ERR_TIMEOUT},
-                                           DialCase{"--no-answer", 0, TAZU_ERR_TIMEOUT}));
+                                           DialCase{"--no-answer", 0, TAZU_ERR_TIMEOUT}),
+                         [](const auto& info) {
+                             return RowName(info.index,
+                                            *info.param.fault ? info.param.fault : "connects");
+                         });
 
 TEST_F(ModemLine, SilentModemDialTimesOutAndTheLineIsClosedWithoutHangupCommand) {
     Start({"--silent"});

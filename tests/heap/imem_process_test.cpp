@@ -18,6 +18,7 @@
 #include "heap/segment_layout.h"
 #include "include/tazu.h"
 #include "platform/types.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -230,6 +231,8 @@ TEST_P(DeadHolderTest, LockOfADeadProcessIsTakenOver) {
     IMEMKILLHEAP(wMem);
 }
 
-INSTANTIATE_TEST_SUITE_P(ReapedOrNot, DeadHolderTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(ReapedOrNot, DeadHolderTest, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "Reaped" : "NotReaped");
+});
 
 }  // namespace
