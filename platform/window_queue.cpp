@@ -16,6 +16,7 @@
 #include <deque>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/window.h"
 #include "platform/window_registry.h"
 #include "platform/window_timers.h"
@@ -129,7 +130,7 @@ void WaitForActivity(int timeoutMs) {
         deadline.setSingleShot(true);
         deadline.setTimerType(Qt::PreciseTimer);
         QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-        deadline.start(timeoutMs);
+        deadline.start(int(std::min<int64_t>(RealMsFor(timeoutMs), INT32_MAX)));
     }
     waitingLoops.push_back(&loop);
     int result = loop.exec();
@@ -137,7 +138,7 @@ void WaitForActivity(int timeoutMs) {
     // exec refuses to run while the application is quitting; wait one round of events instead.
     if (result == -1)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents,
-                                        timeoutMs >= 0 ? timeoutMs : 100);
+                                        timeoutMs >= 0 ? int(RealMsFor(timeoutMs)) : 100);
 }
 
 }  // namespace

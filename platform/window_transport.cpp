@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/session.h"
 #include "platform/window_queue.h"
 #include "platform/window_registry.h"
@@ -399,7 +400,9 @@ void ServeUntil(const std::function<bool()>& done, int timeoutMs, int extraFd) {
             polled.push_back(connection);
         }
         int wait = -1;
-        if (deadline >= 0) wait = int(std::max<int64_t>(0, deadline - MonotonicMs()));
+        if (deadline >= 0)
+            wait = int(std::min<int64_t>(RealMsFor(std::max<int64_t>(0, deadline - MonotonicMs())),
+                                         INT32_MAX));
         int ready = poll(fds.data(), fds.size(), wait);
         if (ready < 0 && errno != EINTR) return;
         if (ready <= 0) {
