@@ -240,7 +240,7 @@ void OnSend(const ConnectionPtr& connection, const Frame& frame) {
     Answer(connection, frame,
            CallWindowProcedure(frame.hwnd, frame.msg, frame.wParam, frame.value));
     ++sendsServed;
-    WakeWaitingLoops();
+    WakeWaitsAfterServedSend();
 }
 
 void OnReply(const ConnectionPtr&, const Frame& frame) {
@@ -273,6 +273,15 @@ void Serve(const ConnectionPtr& connection, const Frame& frame) {
         if (handler.kind == frame.kind) return handler.serve(connection, frame);
 }
 
+// Whether more frames may follow on the connection at once. A peer that sent a
+// message, or got our reply, waits for us now or goes on with its own work:
+// looking again would only find the socket empty, at the cost of a system call
+// on every round trip. Anything else that did arrive meanwhile is still reported
+// by the next poll of the connection.
+bool MoreMayFollow(Kind kind) {
+    return kind != Kind::Send && kind != Kind::Reply;
+}
+
 // A handler may run a nested loop that reads from this very connection or
 // closes it; every frame is one packet, so reading on afterwards stays in step.
 void ServeConnection(const ConnectionPtr& connection) {
@@ -282,7 +291,9 @@ void ServeConnection(const ConnectionPtr& connection) {
         if (got < 0 && errno == EINTR) continue;
         if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
         if (got <= 0) return CloseConnection(connection);
-        if (got == ssize_t(sizeof frame)) Serve(connection, frame);
+        if (got != ssize_t(sizeof frame)) continue;
+        Serve(connection, frame);
+        if (!MoreMayFollow(frame.kind)) return;
     }
 }
 
@@ -324,7 +335,7 @@ struct ListenerCleanup {
 }  // namespace
 
 bool EnsureTransport() {
-    if (listenFd >= 0 && listenPid == getpid()) {
+    if (listenFd >= 0 && listenPid == CurrentProcess()) {
         AttachListenNotifier();
         return true;
     }
