@@ -6,6 +6,9 @@
 // one of its entries is still on the stack. Every call into a plug-in therefore
 // runs inside a PluginCall; a library released meanwhile stays mapped until the
 // outermost call has returned, and only then is it unloaded.
+//
+// The functions exported under their upper-case names carry their contracts in
+// include/tazu.h, once; they are declared here without a second copy.
 #pragma once
 
 #include <cstddef>
@@ -30,23 +33,14 @@ constexpr int kPluginEntryCount = 0 TAZU_PLUGIN_ENTRIES(TAZU_COUNT_ENTRY);
 /// The entries in the order DynLink resolves them.
 extern const PluginEntry kBindingOrder[kPluginEntryCount];
 
-/// Loads lpszDLL, fills the 42 slots and calls InitSvc(lpTazu, wMem, wHeap).
-/// 1 bound; 0 when the library cannot be loaded or lacks an entry (the lookup
-/// stops at the first missing one, the binding is emptied and the library that
-/// lacked it released again). A plug-in bound before is overwritten, not ended.
 uint16_t DynLink(tagTAZU* lpTazu, const char* lpszDLL);
 
 /// The entry the plug-in of the last failed DynLink lacked (also reported on
 /// standard error); "" after a DynLink that resolved every entry.
 const char* LastLackedEntry();
 
-/// Nulls every entry slot but lpfnTermSvc and sets hSvcDLL to 0; the library is
-/// not released. Always 0.
 uint16_t DynLinkErr(tagTAZU* lpTazu);
 
-/// When a plug-in is bound: calls its TermSvc(lpTazu, wMem, wHeap), then releases
-/// its library (after the outermost running plug-in call, if any). The slots keep
-/// their values.
 void FreeLink(tagTAZU* lpTazu);
 
 /// The entry held in the slot at offset `slot` of the record.

@@ -10,6 +10,9 @@
 //
 // Library-wide state: the last quote a StockSymbol write brought (shared by every
 // host that uses the library) and the staged reply (engine/reply.h).
+//
+// The functions exported under their upper-case names carry their contracts in
+// include/tazu.h, once; they are declared here without a second copy.
 #pragma once
 
 #include <cstdint>
@@ -32,10 +35,6 @@ struct LastQuote {
 /// The library's last quote.
 LastQuote& TheLastQuote();
 
-/// The engine's window procedure (see the file comment). Writes answer 0; queries
-/// the reply value or 0; close and destruction end a running capture with -2
-/// (when connected) and end the plug-in, then get the default processing, as
-/// does every other message but WM_SVRREQUEST, whose other sub-codes answer 0.
 int32_t TazuWindowProc(tagTAZU* lpTazu, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
 /// Serves the property write named by the record lp. The record (and its string)

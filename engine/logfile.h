@@ -7,6 +7,9 @@
 // Anything else (another directory, a relative path, "." or "..", a backslash
 // path of the old platform) is refused: no file is created and no log is kept.
 // A link planted at the name is not followed.
+//
+// The functions exported under their upper-case names carry their contracts in
+// include/tazu.h, once; they are declared here without a second copy.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +21,4 @@
 /// The path the log file named `name` is created at, or "" when the name is refused.
 std::string LogFilePath(const char* name);
 
-/// Closes a log file still open from an earlier write, then creates (empties) the
-/// file named by lpszFile, private to the user, and keeps its descriptor in
-/// hLogFile; 0 when the name is refused or the file cannot be created. Always 0.
 int32_t LogFile(tagTAZU* lpTazu, const char* lpszFile);

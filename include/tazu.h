@@ -97,11 +97,11 @@ extern "C" {
 /* Last error codes (lUserError) and capture end codes, as they travel:
  * zero-extended 16 bits. The one definition of each. */
 #define TAZU_ERR_NONE 0
-#define TAZU_ERR_TIMEOUT 0xFFFF      /* -1: time-out */
-#define TAZU_ERR_CLOSED 0xFFFE       /* -2: capture abandoned, server window closed */
-#define TAZU_ERR_NORECORD 0xFFFD     /* -3: no server record (capture end code only) */
-#define TAZU_ERR_BUFFERFULL 0xFFFC   /* -4: capture buffer full */
-#define TAZU_ERR_NOCONNECT 0xFFB0    /* -80: connection could not be opened */
+#define TAZU_ERR_TIMEOUT 0xFFFF    /* -1: time-out */
+#define TAZU_ERR_CLOSED 0xFFFE     /* -2: capture abandoned, server window closed */
+#define TAZU_ERR_NORECORD 0xFFFD   /* -3: no server record (capture end code only) */
+#define TAZU_ERR_BUFFERFULL 0xFFFC /* -4: capture buffer full */
+#define TAZU_ERR_NOCONNECT 0xFFB0  /* -80: connection could not be opened */
 
 /* ---- Properties of the client control ----
  *
@@ -109,6 +109,7 @@ extern "C" {
  * wProp of every transaction about it; the engine serves 8 to 73, the control
  * keeps 74 to 77 to itself. */
 
+/* clang-format off */
 #define TAZU_PROP_CONNECT        8
 #define TAZU_PROP_MODEMCOMMAND   9
 #define TAZU_PROP_PASSTHRU       10
@@ -179,6 +180,7 @@ extern "C" {
 #define TAZU_PROP_STOCKCHANGE    75
 #define TAZU_PROP_TRANSID        76
 #define TAZU_PROP_SERVERVISIBLE  77
+/* clang-format on */
 
 /* Property value types (the form platform's data type codes). */
 #define TAZU_TYPE_STRING 1
@@ -190,76 +192,76 @@ extern "C" {
 /* Every property once: X(number, Name, type, carriesText), in number order.
  * carriesText is 1 when a write carries a request string or a query answers a
  * reply string. */
-#define TAZU_PROPERTY_TABLE(X) \
-    X(TAZU_PROP_CONNECT, Connect, TAZU_TYPE_BOOLEAN, 0) \
-    X(TAZU_PROP_MODEMCOMMAND, ModemCommand, TAZU_TYPE_STRING, 1) \
-    X(TAZU_PROP_PASSTHRU, PassThru, TAZU_TYPE_STRING, 1) \
-    X(TAZU_PROP_USERNAME, Username, TAZU_TYPE_STRING, 1) \
-    X(TAZU_PROP_PASSWORD, Password, TAZU_TYPE_STRING, 1) \
-    X(TAZU_PROP_PHONENUMBER, PhoneNumber, TAZU_TYPE_STRING, 1) \
-    X(TAZU_PROP_LOGIN, Login, TAZU_TYPE_BOOLEAN, 0) \
-    X(TAZU_PROP_LOGOUT, Logout, TAZU_TYPE_BOOLEAN, 0) \
-    X(TAZU_PROP_MODEMINIT, ModemInit, TAZU_TYPE_STRING, 1) \
-    X(TAZU_PROP_MODEMTERM, ModemTerm, TAZU_TYPE_STRING, 1) \
-    X(TAZU_PROP_MODEMHANGUP, ModemHangUp, TAZU_TYPE_STRING, 1) \
-    X(TAZU_PROP_CAPTURE, Capture, TAZU_TYPE_BOOLEAN, 0) \
-    X(TAZU_PROP_CAPTURESTRING, CaptureString, TAZU_TYPE_STRING, 1) \
-    X(TAZU_PROP_BAUDRATE, BaudRate, TAZU_TYPE_LONG, 0) \
-    X(TAZU_PROP_SERVICE, Service, TAZU_TYPE_SHORT, 0) \
-    X(TAZU_PROP_STOCKSYMBOL, StockSymbol, TAZU_TYPE_STRING, 1) \
-    X(TAZU_PROP_STOCKQUOTE, StockQuote, TAZU_TYPE_REAL, 0) \
-    X(TAZU_PROP_STOCKCLOSE, StockClose, TAZU_TYPE_REAL, 0) \
-    X(TAZU_PROP_STOCKOPEN, StockOpen, TAZU_TYPE_REAL, 0) \
-    X(TAZU_PROP_STOCKHI, StockHi, TAZU_TYPE_REAL, 0) \
-    X(TAZU_PROP_STOCKLO, StockLo, TAZU_TYPE_REAL, 0) \
-    X(TAZU_PROP_STOCKVOLUME, StockVolume, TAZU_TYPE_LONG, 0) \
-    X(TAZU_PROP_NEWSFIRST, NewsFirst, TAZU_TYPE_BOOLEAN, 0) \
-    X(TAZU_PROP_NEWSAVAILABLE, NewsAvailable, TAZU_TYPE_BOOLEAN, 0) \
-    X(TAZU_PROP_NEWSHEADLINE, NewsHeadline, TAZU_TYPE_STRING, 1) \
-    X(TAZU_PROP_NEWSNEXT, NewsNext, TAZU_TYPE_BOOLEAN, 0) \
-    X(TAZU_PROP_NEWSSTORY, NewsStory, TAZU_TYPE_STRING, 1) \
-    X(TAZU_PROP_MAILFIRST, MailFirst, TAZU_TYPE_BOOLEAN, 0) \
-    X(TAZU_PROP_MAILAVAILABLE, MailAvailable, TAZU_TYPE_BOOLEAN, 0) \
-    X(TAZU_PROP_MAILSUBJ, MailSubj, TAZU_TYPE_STRING, 1) \
-    X(TAZU_PROP_MAILMSG, MailMsg, TAZU_TYPE_STRING, 1) \
-    X(TAZU_PROP_MAILNEXT, MailNext, TAZU_TYPE_BOOLEAN, 0) \
-    X(TAZU_PROP_PORT, Port, TAZU_TYPE_SHORT, 0) \
-    X(TAZU_PROP_PARITY, Parity, TAZU_TYPE_SHORT, 0) \
-    X(TAZU_PROP_STOPBITS, StopBits, TAZU_TYPE_SHORT, 0) \
-    X(TAZU_PROP_BYTESIZE, ByteSize, TAZU_TYPE_SHORT, 0) \
-    X(TAZU_PROP_PROVIDER, Provider, TAZU_TYPE_STRING, 1) \
-    X(TAZU_PROP_MAILSENDTO, MailSendTo, TAZU_TYPE_STRING, 1) \
-    X(TAZU_PROP_MAILSENDSUBJ, MailSendSubj, TAZU_TYPE_STRING, 1) \
-    X(TAZU_PROP_MAILSENDMSG, MailSendMsg, TAZU_TYPE_STRING, 1) \
-    X(TAZU_PROP_MAILSEND, MailSend, TAZU_TYPE_BOOLEAN, 0) \
-    X(TAZU_PROP_LASTERROR, LastError, TAZU_TYPE_LONG, 0) \
-    X(TAZU_PROP_CAPTUREINDEX, CaptureIndex, TAZU_TYPE_SHORT, 0) \
-    X(TAZU_PROP_RESETCAPTURE, ResetCapture, TAZU_TYPE_BOOLEAN, 0) \
-    X(TAZU_PROP_RESETERROR, ResetError, TAZU_TYPE_BOOLEAN, 0) \
-    X(TAZU_PROP_CAPTUREBUFFER, CaptureBuffer, TAZU_TYPE_STRING, 1) \
-    X(TAZU_PROP_STOCKBID, StockBid, TAZU_TYPE_REAL, 0) \
-    X(TAZU_PROP_STOCKASK, StockAsk, TAZU_TYPE_REAL, 0) \
-    X(TAZU_PROP_STATE, State, TAZU_TYPE_SHORT, 0) \
-    X(TAZU_PROP_TIMEOUT, Timeout, TAZU_TYPE_SHORT, 0) \
-    X(TAZU_PROP_LOGFILE, LogFile, TAZU_TYPE_STRING, 1) \
-    X(TAZU_PROP_WAIT, Wait, TAZU_TYPE_LONG, 0) \
-    X(TAZU_PROP_NEWSSYMBOL, NewsSymbol, TAZU_TYPE_STRING, 1) \
-    X(TAZU_PROP_ERRORHANGUP, ErrorHangup, TAZU_TYPE_BOOLEAN, 0) \
-    X(TAZU_PROP_PRICESYMBOL, PriceSymbol, TAZU_TYPE_STRING, 1) \
-    X(TAZU_PROP_PRICEDATESTART, PriceDateStart, TAZU_TYPE_STRING, 1) \
-    X(TAZU_PROP_PRICEDATEEND, PriceDateEnd, TAZU_TYPE_STRING, 1) \
-    X(TAZU_PROP_PRICEPERIOD, PricePeriod, TAZU_TYPE_SHORT, 0) \
+#define TAZU_PROPERTY_TABLE(X)                                        \
+    X(TAZU_PROP_CONNECT, Connect, TAZU_TYPE_BOOLEAN, 0)               \
+    X(TAZU_PROP_MODEMCOMMAND, ModemCommand, TAZU_TYPE_STRING, 1)      \
+    X(TAZU_PROP_PASSTHRU, PassThru, TAZU_TYPE_STRING, 1)              \
+    X(TAZU_PROP_USERNAME, Username, TAZU_TYPE_STRING, 1)              \
+    X(TAZU_PROP_PASSWORD, Password, TAZU_TYPE_STRING, 1)              \
+    X(TAZU_PROP_PHONENUMBER, PhoneNumber, TAZU_TYPE_STRING, 1)        \
+    X(TAZU_PROP_LOGIN, Login, TAZU_TYPE_BOOLEAN, 0)                   \
+    X(TAZU_PROP_LOGOUT, Logout, TAZU_TYPE_BOOLEAN, 0)                 \
+    X(TAZU_PROP_MODEMINIT, ModemInit, TAZU_TYPE_STRING, 1)            \
+    X(TAZU_PROP_MODEMTERM, ModemTerm, TAZU_TYPE_STRING, 1)            \
+    X(TAZU_PROP_MODEMHANGUP, ModemHangUp, TAZU_TYPE_STRING, 1)        \
+    X(TAZU_PROP_CAPTURE, Capture, TAZU_TYPE_BOOLEAN, 0)               \
+    X(TAZU_PROP_CAPTURESTRING, CaptureString, TAZU_TYPE_STRING, 1)    \
+    X(TAZU_PROP_BAUDRATE, BaudRate, TAZU_TYPE_LONG, 0)                \
+    X(TAZU_PROP_SERVICE, Service, TAZU_TYPE_SHORT, 0)                 \
+    X(TAZU_PROP_STOCKSYMBOL, StockSymbol, TAZU_TYPE_STRING, 1)        \
+    X(TAZU_PROP_STOCKQUOTE, StockQuote, TAZU_TYPE_REAL, 0)            \
+    X(TAZU_PROP_STOCKCLOSE, StockClose, TAZU_TYPE_REAL, 0)            \
+    X(TAZU_PROP_STOCKOPEN, StockOpen, TAZU_TYPE_REAL, 0)              \
+    X(TAZU_PROP_STOCKHI, StockHi, TAZU_TYPE_REAL, 0)                  \
+    X(TAZU_PROP_STOCKLO, StockLo, TAZU_TYPE_REAL, 0)                  \
+    X(TAZU_PROP_STOCKVOLUME, StockVolume, TAZU_TYPE_LONG, 0)          \
+    X(TAZU_PROP_NEWSFIRST, NewsFirst, TAZU_TYPE_BOOLEAN, 0)           \
+    X(TAZU_PROP_NEWSAVAILABLE, NewsAvailable, TAZU_TYPE_BOOLEAN, 0)   \
+    X(TAZU_PROP_NEWSHEADLINE, NewsHeadline, TAZU_TYPE_STRING, 1)      \
+    X(TAZU_PROP_NEWSNEXT, NewsNext, TAZU_TYPE_BOOLEAN, 0)             \
+    X(TAZU_PROP_NEWSSTORY, NewsStory, TAZU_TYPE_STRING, 1)            \
+    X(TAZU_PROP_MAILFIRST, MailFirst, TAZU_TYPE_BOOLEAN, 0)           \
+    X(TAZU_PROP_MAILAVAILABLE, MailAvailable, TAZU_TYPE_BOOLEAN, 0)   \
+    X(TAZU_PROP_MAILSUBJ, MailSubj, TAZU_TYPE_STRING, 1)              \
+    X(TAZU_PROP_MAILMSG, MailMsg, TAZU_TYPE_STRING, 1)                \
+    X(TAZU_PROP_MAILNEXT, MailNext, TAZU_TYPE_BOOLEAN, 0)             \
+    X(TAZU_PROP_PORT, Port, TAZU_TYPE_SHORT, 0)                       \
+    X(TAZU_PROP_PARITY, Parity, TAZU_TYPE_SHORT, 0)                   \
+    X(TAZU_PROP_STOPBITS, StopBits, TAZU_TYPE_SHORT, 0)               \
+    X(TAZU_PROP_BYTESIZE, ByteSize, TAZU_TYPE_SHORT, 0)               \
+    X(TAZU_PROP_PROVIDER, Provider, TAZU_TYPE_STRING, 1)              \
+    X(TAZU_PROP_MAILSENDTO, MailSendTo, TAZU_TYPE_STRING, 1)          \
+    X(TAZU_PROP_MAILSENDSUBJ, MailSendSubj, TAZU_TYPE_STRING, 1)      \
+    X(TAZU_PROP_MAILSENDMSG, MailSendMsg, TAZU_TYPE_STRING, 1)        \
+    X(TAZU_PROP_MAILSEND, MailSend, TAZU_TYPE_BOOLEAN, 0)             \
+    X(TAZU_PROP_LASTERROR, LastError, TAZU_TYPE_LONG, 0)              \
+    X(TAZU_PROP_CAPTUREINDEX, CaptureIndex, TAZU_TYPE_SHORT, 0)       \
+    X(TAZU_PROP_RESETCAPTURE, ResetCapture, TAZU_TYPE_BOOLEAN, 0)     \
+    X(TAZU_PROP_RESETERROR, ResetError, TAZU_TYPE_BOOLEAN, 0)         \
+    X(TAZU_PROP_CAPTUREBUFFER, CaptureBuffer, TAZU_TYPE_STRING, 1)    \
+    X(TAZU_PROP_STOCKBID, StockBid, TAZU_TYPE_REAL, 0)                \
+    X(TAZU_PROP_STOCKASK, StockAsk, TAZU_TYPE_REAL, 0)                \
+    X(TAZU_PROP_STATE, State, TAZU_TYPE_SHORT, 0)                     \
+    X(TAZU_PROP_TIMEOUT, Timeout, TAZU_TYPE_SHORT, 0)                 \
+    X(TAZU_PROP_LOGFILE, LogFile, TAZU_TYPE_STRING, 1)                \
+    X(TAZU_PROP_WAIT, Wait, TAZU_TYPE_LONG, 0)                        \
+    X(TAZU_PROP_NEWSSYMBOL, NewsSymbol, TAZU_TYPE_STRING, 1)          \
+    X(TAZU_PROP_ERRORHANGUP, ErrorHangup, TAZU_TYPE_BOOLEAN, 0)       \
+    X(TAZU_PROP_PRICESYMBOL, PriceSymbol, TAZU_TYPE_STRING, 1)        \
+    X(TAZU_PROP_PRICEDATESTART, PriceDateStart, TAZU_TYPE_STRING, 1)  \
+    X(TAZU_PROP_PRICEDATEEND, PriceDateEnd, TAZU_TYPE_STRING, 1)      \
+    X(TAZU_PROP_PRICEPERIOD, PricePeriod, TAZU_TYPE_SHORT, 0)         \
     X(TAZU_PROP_PRICEAVAILABLE, PriceAvailable, TAZU_TYPE_BOOLEAN, 0) \
-    X(TAZU_PROP_PRICENEXT, PriceNext, TAZU_TYPE_BOOLEAN, 0) \
-    X(TAZU_PROP_PRICEDATE, PriceDate, TAZU_TYPE_STRING, 1) \
-    X(TAZU_PROP_PRICEVOLUME, PriceVolume, TAZU_TYPE_LONG, 0) \
-    X(TAZU_PROP_PRICEHI, PriceHi, TAZU_TYPE_REAL, 0) \
-    X(TAZU_PROP_PRICELO, PriceLo, TAZU_TYPE_REAL, 0) \
-    X(TAZU_PROP_PRICECLOSE, PriceClose, TAZU_TYPE_REAL, 0) \
-    X(TAZU_PROP_PRICEFETCH, PriceFetch, TAZU_TYPE_BOOLEAN, 0) \
-    X(TAZU_PROP_BLOCK, Block, TAZU_TYPE_BOOLEAN, 0) \
-    X(TAZU_PROP_STOCKCHANGE, StockChange, TAZU_TYPE_REAL, 0) \
-    X(TAZU_PROP_TRANSID, TransID, TAZU_TYPE_SHORT, 0) \
+    X(TAZU_PROP_PRICENEXT, PriceNext, TAZU_TYPE_BOOLEAN, 0)           \
+    X(TAZU_PROP_PRICEDATE, PriceDate, TAZU_TYPE_STRING, 1)            \
+    X(TAZU_PROP_PRICEVOLUME, PriceVolume, TAZU_TYPE_LONG, 0)          \
+    X(TAZU_PROP_PRICEHI, PriceHi, TAZU_TYPE_REAL, 0)                  \
+    X(TAZU_PROP_PRICELO, PriceLo, TAZU_TYPE_REAL, 0)                  \
+    X(TAZU_PROP_PRICECLOSE, PriceClose, TAZU_TYPE_REAL, 0)            \
+    X(TAZU_PROP_PRICEFETCH, PriceFetch, TAZU_TYPE_BOOLEAN, 0)         \
+    X(TAZU_PROP_BLOCK, Block, TAZU_TYPE_BOOLEAN, 0)                   \
+    X(TAZU_PROP_STOCKCHANGE, StockChange, TAZU_TYPE_REAL, 0)          \
+    X(TAZU_PROP_TRANSID, TransID, TAZU_TYPE_SHORT, 0)                 \
     X(TAZU_PROP_SERVERVISIBLE, ServerVisible, TAZU_TYPE_BOOLEAN, 0)
 
 #pragma pack(push, 1)
@@ -277,10 +279,9 @@ typedef struct tagCOMMWRITE {
     const char* lpBlock; /* first byte to write */
 } tagCOMMWRITE;
 
-
-#define TAZU_CAPTURE_SIZE 24576  /* bytes of the capture buffer */
-#define TAZU_FIELD_SIZE 20       /* modem strings, phone number */
-#define TAZU_CAPTURE_SLOTS 5     /* capture-string slots of the control */
+#define TAZU_CAPTURE_SIZE 24576 /* bytes of the capture buffer */
+#define TAZU_FIELD_SIZE 20      /* modem strings, phone number */
+#define TAZU_CAPTURE_SLOTS 5    /* capture-string slots of the control */
 #define TAZU_CAPTURE_SLOT_SIZE 40
 
 /* A plug-in's sign-in state; neither the engine nor the host touches one. */
@@ -303,26 +304,26 @@ typedef struct tagTAZU {
     char szModemHangUp[TAZU_FIELD_SIZE];
     char szPhoneNumber[TAZU_FIELD_SIZE];
     char lpCapture[TAZU_CAPTURE_SIZE];
-    char* lpCur;        /* the NUL that ends the captured text */
-    char** lpCatch;     /* expected strings of the running capture */
+    char* lpCur;    /* the NUL that ends the captured text */
+    char** lpCatch; /* expected strings of the running capture */
     TAZUPROC lpCatchProc;
     int16_t bIsCapturing;
     int16_t bIsConnected;
     uint16_t wNumCatch;
-    uint16_t wCatchNum;  /* outcome of the latest capture */
-    int16_t bNoPeek;     /* direct-read mode */
+    uint16_t wCatchNum; /* outcome of the latest capture */
+    int16_t bNoPeek;    /* direct-read mode */
     uint16_t wCaptureIndex;
     char* alpszCapture[TAZU_CAPTURE_SLOTS];
-    uint32_t dwMaxTime;  /* time-out, seconds */
-    uint32_t dwCurTime;  /* tick at which the current wait started */
-    uint32_t dwTimer;    /* tick of the last poll request */
+    uint32_t dwMaxTime; /* time-out, seconds */
+    uint32_t dwCurTime; /* tick at which the current wait started */
+    uint32_t dwTimer;   /* tick of the last poll request */
     HWND hCtlWnd;
     uint16_t wState;
     uint16_t lUserError;
-    uint16_t wMem;       /* reply heap */
+    uint16_t wMem; /* reply heap */
     uint16_t wHeap;
     uint16_t hTTYGbl;
-    uint16_t hSvcDLL;    /* bound plug-in, 0 when none */
+    uint16_t hSvcDLL; /* bound plug-in, 0 when none */
     TAZUPROC lpfnStockSymbol;
     TAZUPROC lpfnUsername;
     TAZUPROC lpfnPassword;
@@ -367,10 +368,10 @@ typedef struct tagTAZU {
     TAZUPROC lpfnTrendFetch;
     uint16_t hLogFile;
     TAZUOUTPROC lpfnOutProc;
-    HWND hTTY;           /* the server window */
-    HWND hCli;           /* the client window, 0 until it registers */
+    HWND hTTY; /* the server window */
+    HWND hCli; /* the client window, 0 until it registers */
     int16_t* lpbBlock;
-    int16_t iComm;       /* device read directly in direct-read mode */
+    int16_t iComm; /* device read directly in direct-read mode */
     uint16_t wBaudRate;
     uint8_t bPort;
     uint8_t bByteSize;
@@ -428,47 +429,47 @@ typedef uint16_t (*TAZUFNWORD)(tagTAZU* lpTazu, uint16_t wValue);
  * X(Name, KIND), the entry's type being TAZUENTRY_<KIND> and its slot in the
  * server state lpfn<Name>. */
 #define TAZU_PLUGIN_ENTRIES(X) \
-    X(StockSymbol, STOCK) \
-    X(Username, TEXT) \
-    X(Password, TEXT) \
-    X(PhoneNumber, TEXT) \
-    X(Login, VOID) \
-    X(Logout, VOID) \
-    X(ModemInit, TEXT) \
-    X(ModemTerm, TEXT) \
-    X(ModemHangUp, TEXT) \
-    X(Stock, VOID) \
-    X(NewsNatl, VOID) \
-    X(NewsIntl, VOID) \
-    X(NewsHead, GETTEXT) \
-    X(NewsAvailable, VOID) \
-    X(NewsStory, GETTEXT) \
-    X(NewsMore, VOID) \
-    X(NewsNext, VOID) \
-    X(MailSendTo, TEXT) \
-    X(MailSendSubj, TEXT) \
-    X(MailSendBody, TEXT) \
-    X(MailSend, VOID) \
-    X(InitSvc, HEAP) \
-    X(TermSvc, HEAP) \
-    X(MailAvailable, VOID) \
-    X(MailSubj, VOID) \
-    X(MailBody, VOID) \
-    X(MailNext, VOID) \
-    X(NewsEntertain, VOID) \
-    X(NewsBusiness, VOID) \
-    X(NewsSymbol, TEXT) \
-    X(TrendSymbol, TEXT) \
-    X(TrendPeriod, LONG) \
-    X(TrendStartDate, TEXT) \
-    X(TrendEndDate, TEXT) \
-    X(TrendDate, GETTEXT) \
-    X(TrendHi, GETREAL) \
-    X(TrendLo, GETREAL) \
-    X(TrendClose, GETREAL) \
-    X(TrendVolume, GETLONG) \
+    X(StockSymbol, STOCK)      \
+    X(Username, TEXT)          \
+    X(Password, TEXT)          \
+    X(PhoneNumber, TEXT)       \
+    X(Login, VOID)             \
+    X(Logout, VOID)            \
+    X(ModemInit, TEXT)         \
+    X(ModemTerm, TEXT)         \
+    X(ModemHangUp, TEXT)       \
+    X(Stock, VOID)             \
+    X(NewsNatl, VOID)          \
+    X(NewsIntl, VOID)          \
+    X(NewsHead, GETTEXT)       \
+    X(NewsAvailable, VOID)     \
+    X(NewsStory, GETTEXT)      \
+    X(NewsMore, VOID)          \
+    X(NewsNext, VOID)          \
+    X(MailSendTo, TEXT)        \
+    X(MailSendSubj, TEXT)      \
+    X(MailSendBody, TEXT)      \
+    X(MailSend, VOID)          \
+    X(InitSvc, HEAP)           \
+    X(TermSvc, HEAP)           \
+    X(MailAvailable, VOID)     \
+    X(MailSubj, VOID)          \
+    X(MailBody, VOID)          \
+    X(MailNext, VOID)          \
+    X(NewsEntertain, VOID)     \
+    X(NewsBusiness, VOID)      \
+    X(NewsSymbol, TEXT)        \
+    X(TrendSymbol, TEXT)       \
+    X(TrendPeriod, LONG)       \
+    X(TrendStartDate, TEXT)    \
+    X(TrendEndDate, TEXT)      \
+    X(TrendDate, GETTEXT)      \
+    X(TrendHi, GETREAL)        \
+    X(TrendLo, GETREAL)        \
+    X(TrendClose, GETREAL)     \
+    X(TrendVolume, GETLONG)    \
     X(TrendAvailable, GETFLAG) \
-    X(TrendNext, VOID) \
+    X(TrendNext, VOID)         \
     X(TrendFetch, VOID)
 
 /* A plug-in that defines TAZU_DECLARE_PLUGIN_ENTRIES before including this header
@@ -519,44 +520,56 @@ TAZU_EXPORT void* IMEMRESOLVE(uint32_t lpRef);
 /* ---- Dispatcher, binding and adapters ---- */
 
 /* The engine's window procedure: the host passes it every message it does not
- * handle itself. Property writes answer 0, queries their 32-bit value (0 when
- * refused); close and destruction end a running capture and the plug-in; every
- * other message gets the platform's default processing. */
+ * handle itself. Property writes and queries of the client control arrive as
+ * WM_SVRREQUEST with SVRREQ_SETPROP or SVRREQ_GETPROP and the block reference of
+ * a transaction record; guards are judged on the state of the moment, so a
+ * request that arrives nested inside a waiting action meets the line busy.
+ * Writes answer 0; queries the reply value or 0; close and destruction end a running capture with
+ * -2 (when connected) and end the plug-in, then get the default processing, as does every other
+ * message but WM_SVRREQUEST, whose other sub-codes answer 0. */
 TAZU_EXPORT int32_t TAZUWINDOWPROC(tagTAZU* lpTazu, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
-/* Binds the plug-in library lpszDLL (a bare name such as "CIS.DLL"): resolves its
- * 42 entries and calls its InitSvc. 1 bound; 0 not bound (the binding is then empty). */
+/* Loads lpszDLL, fills the 42 slots and calls InitSvc(lpTazu, wMem, wHeap).
+ * 1 bound; 0 when the library cannot be loaded or lacks an entry (the lookup
+ * stops at the first missing one, the binding is emptied and the library that
+ * lacked it released again). A plug-in bound before is overwritten, not ended. */
 TAZU_EXPORT uint16_t DYNLINK(tagTAZU* lpTazu, const char* lpszDLL);
-/* Empties the binding: every entry slot but lpfnTermSvc null, hSvcDLL 0. Always 0. */
+/* Nulls every entry slot but lpfnTermSvc and sets hSvcDLL to 0; the library is
+ * not released. Always 0. */
 TAZU_EXPORT uint16_t DYNLINKERR(tagTAZU* lpTazu);
-/* Ends a bound plug-in: its TermSvc, then the release of its library. The slots
- * keep their values; DYNLINKERR empties them. */
+/* When a plug-in is bound: calls its TermSvc(lpTazu, wMem, wHeap), then releases
+ * its library (after the outermost running plug-in call, if any). The slots keep
+ * their values. */
 TAZU_EXPORT void FREELINK(tagTAZU* lpTazu);
 
 /* Call adapters: take the block reference lp of a transaction record, call lpfn
  * (skipped when null) with the record's value and free the record (and string). */
-/* lpfn(lpTazu, request string). 1 when record and string could be locked, else 0. */
+/* Calls lpfn(lpTazu, request string) and frees string and record. 1 when record
+ * and string could be locked; 0 when not (a record whose string cannot be locked
+ * is still freed, the string is not touched). */
 TAZU_EXPORT uint16_t FNSTRING(tagTAZU* lpTazu, uint32_t lp, TAZUFNTEXT lpfn);
-/* lpfn(lpTazu, lData). 1 when lpfn was called, else 0. */
+/* Calls lpfn(lpTazu, lData) and frees the record. 1 when called; 0 when lpfn is
+ * null (the record is freed) or the record cannot be locked. */
 TAZU_EXPORT uint16_t FNLONG(tagTAZU* lpTazu, uint32_t lp, TAZUFNLONG lpfn);
-/* lpfn(lpTazu, low 16 bits of lData). 1 when lpfn was called, else 0. */
+/* As FNLONG with the low 16 bits of lData. */
 TAZU_EXPORT uint16_t FNWORD(tagTAZU* lpTazu, uint32_t lp, TAZUFNWORD lpfn);
-/* lpfn(lpTazu). 1 when lpfn was called, else 0. */
+/* As FNLONG without argument. */
 TAZU_EXPORT uint16_t FNVOID(tagTAZU* lpTazu, uint32_t lp, TAZUFNVOID lpfn);
-/* lpfn(lpTazu, request string, the eight addresses). 1 when lpfn was called, else 0. */
+/* Calls lpfn(lpTazu, request string, the eight targets) and frees string and
+ * record (both also when lpfn is null). 1 when called, else 0. */
 TAZU_EXPORT uint16_t FNSTOCK(tagTAZU* lpTazu, uint32_t lp, TAZUFNSTOCK lpfn, float* pfLast,
-                 float* pfCloseBid, float* pfOpenAsk, float* pfHi, float* pfLo, float* pfBid,
-                 float* pfAsk, int32_t* plVol);
-/* Asks lpfn for a text and answers it as a reply string for hCliWnd: its block
- * reference, or 0 when lpfn is null, answers 0, gives no text or no reply string
- * can be made. */
+                             float* pfCloseBid, float* pfOpenAsk, float* pfHi, float* pfLo,
+                             float* pfBid, float* pfAsk, int32_t* plVol);
+/* Asks lpfn for a text and stages it as a reply string for hCliWnd. Answers the
+ * staged block reference; 0 when lpfn is null, answers 0, gives no text, or the
+ * reply string cannot be made. */
 TAZU_EXPORT int32_t TEXTPROC(tagTAZU* lpTazu, HWND hCliWnd, uint16_t wProp, TAZUFNGETTEXT lpfn);
-/* Writes the text to the line as it is, without line end. Always 0. */
+/* Writes the text to the line as it is (no line end) with SEND, in pieces when
+ * it is longer than SEND's 16-bit count. Always 0. */
 TAZU_EXPORT int32_t SENDSTR(tagTAZU* lpTazu, const char* lpszSend);
-/* Creates (empties) the log file and keeps it in hLogFile, 0 when it could not be
- * made. The file lies in the state directory: a bare name, or an absolute path
- * naming a file directly inside it; any other name (another directory, a relative
- * path, "..") is refused. A log still open is closed first. Always 0. */
+/* Closes a log file still open from an earlier write, then creates (empties) the
+ * file named by lpszFile, private to the user, and keeps its descriptor in
+ * hLogFile; 0 when the name is refused or the file cannot be created. Always 0. */
 TAZU_EXPORT int32_t LOGFILE(tagTAZU* lpTazu, const char* lpszFile);
 /* The library's second start-up entry. Always 1. */
 TAZU_EXPORT uint16_t INIT0(void);
@@ -564,45 +577,108 @@ TAZU_EXPORT uint16_t INIT0(void);
 /* ---- Connection toolkit ---- */
 
 /* Port settings and connection. Results: 1 done, 0 not done. */
+/* Opens (bConnect non-zero) or closes (0) the line through the host window.
+ * Open: 1 at once when already connected; 0 without host window; 0 and
+ * lUserError -80 when the host refuses (bIsConnected unchanged); else sets
+ * bIsConnected and wState to 1, flushes the host window's queue, returns 1.
+ * Close: sends Disconnect even when not connected, clears bIsConnected,
+ * sets wState 1, returns 1. */
 TAZU_EXPORT uint16_t CONNECT(tagTAZU* lpTazu, uint16_t bConnect);
+/* Hands the host a rate (bps below 0xFF00, or a CBR_ code) for its next open.
+ * 0 without host window, else 1. */
 TAZU_EXPORT uint16_t BAUDRATE(tagTAZU* lpTazu, uint16_t wValue);
+/* Hands the host a port number (1 = COM1) for its next open. 0 without host window, else 1. */
 TAZU_EXPORT uint16_t PORT(tagTAZU* lpTazu, uint16_t wValue);
+/* Hands the host a parity code (0 none .. 4 space). 0 without host window, else 1. */
 TAZU_EXPORT uint16_t PARITY(tagTAZU* lpTazu, uint16_t wValue);
+/* Hands the host a stop-bits code (0 one, 1 one and a half, 2 two). 0 without host window, else 1.
+ */
 TAZU_EXPORT uint16_t STOPBITS(tagTAZU* lpTazu, uint16_t wValue);
+/* Hands the host the data bits per character. 0 without host window, else 1. */
 TAZU_EXPORT uint16_t BYTESIZE(tagTAZU* lpTazu, uint16_t wValue);
+/* 1 when the line is connected and no capture is looking for its strings, else 0. */
 TAZU_EXPORT uint16_t SVRAVAILABLE(tagTAZU* lpTazu);
+/* Ends the bound plug-in (its TermSvc, then unloading) and clears the binding. Always 1. */
 TAZU_EXPORT uint16_t FREECONNECTOR(tagTAZU* lpTazu);
+/* Posts WM_SVRCOMPLETE (lParam lRtc) to the client window. 1 when posted; 0 when
+ * there is no client window or the post failed. */
 TAZU_EXPORT uint16_t COMPLETE(tagTAZU* lpTazu, int32_t lRtc);
+/* Copies S to D forwards with its terminating zero (D may lie before S in the
+ * same text). Returns the characters copied without the zero; 0 for null arguments. */
 TAZU_EXPORT uint16_t SAFESTRMOVEBACK(char* D, const char* S);
 
 /* Capture engine. End codes: index found, or TAZU_ERR_TIMEOUT, _CLOSED,
  * _NORECORD, _BUFFERFULL. */
+/* Appends a received block (logged first, whole), turns zero bytes into blanks
+ * and, while a capture runs, ends it at the lowest-index expected string found
+ * anywhere in the text. A block that does not fit is dropped whole and ends the
+ * capture with -4. A null block or negative length counts as empty. Always 0. */
 TAZU_EXPORT uint16_t OUTPROC(tagTAZU* lpTazu, const char* lpBlock, int16_t sLen);
+/* Runs a capture without a prompt: ends a running one (emptying the buffer),
+ * starts the clock, tests the text already there, then waits while dispatching
+ * messages (or reading iComm itself when bNoPeek) until an expected string is
+ * found or a failure code is set. Failure codes go to lUserError and close the
+ * log file; the line stays up (POSTCONNECTERR hangs it up). Returns the index
+ * found, TAZU_ERR_TIMEOUT, _CLOSED or _BUFFERFULL; _NORECORD without record. */
 TAZU_EXPORT uint16_t STARTCAPTURE(tagTAZU* lpTazu, char** szToCatch, uint16_t wNumCatch);
+/* As STARTCAPTURE, and the text must also end with the prompt's first character
+ * (blanks, tabs, CR and LF after it skipped); null or "" for no prompt. */
 TAZU_EXPORT uint16_t STARTPROMPTCAPTURE(tagTAZU* lpTazu, char** szToCatch, uint16_t wNumCatch,
-                            const char* lpszPrompt);
+                                        const char* lpszPrompt);
+/* Stops looking for the expected strings (bIsCapturing 0). */
 TAZU_EXPORT void ENDCAPTURE(tagTAZU* lpTazu);
+/* Empties the capture buffer. */
 TAZU_EXPORT void CLEARCAPTURE(tagTAZU* lpTazu);
 
 /* Modem conversation. */
+/* Flushes the host window's queue, then asks the host to write sLen bytes as
+ * they are. 0 (nothing written) without record, while not connected, or for a
+ * negative length; else the host's answer (0). */
 TAZU_EXPORT int32_t SEND(tagTAZU* lpTazu, const char* lpBlock, int16_t sLen);
-TAZU_EXPORT uint16_t SENDCAPTURE(tagTAZU* lpTazu, const char* lpszToSend, const char* lpszToCapture);
-TAZU_EXPORT uint16_t SENDPROMPTCAPTURE(tagTAZU* lpTazu, const char* lpszToSend, const char* lpszToCapture,
-                           const char* lpszPrompt);
+/* Sends lpszToSend (when not null), then captures lpszToCapture. 1 when it came;
+ * 0 when the wait failed and the line was hung up. The buffer is left as it is. */
+TAZU_EXPORT uint16_t SENDCAPTURE(tagTAZU* lpTazu, const char* lpszToSend,
+                                 const char* lpszToCapture);
+/* As SENDCAPTURE, with a prompt that must end the text. */
+TAZU_EXPORT uint16_t SENDPROMPTCAPTURE(tagTAZU* lpTazu, const char* lpszToSend,
+                                       const char* lpszToCapture, const char* lpszPrompt);
+/* Sends the command with CR LF and waits for "OK\r\n", then empties the buffer
+ * and waits half a second. 1 when confirmed; 0 for a null or too long (over 252)
+ * command, nothing sent, or when the wait failed and the line was hung up. */
 TAZU_EXPORT uint16_t MODEMCOMMAND(tagTAZU* lpTazu, const char* szCmd);
+/* Sends "ATDT", waits for its echo, sends the number with CR LF and waits for
+ * CONNECT (0), BUSY (1) or NO CARRIER (2), left in wCatchNum; empties the buffer.
+ * 1 for any of the three; 0 for a null or too long number, or a failed wait
+ * (the line is then hung up). */
 TAZU_EXPORT uint16_t DIAL(tagTAZU* lpTazu, const char* szPhone);
+/* Drains the port, sends szModemTerm, waits 4 s for "OK", issues szModemHangUp
+ * and closes the line; the caller's time-out is restored on every path that
+ * changed it. 1 when the modem confirmed the hang-up command; 0 without terminal
+ * record (nothing done), when a wait failed (line closed anyway), or when called
+ * inside a hang-up already in progress (nothing done: the outer one closes). */
 TAZU_EXPORT uint16_t HANGUP(tagTAZU* lpTazu);
+/* For a failure code (-1, -2, -4) hangs up and returns 1; else 0. */
 TAZU_EXPORT uint16_t POSTCONNECTERR(tagTAZU* lpTazu, uint16_t wRet);
 
 /* Timer, time-outs and waiting. */
+/* Starts the capture clock: dwCurTime = now. */
 TAZU_EXPORT void RESETTIMER(tagTAZU* lpTazu);
 /* The library exports this function under two names, TAZU_TIMERPROC and its old
  * name TIMERPROC; the platform's timer-procedure type holds the old name in the
  * programs of this system, so code calls it as TAZU_TIMERPROC. */
+/* Sends the host WM_SVRPOLL when more than 1000 ms passed since the last one and
+ * ends the running capture with -1 when more than dwMaxTime seconds passed
+ * since dwCurTime. */
 TAZU_EXPORT void TAZU_TIMERPROC(tagTAZU* lpTazu);
+/* Sets the capture time-out in seconds. */
 TAZU_EXPORT void SETTIMEOUT(tagTAZU* lpTazu, uint32_t dwSecs);
+/* Stores the capture time-out in seconds at dwSecs. Always 1. */
 TAZU_EXPORT uint16_t GETTIMEOUT(tagTAZU* lpTazu, uint32_t* dwSecs);
+/* Dispatches every message of the task for dwMsec milliseconds, blocking while
+ * none is waiting. Looks at no capture or time-out. */
 TAZU_EXPORT void WAIT(tagTAZU* lpTazu, uint32_t dwMsec);
+/* Dialog procedure for plug-ins' dialogs: initialisation answers 0; any command
+ * ends (destroys) the dialog and answers 1; everything else answers 1. */
 TAZU_EXPORT uint16_t TAZUDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
 
 /* ---- Parsers ---- */
@@ -616,43 +692,60 @@ TAZU_EXPORT uint16_t TAZUDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lPar
 #pragma pack(push, 1)
 /* One numbered item of a headline list, 82 bytes; records follow without gaps. */
 typedef struct tagHEADLINE {
-    uint16_t wIndex;      /* the item's number as listed (low 16 bits) */
-    char szHeadline[80];  /* the item's text, at most 79 characters */
+    uint16_t wIndex;     /* the item's number as listed (low 16 bits) */
+    char szHeadline[80]; /* the item's text, at most 79 characters */
 } tagHEADLINE;
 #pragma pack(pop)
 
-/* The first character that is not white space (possibly the zero); null for null. */
+/* The first position that is not white space (possibly the zero); null for null. */
 TAZU_EXPORT char* SKIPBLANKS(char* szQuote);
-/* 1 when the first token is digits followed by white space, else 0 (also for null). */
+/* 1 when the first token is decimal digits followed by white space (a number that
+ * ends the text does not count), else 0; 0 for a null text. */
 TAZU_EXPORT uint16_t ISINT(char* szQuote);
-/* 1 when the first token is digits up to a slash, else 0. */
+/* 1 when the first token is decimal digits up to a slash, else 0. */
 TAZU_EXPORT uint16_t ISFRAC(char* szQuote);
-/* Upper-cases both texts in place; the symbol's second occurrence, or null. */
+/* Turns both texts to upper case in place and returns the symbol's second
+ * occurrence in the text (the first is the echo of the request); null when there
+ * is none, and for a null or empty symbol. */
 TAZU_EXPORT char* SKIPFIRSTSYM(char* szQuote, char* szSym);
-/* Copies (szGot not null; the caller sizes it) and counts up to c, CR or the end.
- * 1 when stopped by c or CR, 0 at the end. */
+/* Walks up to c, a carriage return or the end of the text, copies what it passed
+ * to szGot (when not null; the caller makes it large enough) and ends it with a
+ * zero, stores the count at pw. 1 when stopped by c or a carriage return, 0 at the end. */
 TAZU_EXPORT uint16_t GETTIL(char* szQuote, char c, char* szGot, uint16_t* pw);
-/* Stores the number of gaps of two or more blanks before the line end. Always 1. */
+/* Stores at pw the number of gaps of two or more blanks before the line's end
+ * (a gap that runs over the line end carries on into the next line). Always 1. */
 TAZU_EXPORT uint16_t COUNTITEMS(char* szQuote, uint16_t* pw);
-/* Reads numerator/denominator; stores the quotient, -1.0 when it cannot be read or
- * the denominator is 0. Returns the characters examined. */
+/* Reads numerator/denominator ending in a blank or carriage return and stores the
+ * quotient, or kNoFraction when the slash or the denominator's end is missing or
+ * the denominator is 0. Returns the characters examined: numerator, slash and
+ * denominator (numerator and one more when there is no slash). */
 TAZU_EXPORT uint16_t GETFRAC(char* szQuote, float* pf);
-/* Reads a number ending in a blank or CR; characters consumed, 0 (nothing stored)
- * when the text ends first. */
+/* Reads a number (a decimal point allowed) ending in a blank or carriage return
+ * after leading white space, stores it and returns the characters consumed; 0 and
+ * nothing stored when the text ends first. */
 TAZU_EXPORT uint16_t GETINT(char* szQuote, float* pf);
-/* Reads a volume; the position after it, null (nothing stored) without a digit. */
+/* Reads a volume starting (after white space) with a digit, up to white space or
+ * the end; stores its leading digits and returns the position that ended it.
+ * Null and nothing stored when it does not start with a digit. */
 TAZU_EXPORT char* GETQUOTELONG(char* szQuote, int32_t* plVal);
-/* Reads a price (fraction, number, or whole number and fraction); the position
- * after it, never past the text's zero; null (nothing stored) without a digit. */
+/* Reads a price (a fraction, a number, or a whole number, one blank and a
+ * fraction) starting (after white space) with a digit; stores it and returns the
+ * position just after it. A price that ends a line or the text is its whole part;
+ * a fraction that cannot be read after a whole part leaves the whole part alone.
+ * Null and nothing stored when it does not start with a digit. */
 TAZU_EXPORT char* GETQUOTEVAL(char* szQuote, float* pfVal);
-/* Reads a line "number, text, CR [LF]"; non-zero when it is one, with the next
- * line's position stored at pszNewLine. The text is cut to wTopicLen - 1. */
+/* Reads one line "number, white space, text, CR [LF]": stores the number's low 16
+ * bits at pwNum, copies the text cut to wTopicLen - 1 characters into szTopic (with
+ * wTopicLen 0 nothing is written there) and the next line's position at
+ * pszNewLine. 0 when the line is not a numbered item or has no carriage return
+ * (pszNewLine is then untouched; pwNum may have been stored). */
 TAZU_EXPORT uint16_t GETLISTITEM(char* szBlock, uint16_t* pwNum, char* szTopic, uint16_t wTopicLen,
-                     char** pszNewLine);
-/* Fills up to wNumHeadlines records from consecutive numbered lines and stores
- * their number; 1, or 0 when wNumHeadlines is 0. */
+                                 char** pszNewLine);
+/* Fills up to wNumHeadlines records from consecutive numbered lines, stopping at
+ * the first line that is not one, and stores how many were filled at pwNumItems.
+ * 1, or 0 (nothing stored) when wNumHeadlines is 0. */
 TAZU_EXPORT uint16_t GETHEADLINELIST(uint16_t wNumHeadlines, tagHEADLINE* aHeadlines, char* szBlock,
-                         uint16_t* pwNumItems);
+                                     uint16_t* pwNumItems);
 
 #ifdef __cplusplus
 }
