@@ -84,14 +84,18 @@ QWidget* frmMoneta::BuildInputBar() {
     line->addWidget(curFlag_);
 
     cboBaseCurrency_ = Named(new QComboBox(bar), "cboBaseCurrency");
-    cboBaseCurrency_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    cboBaseCurrency_->setMinimumContentsLength(16);
+    // As wide as a usual name, not as the longest one: a name of 20 characters
+    // must not squeeze the amount box (the list itself opens as wide as needed).
+    cboBaseCurrency_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboBaseCurrency_->setMinimumContentsLength(14);
     connect(cboBaseCurrency_, &QComboBox::currentIndexChanged, this,
             &frmMoneta::OnBaseCurrencyChanged);
     line->addWidget(cboBaseCurrency_);
 
     txtInput_ = Named(new AmountBox(bar), "txtInput");
     txtInput_->setAlignment(Qt::AlignRight);
+    txtInput_->setMinimumWidth(
+        txtInput_->fontMetrics().horizontalAdvance(QStringLiteral("999999999999.99")) + 12);
     connect(txtInput_, &QLineEdit::textChanged, this, &frmMoneta::Recalculate);
     line->addWidget(txtInput_, 1);
 
