@@ -1,20 +1,17 @@
 // moneta: the currency converter. With a command-line option it works on
-// standard output and needs no display; otherwise it opens the main window,
-// once per desktop session.
-#include <QApplication>
+// standard output and needs no display; otherwise it loads its window library
+// and opens the main window, once per desktop session.
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "app/cli/command_line.h"
-#include "app/main_window/frm_moneta.h"
-#include "app/services/single_instance.h"
+#include "app/window_main.h"
+#include "platform/windir.h"
 
 namespace {
-
-constexpr const char* kNoDisplayMessage =
-    "moneta: cannot open the window: no display could be reached (is DISPLAY or "
-    "WAYLAND_DISPLAY set?).\n"
-    "The command-line modes work without one; see 'moneta --help'.\n";
 
 bool SeemsToHaveADisplay() {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
@@ -26,40 +23,34 @@ bool SeemsToHaveADisplay() {
     return false;
 }
 
-// The toolkit ends the program with abort() when no window system can be
-// reached; a user (or a script) gets a sentence and the usage status instead.
-void FatalToUsage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type != QtFatalMsg) {
-        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
-        return;
+// Beside the program in the build, in the private library folder once installed.
+WindowMainFunction LoadWindowMain() {
+    const std::string here = ProgramDirectory() + "/";
+    std::string why;
+    for (const std::string& path : {here + MONETA_WINDOW_LIBRARY,
+                                    here + MONETA_PRIVATE_LIB_DIR "/" MONETA_WINDOW_LIBRARY}) {
+        void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
+        if (!library) {
+            why += std::string("\n  ") + dlerror();
+            continue;
+        }
+        if (void* entry = dlsym(library, kWindowMainName))
+            return reinterpret_cast<WindowMainFunction>(entry);
+        why += "\n  " + path + ": no " + kWindowMainName;
     }
-    std::fprintf(stderr, "%s\n%s", qPrintable(text), kNoDisplayMessage);
-    std::_Exit(2);
+    std::fprintf(stderr, "moneta: cannot load the window library:%s\n", why.c_str());
+    return nullptr;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Before any QApplication: scripts and machines without a display must not need one.
+    // Before any window library: scripts and machines without a display must not need one.
     if (auto rc = RunCommandLine(argc, argv)) return *rc;
     if (!SeemsToHaveADisplay()) {
         std::fputs(kNoDisplayMessage, stderr);
         return 2;
     }
-
-    QtMessageHandler previous = qInstallMessageHandler(FatalToUsage);
-    QApplication app(argc, argv);
-    qInstallMessageHandler(previous);
-    QApplication::setApplicationName(QStringLiteral("Moneta"));
-
-    moneta::SingleInstance instance(moneta::SingleInstance::DefaultServerName());
-    if (!instance.Claim()) return 0;  // the running copy has been brought to the front
-
-    moneta::frmMoneta window;
-    QObject::connect(&instance, &moneta::SingleInstance::activationRequested, &window,
-                     &moneta::frmMoneta::BringToFront);
-    QObject::connect(&window, &moneta::frmMoneta::unloaded, &app, &QApplication::quit,
-                     Qt::QueuedConnection);
-    window.Load();
-    return app.exec();
+    WindowMainFunction windowMain = LoadWindowMain();
+    return windowMain ? windowMain(argc, argv) : 1;
 }

@@ -1,0 +1,42 @@
+// The window half of moneta, in a library of its own so that the command-line
+// modes start without loading the GUI libraries at all.
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/main_window/frm_moneta.h"
+#include "app/services/single_instance.h"
+#include "app/window_main.h"
+
+namespace {
+
+// The toolkit ends the program with abort() when no window system can be
+// reached; a user (or a script) gets a sentence and the usage status instead.
+void FatalToUsage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+        return;
+    }
+    std::fprintf(stderr, "%s\n%s", qPrintable(text), kNoDisplayMessage);
+    std::_Exit(2);
+}
+
+}  // namespace
+
+extern "C" MONETA_WINDOW_EXPORT int MonetaWindowMain(int argc, char** argv) {
+    QtMessageHandler previous = qInstallMessageHandler(FatalToUsage);
+    QApplication app(argc, argv);
+    qInstallMessageHandler(previous);
+    QApplication::setApplicationName(QStringLiteral("Moneta"));
+
+    moneta::SingleInstance instance(moneta::SingleInstance::DefaultServerName());
+    if (!instance.Claim()) return 0;  // the running copy has been brought to the front
+
+    moneta::frmMoneta window;
+    QObject::connect(&instance, &moneta::SingleInstance::activationRequested, &window,
+                     &moneta::frmMoneta::BringToFront);
+    QObject::connect(&window, &moneta::frmMoneta::unloaded, &app, &QApplication::quit,
+                     Qt::QueuedConnection);
+    window.Load();
+    return app.exec();
+}

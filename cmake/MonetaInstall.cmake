@@ -1,0 +1,37 @@
+# cmake --install: the programs, the libraries they load, the plug-in folder,
+# the help pages, the man page, the desktop entry and the icon, by the
+# Freedesktop conventions, under any prefix.
+set(moneta_programs)
+foreach(target moneta tazu)
+  if(TARGET ${target})
+    list(APPEND moneta_programs ${target})
+  endif()
+endforeach()
+install(TARGETS ${moneta_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+set(moneta_libraries)
+foreach(target tazuplat tazuplatgui tazutls tazuv monetawindow)
+  if(TARGET ${target})
+    list(APPEND moneta_libraries ${target})
+  endif()
+endforeach()
+install(TARGETS ${moneta_libraries} LIBRARY DESTINATION ${MONETA_PRIVATE_LIBDIR})
+
+# Whatever plug-ins the build made, and the folder even when it made none.
+install(DIRECTORY DESTINATION ${MONETA_PRIVATE_LIBDIR}/plugins)
+install(DIRECTORY ${MONETA_PLUGIN_DIR}/ DESTINATION ${MONETA_PRIVATE_LIBDIR}/plugins
+        USE_SOURCE_PERMISSIONS OPTIONAL FILES_MATCHING PATTERN "*.so")
+
+# The help pages, from the folder the help viewer reads in the source tree.
+set(MONETA_HELP_SOURCE_DIR ${CMAKE_SOURCE_DIR}/app/help/pages
+    CACHE PATH "Folder of the help pages installed to share/moneta/help")
+install(DIRECTORY DESTINATION ${CMAKE_INSTALL_DATADIR}/moneta/help)
+if(EXISTS ${MONETA_HELP_SOURCE_DIR})
+  install(DIRECTORY ${MONETA_HELP_SOURCE_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/moneta/help)
+endif()
+
+install(FILES ${CMAKE_SOURCE_DIR}/app/data/moneta.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_SOURCE_DIR}/app/data/moneta.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/app/data/moneta.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
