@@ -87,7 +87,7 @@ QWidget* frmMoneta::BuildInputBar() {
     // As wide as a usual name, not as the longest one: a name of 20 characters
     // must not squeeze the amount box (the list itself opens as wide as needed).
     cboBaseCurrency_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cboBaseCurrency_->setMinimumContentsLength(14);
+    cboBaseCurrency_->setMinimumContentsLength(11);
     connect(cboBaseCurrency_, &QComboBox::currentIndexChanged, this,
             &frmMoneta::OnBaseCurrencyChanged);
     line->addWidget(cboBaseCurrency_);
@@ -95,7 +95,7 @@ QWidget* frmMoneta::BuildInputBar() {
     txtInput_ = Named(new AmountBox(bar), "txtInput");
     txtInput_->setAlignment(Qt::AlignRight);
     txtInput_->setMinimumWidth(
-        txtInput_->fontMetrics().horizontalAdvance(QStringLiteral("999999999999.99")) + 12);
+        txtInput_->fontMetrics().horizontalAdvance(QStringLiteral("999,999,999")) + 8);
     connect(txtInput_, &QLineEdit::textChanged, this, &frmMoneta::Recalculate);
     line->addWidget(txtInput_, 1);
 

@@ -40,6 +40,11 @@ void WriteWindowPlacement(const WindowPlacement& placement, const std::string& f
     WriteSetting(kPlacementSection, "ElasticWidth", std::to_string(placement.iElasticWidth), file);
 }
 
+namespace {
+// How much of a window must be on the screen for the user to reach and move it.
+constexpr QSize kGrabbableSize(200, 100);
+}  // namespace
+
 QRect FitToScreens(const QRect& wanted, const QList<QRect>& screens, const QSize& least) {
     if (screens.isEmpty()) return wanted;
     QRect screen = screens.front();
@@ -55,6 +60,14 @@ QRect FitToScreens(const QRect& wanted, const QList<QRect>& screens, const QSize
     QRect fitted = wanted;
     fitted.setWidth(std::max(least.width(), std::min(wanted.width(), screen.width())));
     fitted.setHeight(std::max(least.height(), std::min(wanted.height(), screen.height())));
+    // A window the user pushed partly over an edge stays where it was, as long
+    // as a good piece of it (enough to grab and move it) is on the screen.
+    const QRect onScreen = screen.intersected(fitted);
+    if (onScreen.width() >= std::min(fitted.width(), kGrabbableSize.width()) &&
+        onScreen.height() >= std::min(fitted.height(), kGrabbableSize.height()) &&
+        onScreen.top() == fitted.top()) {
+        return fitted;
+    }
     // Right and bottom first, so a window larger than the screen keeps its top-left corner on it.
     if (fitted.right() > screen.right()) fitted.moveRight(screen.right());
     if (fitted.bottom() > screen.bottom()) fitted.moveBottom(screen.bottom());

@@ -31,8 +31,9 @@ void WriteWindowPlacement(const WindowPlacement& placement, const std::string& f
 
 /// The window rectangle wanted (frame, pixels) made to fit the screens (their
 /// available areas): on the screen it overlaps most, or the first when it
-/// overlaps none; no larger than that screen (but not below least); moved in
-/// until it lies wholly on it. A rectangle that fits already comes back unchanged.
+/// overlaps none; no larger than that screen (but not below least). When less
+/// than 200 x 100 pixels of it, or not its top edge, is on that screen, it is
+/// moved in until it lies wholly on it. A rectangle that fits comes back unchanged.
 QRect FitToScreens(const QRect& wanted, const QList<QRect>& screens, const QSize& least);
 
 }  // namespace moneta
