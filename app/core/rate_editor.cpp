@@ -21,7 +21,8 @@ RateEntry JudgeRateText(std::string_view text, const NumberSeparators& seps) {
     const std::string listed = Format(typed, kRewriteRateFormat, seps);
     RateEntry entry;
     entry.rate = StrictNumber(listed, seps).value_or(0);
-    entry.overLimit = !(entry.rate < kRateLimit);
+    // A number beyond the range of doubles (a long paste of digits) is over it too.
+    entry.overLimit = !(entry.rate < kRateLimit) || !(typed < kRateLimit);
     return entry;
 }
 
