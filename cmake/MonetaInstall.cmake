@@ -17,10 +17,31 @@ foreach(target tazuplat tazuplatgui tazutls tazuv monetawindow)
 endforeach()
 install(TARGETS ${moneta_libraries} LIBRARY DESTINATION ${MONETA_PRIVATE_LIBDIR})
 
-# Whatever plug-ins the build made, and the folder even when it made none.
+# The service plug-ins: every library made under plugins/ (the test plug-ins
+# the tests build beside them stay out), and the folder even when there is none.
+function(moneta_plugin_targets dir out)
+  set(found)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY")
+      list(APPEND found ${target})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir ${subdirs})
+    moneta_plugin_targets(${subdir} more)
+    list(APPEND found ${more})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
 install(DIRECTORY DESTINATION ${MONETA_PRIVATE_LIBDIR}/plugins)
-install(DIRECTORY ${MONETA_PLUGIN_DIR}/ DESTINATION ${MONETA_PRIVATE_LIBDIR}/plugins
-        USE_SOURCE_PERMISSIONS OPTIONAL FILES_MATCHING PATTERN "*.so")
+if(EXISTS ${CMAKE_SOURCE_DIR}/plugins/CMakeLists.txt)
+  moneta_plugin_targets(${CMAKE_SOURCE_DIR}/plugins moneta_plugins)
+  if(moneta_plugins)
+    install(TARGETS ${moneta_plugins} LIBRARY DESTINATION ${MONETA_PRIVATE_LIBDIR}/plugins)
+  endif()
+endif()
 
 # The help pages, from the folder the help viewer reads in the source tree.
 set(MONETA_HELP_SOURCE_DIR ${CMAKE_SOURCE_DIR}/app/help/pages

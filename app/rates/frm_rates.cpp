@@ -1,11 +1,10 @@
 #include "app/rates/frm_rates.h"
 
-#include <QCoreApplication>
+#include <algorithm>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -191,6 +190,7 @@ void frmRates::ShowRate(int slot) {
     filling_ = true;
     boxes_[slot]->setText(ToQ(Format(Currencies[slot].Rate, kRateBoxFormat)));
     filling_ = false;
+    accepted_[slot] = boxes_[slot]->text();
     // The table keeps what the box shows, as after a keystroke; a rate that
     // came from the file or an update above the limit is kept all the same.
     Currencies[slot].Rate = JudgeRateText(boxes_[slot]->text().toStdString(), UserSeparators()).rate;
@@ -205,14 +205,21 @@ void frmRates::ShowRelativeCurrency() {
 void frmRates::OnRateEdited(RateBox* box) {
     if (filling_) return;
     const RateEntry entry = JudgeRateText(box->text().toStdString(), UserSeparators());
+    const int slot = box->slot();
     if (entry.overLimit) {
         ShowMessage(RateLimitMessage(RelativeName()), kRateLimitTitle, MB_ICONEXCLAMATION);
-        // Takes the character just typed out again, which is a new change of the box.
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
-        QCoreApplication::sendEvent(box, &press);
+        // Takes back what was just typed (one Backspace for a key; for a pasted
+        // text a Backspace would leave the rest over the limit, one message each).
+        const int caret = box->cursorPosition() -
+                          static_cast<int>(box->text().size() - accepted_[slot].size());
+        filling_ = true;
+        box->setText(accepted_[slot]);
+        box->setCursorPosition(std::max(0, caret));
+        filling_ = false;
         return;
     }
-    Currencies[box->slot()].Rate = entry.rate;
+    accepted_[slot] = box->text();
+    Currencies[slot].Rate = entry.rate;
 }
 
 void frmRates::OnOK() {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 #include <array>
 
 #include "app/core/currency_table.h"
@@ -85,6 +86,7 @@ class frmRates : public QDialog {
     QPushButton* cmdCopy_ = nullptr;
     QPushButton* cmdPrint_ = nullptr;
     ::moneta::HelpTipTimer* tipTimer_ = nullptr;
+    std::array<QString, kCurrencyCount> accepted_;  // each box's text after its last accepted edit
     bool filling_ = false;  // the boxes are being filled, not typed into
 };
 

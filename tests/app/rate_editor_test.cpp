@@ -1,5 +1,7 @@
 // The rate editor through its real window: the rate boxes and their limit,
 // OK with its two questions, Cancel, Reset and the relative currency's box.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QToolButton>
 
@@ -50,6 +52,20 @@ TEST_F(RateEditorTest, FiftyThousandIsRefusedAndItsLastDigitTakenOut) {
     EXPECT_EQ(boxes[0].flags, MB_ICONEXCLAMATION);
     EXPECT_EQ(editor->txtRateInput(8)->text(), "5000");
     EXPECT_EQ(Currencies[8].Rate, 5000);
+}
+
+TEST_F(RateEditorTest, PastedDigitsOverTheLimitAreTakenBackWithOneMessage) {
+    openEditor();
+    typeRate(8, "12");
+    QGuiApplication::clipboard()->setText(QString(400, '9'));
+    editor->txtRateInput(8)->paste();
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(editor->txtRateInput(8)->text(), "12");
+    EXPECT_EQ(Currencies[8].Rate, 12);
+    QGuiApplication::clipboard()->setText(QStringLiteral("3.5kg"));
+    editor->txtRateInput(8)->paste();
+    EXPECT_EQ(editor->txtRateInput(8)->text(), "123.5");
+    EXPECT_EQ(Currencies[8].Rate, 123.5);
 }
 
 TEST_F(RateEditorTest, FiveDecimalsKeepTheTypedTextAndARateOfFour) {
