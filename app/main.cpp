@@ -27,8 +27,8 @@ bool SeemsToHaveADisplay() {
 WindowMainFunction LoadWindowMain() {
     const std::string here = ProgramDirectory() + "/";
     std::string why;
-    for (const std::string& path : {here + MONETA_WINDOW_LIBRARY,
-                                    here + MONETA_PRIVATE_LIB_DIR "/" MONETA_WINDOW_LIBRARY}) {
+    for (const std::string& path :
+         {here + MONETA_WINDOW_LIBRARY, here + MONETA_PRIVATE_LIB_DIR "/" MONETA_WINDOW_LIBRARY}) {
         void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
         if (!library) {
             why += std::string("\n  ") + dlerror();

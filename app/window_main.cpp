@@ -1,12 +1,13 @@
 // The window half of moneta, in a library of its own so that the command-line
 // modes start without loading the GUI libraries at all.
+#include "app/window_main.h"
+
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/main_window/frm_moneta.h"
 #include "app/services/single_instance.h"
-#include "app/window_main.h"
 
 namespace {
 

@@ -3,14 +3,13 @@
 #include "platform/library.h"
 
 #include <dlfcn.h>
-
-#include <filesystem>
 #include <sys/stat.h>
 
 #include <QtGlobal>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>

@@ -106,8 +106,8 @@ bool IsRateText(const std::string& text) {
 }
 
 std::string SetMode(Options& o, Mode mode, std::string_view name) {
-    if (o.mode != Mode::kNone && o.mode != mode) return "choose one of the modes, not " +
-                                                        std::string(name) + " as well";
+    if (o.mode != Mode::kNone && o.mode != mode)
+        return "choose one of the modes, not " + std::string(name) + " as well";
     o.mode = mode;
     return {};
 }

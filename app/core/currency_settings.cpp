@@ -3,10 +3,10 @@
 #include "app/core/builtin_currencies.h"
 #include "app/core/currency_table.h"
 #include "app/core/error_report.h"
-#include "app/core/relative_currency.h"
 #include "app/core/message_service.h"
 #include "app/core/number_format.h"
 #include "app/core/number_text.h"
+#include "app/core/relative_currency.h"
 #include "app/core/settings_file.h"
 #include "platform/messagebox.h"
 

@@ -194,8 +194,8 @@ struct ScientificDigits {
 ScientificDigits SplitScientific(double magnitude, const ParsedSection& s) {
     // One digit before the point, or as many as the format requires there.
     const int intDigits = std::max(1, s.intRequired);
-    ShortestDigits shortest = Shortest(magnitude, std::min(intDigits + s.fracPlaces,
-                                                           kShownSignificantDigits));
+    ShortestDigits shortest =
+        Shortest(magnitude, std::min(intDigits + s.fracPlaces, kShownSignificantDigits));
     ScientificDigits out;
     std::string digits = shortest.digits;
     if (digits.size() < static_cast<size_t>(intDigits + s.fracPlaces))
@@ -239,8 +239,10 @@ std::string Render(const ParsedSection& s, double value, bool showMinus,
         switch (t.kind) {
             case FormatToken::kExponent:
                 out += t.text[0];
-                if (sci.exponent < 0) out += '-';
-                else if (t.text[1] == '+') out += '+';
+                if (sci.exponent < 0)
+                    out += '-';
+                else if (t.text[1] == '+')
+                    out += '+';
                 out += ExponentDigits(sci.exponent, s.exponentRequired);
                 inExponent = true;
                 break;

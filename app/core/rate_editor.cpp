@@ -42,8 +42,9 @@ std::string SaveDateQuestion(const std::string& today) {
 }
 
 std::string ResetQuestion() {
-    return std::string("You are about to reset ALL the exchange\nrates to their original values "
-                       "that are stored\nin this program.  These values were current\nas of ") +
+    return std::string(
+               "You are about to reset ALL the exchange\nrates to their original values "
+               "that are stored\nin this program.  These values were current\nas of ") +
            kBuiltInRatesDate +
            ".\n\nThis action cannot be undone.\n\nARE YOU SURE YOU WANT TO DO THIS?";
 }

@@ -66,21 +66,22 @@ std::string ReportRateText(double rate, std::string& lastFormat) {
     return Format(rate, lastFormat);
 }
 
-std::vector<ReportLine> ReportLines(const std::string& relativeName,
-                                    const std::string& generatedOn, const std::string& ratesAsOf) {
-    std::vector<ReportLine> lines = {{"", false},
-                                     {"", false},
-                                     {kRule, true},
-                                     {"", true},
-                                     {"Currency Exchange Rates Stored In Moneta", true},
-                                     {"", false},
-                                     {"Report Generated on : " + generatedOn, false},
-                                     {"Rates current as of : " + ratesAsOf, false},
-                                     {kRule, false},
-                                     {"", false},
-                                     {"Currency                 Value Vs. 1 " + relativeName, false},
-                                     {kRule, false},
-                                     {"", false}};
+std::vector<ReportLine> ReportLines(const std::string& relativeName, const std::string& generatedOn,
+                                    const std::string& ratesAsOf) {
+    std::vector<ReportLine> lines = {
+        {"", false},
+        {"", false},
+        {kRule, true},
+        {"", true},
+        {"Currency Exchange Rates Stored In Moneta", true},
+        {"", false},
+        {"Report Generated on : " + generatedOn, false},
+        {"Rates current as of : " + ratesAsOf, false},
+        {kRule, false},
+        {"", false},
+        {"Currency                 Value Vs. 1 " + relativeName, false},
+        {kRule, false},
+        {"", false}};
     std::string format;
     for (const CurrencySlot& slot : Currencies) {
         const int dots = kDottedWidth - static_cast<int>(slot.Name.size());

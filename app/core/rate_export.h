@@ -47,8 +47,8 @@ using ReportLine = PdfLine;
 std::string ReportRateText(double rate, std::string& lastFormat);
 /// The report's lines, top to bottom, without the indent: generatedOn is the
 /// date and time of printing, ratesAsOf the "Last Rate Change" text.
-std::vector<ReportLine> ReportLines(const std::string& relativeName,
-                                    const std::string& generatedOn, const std::string& ratesAsOf);
+std::vector<ReportLine> ReportLines(const std::string& relativeName, const std::string& generatedOn,
+                                    const std::string& ratesAsOf);
 /// The current date and time as the report shows them ("4 April 1996 14:05:09").
 std::string ReportTimestamp();
 /// The report of the table as it is now, against its relative currency, with

@@ -11,8 +11,8 @@ int StoredRelativeCurrency(const std::string& file) {
 }
 
 std::string ChangeRelativeQuestion(const std::string& name) {
-    return "You are about to change the relative currency\rfrom your current selection to " +
-           name + ".\r\rThis will cause Moneta to recalculate ALL\rrates relative to " + name +
+    return "You are about to change the relative currency\rfrom your current selection to " + name +
+           ".\r\rThis will cause Moneta to recalculate ALL\rrates relative to " + name +
            ".\n\nAre you sure you want to do this?";
 }
 

@@ -8,7 +8,7 @@ namespace {
 
 constexpr double kPageWidth = 595.28;
 constexpr double kPageHeight = 841.89;
-constexpr double kMargin = 56.7;   // 2 cm
+constexpr double kMargin = 56.7;  // 2 cm
 constexpr double kFontSize = 10;
 constexpr double kLeading = 12;
 constexpr double kCharWidth = 6;  // Courier: 600 units of 1000 at 10 points
@@ -74,8 +74,8 @@ std::string PageContent(const std::vector<PdfLine>& lines, size_t from, size_t t
             bold = lines[i].bold;
             content += std::string(bold ? "/F2 " : "/F1 ") + Number(kFontSize) + " Tf\n";
         }
-        content += "1 0 0 1 " + Number(x) + " " + Number(y) + " Tm " + Literal(lines[i].text) +
-                   " Tj\n";
+        content +=
+            "1 0 0 1 " + Number(x) + " " + Number(y) + " Tm " + Literal(lines[i].text) + " Tj\n";
     }
     return content + "ET\n";
 }

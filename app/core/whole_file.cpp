@@ -33,8 +33,7 @@ std::string WriteWholeFile(const std::string& path, const std::string& bytes) {
     if (std::filesystem::is_directory(path)) return path + " is a folder";
     const std::filesystem::path target(path);
     std::string temp =
-        (target.has_parent_path() ? target.parent_path() / "" : std::filesystem::path())
-            .string() +
+        (target.has_parent_path() ? target.parent_path() / "" : std::filesystem::path()).string() +
         "." + target.filename().string() + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return Reason("cannot create a file beside " + path);

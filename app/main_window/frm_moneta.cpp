@@ -226,10 +226,10 @@ void frmMoneta::ApplyPlacement() {
     // A geometry saved on a screen that is gone (or larger) is brought back onto this one.
     QList<QRect> screens;
     for (const QScreen* screen : QGuiApplication::screens()) screens << screen->availableGeometry();
-    const QRect fitted = FitToScreens(
-        QRect(PixelsFromTwips(placement.iLeft), PixelsFromTwips(placement.iTop),
-              PixelsFromTwips(placement.iWidth), PixelsFromTwips(placement.iHeight)),
-        screens, minimumSize());
+    const QRect fitted =
+        FitToScreens(QRect(PixelsFromTwips(placement.iLeft), PixelsFromTwips(placement.iTop),
+                           PixelsFromTwips(placement.iWidth), PixelsFromTwips(placement.iHeight)),
+                     screens, minimumSize());
     resize(fitted.size());
     move(fitted.topLeft());
     elasticWidthPixels_ = PixelsFromTwips(placement.iElasticWidth);

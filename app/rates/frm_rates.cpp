@@ -1,6 +1,5 @@
 #include "app/rates/frm_rates.h"
 
-#include <algorithm>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -8,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/core/change_list.h"
 #include "app/core/dates.h"
@@ -86,16 +86,15 @@ void frmRates::BuildControls() {
         boxes_[i] = Named(new RateBox(i, this), "txtRateInput");
         boxes_[i]->setProperty("Index", i);
         boxes_[i]->setDecimalSeparator(QChar::fromLatin1(UserSeparators().cDecimal));
-        boxes_[i]->setMinimumWidth(boxes_[i]->fontMetrics().horizontalAdvance(
-                                       QStringLiteral("000000.00000")) + 12);
+        boxes_[i]->setMinimumWidth(
+            boxes_[i]->fontMetrics().horizontalAdvance(QStringLiteral("000000.00000")) + 12);
         names_[i]->setBuddy(boxes_[i]);
         rows->addWidget(names_[i], i + 1, 0);
         rows->addWidget(boxes_[i], i + 1, 1);
         RateBox* box = boxes_[i];
         connect(box, &QLineEdit::textEdited, this, [this, box] { OnRateEdited(box); });
-        connect(box, &RateBox::lockedFocus, this, [this] {
-            ShowMessage(kRelativeBoxMessage, kAppTitle, MB_ICONEXCLAMATION);
-        });
+        connect(box, &RateBox::lockedFocus, this,
+                [this] { ShowMessage(kRelativeBoxMessage, kAppTitle, MB_ICONEXCLAMATION); });
     }
     rows->setColumnStretch(0, 1);
 
@@ -143,8 +142,8 @@ void frmRates::BuildControls() {
     body->addLayout(side);
 
     txtDateStamp_ = Named(new QLabel(this), "txtDateStamp");
-    lblLastUpdate_ = Named(new QLabel(QString::fromLatin1(kBuiltInRatesDate), this),
-                           "lblLastUpdate");
+    lblLastUpdate_ =
+        Named(new QLabel(QString::fromLatin1(kBuiltInRatesDate), this), "lblLastUpdate");
     lblLastUpdate_->hide();
 
     auto* column = new QVBoxLayout(this);
@@ -154,7 +153,8 @@ void frmRates::BuildControls() {
 
 void frmRates::BuildTips() {
     tipTimer_ = new ::moneta::HelpTipTimer(this);
-    tipTimer_->setTip(cmdCopy_, QStringLiteral("Copy names/rates to clipboard in spreadsheet format"));
+    tipTimer_->setTip(cmdCopy_,
+                      QStringLiteral("Copy names/rates to clipboard in spreadsheet format"));
     tipTimer_->setTip(cmdPrint_, QStringLiteral("Print currency report"));
     tipTimer_->setTip(cmdReset_, QStringLiteral("Restore original internal rates"));
     tipTimer_->setTip(cmdOK_, QStringLiteral("Accept or cancel changes"));
@@ -193,7 +193,8 @@ void frmRates::ShowRate(int slot) {
     accepted_[slot] = boxes_[slot]->text();
     // The table keeps what the box shows, as after a keystroke; a rate that
     // came from the file or an update above the limit is kept all the same.
-    Currencies[slot].Rate = JudgeRateText(boxes_[slot]->text().toStdString(), UserSeparators()).rate;
+    Currencies[slot].Rate =
+        JudgeRateText(boxes_[slot]->text().toStdString(), UserSeparators()).rate;
 }
 
 void frmRates::ShowRelativeCurrency() {
@@ -210,8 +211,8 @@ void frmRates::OnRateEdited(RateBox* box) {
         ShowMessage(RateLimitMessage(RelativeName()), kRateLimitTitle, MB_ICONEXCLAMATION);
         // Takes back what was just typed (one Backspace for a key; for a pasted
         // text a Backspace would leave the rest over the limit, one message each).
-        const int caret = box->cursorPosition() -
-                          static_cast<int>(box->text().size() - accepted_[slot].size());
+        const int caret =
+            box->cursorPosition() - static_cast<int>(box->text().size() - accepted_[slot].size());
         filling_ = true;
         box->setText(accepted_[slot]);
         box->setCursorPosition(std::max(0, caret));
@@ -225,8 +226,8 @@ void frmRates::OnRateEdited(RateBox* box) {
 void frmRates::OnOK() {
     const std::string list = EditorChangeList(IniFile);
     if (list.empty()) return accept();
-    const int answer = ShowMessage(SaveChangesQuestion(list), kChangesTitle,
-                                   MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+    const int answer =
+        ShowMessage(SaveChangesQuestion(list), kChangesTitle, MB_YESNOCANCEL | MB_ICONEXCLAMATION);
     if (answer == IDYES) {
         SaveRates(IniFile);
         if (ShowMessage(SaveDateQuestion(DateText(Today())), kDateTitle,
@@ -257,8 +258,8 @@ void frmRates::OnReset() {
         return;
     ResetRates(IniFile);
     ShowRelativeCurrency();
-    txtDateStamp_->setText(ToQ(std::string("Exchange rates last updated on: ") +
-                               kBuiltInRatesDate));
+    txtDateStamp_->setText(
+        ToQ(std::string("Exchange rates last updated on: ") + kBuiltInRatesDate));
     for (int i = 0; i < kCurrencyCount; ++i) {
         names_[i]->clear();
         boxes_[i]->clear();

@@ -87,7 +87,7 @@ class frmRates : public QDialog {
     QPushButton* cmdPrint_ = nullptr;
     ::moneta::HelpTipTimer* tipTimer_ = nullptr;
     std::array<QString, kCurrencyCount> accepted_;  // each box's text after its last accepted edit
-    bool filling_ = false;  // the boxes are being filled, not typed into
+    bool filling_ = false;                          // the boxes are being filled, not typed into
 };
 
 /// Opens the rate editor modally over parent (the main window's "&Rates" and "&Edit").

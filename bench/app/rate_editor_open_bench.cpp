@@ -68,8 +68,9 @@ int main(int argc, char** argv) {
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
     std::sort(ms.begin(), ms.end());
-    std::printf("rate editor, click to first paint: median %.1f ms over %d openings (min %.1f, "
-                "max %.1f)\n",
-                ms[ms.size() / 2], runs, ms.front(), ms.back());
+    std::printf(
+        "rate editor, click to first paint: median %.1f ms over %d openings (min %.1f, "
+        "max %.1f)\n",
+        ms[ms.size() / 2], runs, ms.front(), ms.back());
     return 0;
 }

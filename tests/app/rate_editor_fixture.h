@@ -42,11 +42,11 @@ class RateEditorTest : public MainWindowTest {
                                        printed = lines;
                                        return printSucceeds;
                                    }});
-        moneta::SetFileDialogService([this](bool save, const std::string& title,
-                                            const std::string&, const std::string&) {
-            dialogs.push_back({save, title});
-            return chosenFile;
-        });
+        moneta::SetFileDialogService(
+            [this](bool save, const std::string& title, const std::string&, const std::string&) {
+                dialogs.push_back({save, title});
+                return chosenFile;
+            });
         start();
     }
 
@@ -73,8 +73,10 @@ class RateEditorTest : public MainWindowTest {
     void typeRate(int i, const QString& text, bool replace = true) {
         moneta::RateBox* box = editor->txtRateInput(i);
         box->setFocus();
-        if (replace) box->selectAll();
-        else box->end(false);
+        if (replace)
+            box->selectAll();
+        else
+            box->end(false);
         QTest::keyClicks(box, text);
     }
 

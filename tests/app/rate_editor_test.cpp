@@ -1,5 +1,7 @@
 // The rate editor through its real window: the rate boxes and their limit,
 // OK with its two questions, Cancel, Reset and the relative currency's box.
+#include "app/core/rate_editor.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -7,7 +9,6 @@
 
 #include "app/core/change_list.h"
 #include "app/core/currency_settings.h"
-#include "app/core/rate_editor.h"
 #include "app/main_window/frm_moneta.h"
 #include "tests/app/modal_driver.h"
 #include "tests/app/rate_editor_fixture.h"
@@ -232,8 +233,10 @@ TEST_F(RateEditorTest, MainWindowButtonAndMenuOpenTheEditor) {
         ModalDriver driver([&](QWidget* dialog) {
             auto* rates = qobject_cast<moneta::frmRates*>(dialog);
             seen = rates != nullptr;
-            if (rates) rates->cmdCancel()->click();
-            else dialog->close();
+            if (rates)
+                rates->cmdCancel()->click();
+            else
+                dialog->close();
         });
         if (std::string(way) == "button") {
             ASSERT_TRUE(window->cmdRates()->isEnabled());

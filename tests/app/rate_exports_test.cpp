@@ -144,12 +144,11 @@ TEST_F(RateExportsTest, WithoutAPrinterTheReportBecomesAPdfWhoseLinesReadBack) {
     // The fixed formats: the blanks before the digits line the points up.
     // (pdftotext rebuilds the blanks from the glyphs' places and may join two; the
     // exact blanks of each row are checked on the printed lines.)
-    for (const char* row : {"Italian Lire\\.{20} +1,558\\.0000", "British Pounds\\.{18} +0\\.6500",
-                            "Greek Drachmas\\.{18} +240\\.4800",
-                            "Currency Exchange Rates Stored In Moneta",
-                            "Report Generated on : 14 March 2026 \\d\\d:\\d\\d:\\d\\d",
-                            "Rates current as of : 4 April 96",
-                            "Currency {17}Value Vs\\. 1 US Dollars", "_{52}"}) {
+    for (const char* row :
+         {"Italian Lire\\.{20} +1,558\\.0000", "British Pounds\\.{18} +0\\.6500",
+          "Greek Drachmas\\.{18} +240\\.4800", "Currency Exchange Rates Stored In Moneta",
+          "Report Generated on : 14 March 2026 \\d\\d:\\d\\d:\\d\\d",
+          "Rates current as of : 4 April 96", "Currency {17}Value Vs\\. 1 US Dollars", "_{52}"}) {
         EXPECT_TRUE(std::regex_search(text, std::regex(row))) << row << "\n" << text;
     }
 }
@@ -197,7 +196,8 @@ TEST_F(RateExportsTest, ReportFileHasTheLinesOfThePrintedReport) {
     openEditor();
     editor->cmdPrintReport()->click();
     editor->cmdCancel()->click();
-    ProgramRun run = RunMoneta({QStringLiteral("--report"), QString::fromStdString(pdfPath("cli.pdf"))});
+    ProgramRun run =
+        RunMoneta({QStringLiteral("--report"), QString::fromStdString(pdfPath("cli.pdf"))});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::vector<std::string> window = PdfTextLines(pdfPath("window.pdf"));
     std::vector<std::string> cli = PdfTextLines(pdfPath("cli.pdf"));
@@ -210,8 +210,8 @@ TEST_F(RateExportsTest, ReportFileHasTheLinesOfThePrintedReport) {
 }
 
 TEST_F(RateExportsTest, ReportToAnUnwritablePlaceIsRefused) {
-    ProgramRun run = RunMoneta({QStringLiteral("--report"),
-                         QString::fromStdString(winDir() + "/missing/r.pdf")});
+    ProgramRun run = RunMoneta(
+        {QStringLiteral("--report"), QString::fromStdString(winDir() + "/missing/r.pdf")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("cannot write the report"), std::string::npos) << run.err;
 }
@@ -243,15 +243,15 @@ TEST_F(RateExportsTest, SetRateSavesTheFileTheEditorsOkSaves) {
     // The command line on a copy of the same file, on the same day.
     qputenv("TAZU_WINDIR", QByteArray::fromStdString(cliDir));
     moneta::SetTodaySource({});
-    ProgramRun run = RunMoneta({QStringLiteral("--set-rate"), QStringLiteral("8"),
-                         QStringLiteral("110.25")});
+    ProgramRun run =
+        RunMoneta({QStringLiteral("--set-rate"), QStringLiteral("8"), QStringLiteral("110.25")});
     qputenv("TAZU_WINDIR", QByteArray::fromStdString(winDir()));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::string windowFile = FileText(iniPath());
     std::string cliFile = FileText(cliDir + "/moneta.ini");
     // Both saved today's date; the window's today is the test's.
-    const std::string cliDate = moneta::GetSetting(cliDir + "/moneta.ini", "Moneta",
-                                                   "Last Rate Change");
+    const std::string cliDate =
+        moneta::GetSetting(cliDir + "/moneta.ini", "Moneta", "Last Rate Change");
     windowFile.replace(windowFile.find("14 March 2026"), 13, cliDate);
     EXPECT_EQ(cliFile, windowFile);
 }

@@ -287,10 +287,10 @@ TEST_F(Program, CommandLineModesLoadNoGuiLibrary) {
     ASSERT_TRUE(platform.waitForFinished(10000));
     if (platform.readAllStandardOutput().contains("libQt6Gui"))
         GTEST_SKIP() << "the platform core still links the GUI libraries";
-    for (const char* gui : {"libQt6Gui", "libQt6Widgets", "libQt6PrintSupport", "libX11",
-                            "libxcb"}) {
+    for (const char* gui :
+         {"libQt6Gui", "libQt6Widgets", "libQt6PrintSupport", "libX11", "libxcb"}) {
         EXPECT_FALSE(needed.contains(QString::fromLatin1(gui))) << gui << "\n"
-                                                                  << needed.toStdString();
+                                                                << needed.toStdString();
     }
     ProgramRun run = RunProgram({"--export"});
     EXPECT_EQ(run.exitCode, 0) << run.err;

@@ -66,7 +66,7 @@ TEST_F(RateTableTest, RebasingOnBritishPoundsDividesEveryRate) {
     EXPECT_EQ(Currencies[1].Rate, 1);
     EXPECT_EQ(Format(Currencies[13].Rate, "#####0.0###", NumberSeparators{}), "1.5385");
     EXPECT_EQ(Format(Currencies[8].Rate, "#####0.0###", NumberSeparators{}), "164.6308");
-    EXPECT_DOUBLE_EQ(Currencies[8].Rate / Currencies[13].Rate, 107.01);  // ratios stay
+    EXPECT_DOUBLE_EQ(Currencies[8].Rate / Currencies[13].Rate, 107.01);   // ratios stay
     EXPECT_EQ(RawValue(iniPath(), "Moneta", "Relative Currency"), "13");  // memory only
 }
 

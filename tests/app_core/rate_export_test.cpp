@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,7 +23,8 @@ struct BandCase {
     const char* text;
 };
 
-class ReportRateTest : public moneta_test::CoreTest, public ::testing::WithParamInterface<BandCase> {};
+class ReportRateTest : public moneta_test::CoreTest,
+                       public ::testing::WithParamInterface<BandCase> {};
 
 TEST_P(ReportRateTest, FixedFormatByTheRatesSize) {
     std::string format;
@@ -70,8 +70,8 @@ TEST_F(ExportTest, ClipboardTextHasTwoLinesOfFifteenFields) {
 }
 
 TEST_F(ExportTest, ReportLinesTopToBottom) {
-    const std::vector<ReportLine> lines = ReportLines("US Dollars", "14 March 2026 10:00:00",
-                                                      "4 April 96");
+    const std::vector<ReportLine> lines =
+        ReportLines("US Dollars", "14 March 2026 10:00:00", "4 April 96");
     ASSERT_EQ(lines.size(), 31u);
     EXPECT_EQ(lines[0].text, "");
     EXPECT_EQ(lines[2].text, std::string(52, '_'));
@@ -81,8 +81,12 @@ TEST_F(ExportTest, ReportLinesTopToBottom) {
     EXPECT_EQ(lines[6].text, "Report Generated on : 14 March 2026 10:00:00");
     EXPECT_EQ(lines[7].text, "Rates current as of : 4 April 96");
     EXPECT_EQ(lines[10].text, "Currency                 Value Vs. 1 US Dollars");
-    EXPECT_EQ(lines[13].text, "Australian Dollars.............. " "     1.2800");
-    EXPECT_EQ(lines[26].text, "US Dollars...................... " "     1.0000");
+    EXPECT_EQ(lines[13].text,
+              "Australian Dollars.............. "
+              "     1.2800");
+    EXPECT_EQ(lines[26].text,
+              "US Dollars...................... "
+              "     1.0000");
     EXPECT_EQ(lines[27].text, std::string(52, '_'));
     EXPECT_EQ(lines[30].text, "");
 }
@@ -94,7 +98,8 @@ TEST_F(ExportTest, NameLongerThanTheDotsGetsNone) {
 }
 
 TEST_F(ExportTest, PdfHoldsEveryLineAsText) {
-    std::vector<ReportLine> lines = {{"plain (with) back\\slash", false}, {"bold", true},
+    std::vector<ReportLine> lines = {{"plain (with) back\\slash", false},
+                                     {"bold", true},
                                      {"Caf\xC3\xA9 \xE2\x82\xAC \xE4\xB8\xAD", false}};
     const std::string pdf = TextPdf(lines, kReportIndent);
     EXPECT_EQ(pdf.substr(0, 8), "%PDF-1.4");

@@ -19,7 +19,8 @@ struct Outcome {
     std::string err;
 };
 
-Outcome RunProgram(const std::string& program, const QStringList& args, const QProcessEnvironment& env) {
+Outcome RunProgram(const std::string& program, const QStringList& args,
+                   const QProcessEnvironment& env) {
     QProcess process;
     process.setProcessEnvironment(env);
     process.start(QString::fromStdString(program), args);
@@ -41,10 +42,10 @@ class InstalledProgram : public ::testing::Test {
         std::string pattern = (fs::temp_directory_path() / "moneta-prefix-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         prefix_ = new fs::path(pattern);
-        const Outcome install = RunProgram(MONETA_CMAKE_COMMAND,
-                                    {"--install", MONETA_BUILD_DIR, "--prefix",
-                                     QString::fromStdString(prefix_->string())},
-                                    QProcessEnvironment::systemEnvironment());
+        const Outcome install = RunProgram(
+            MONETA_CMAKE_COMMAND,
+            {"--install", MONETA_BUILD_DIR, "--prefix", QString::fromStdString(prefix_->string())},
+            QProcessEnvironment::systemEnvironment());
         installed_ = install.exitCode == 0;
         installLog_ = new std::string(install.out + install.err);
     }
@@ -97,8 +98,8 @@ TEST_F(InstalledProgram, HelpFolderHoldsEveryPage) {
         if (!entry.is_regular_file()) continue;
         ++pages;
         const fs::path page = fs::relative(entry.path(), source);
-        EXPECT_TRUE(fs::is_regular_file(At(std::string(MONETA_INSTALL_DATADIR) + "/moneta/help") /
-                                        page))
+        EXPECT_TRUE(
+            fs::is_regular_file(At(std::string(MONETA_INSTALL_DATADIR) + "/moneta/help") / page))
             << page;
     }
     EXPECT_GT(pages, 0);
