@@ -1,6 +1,7 @@
 #include "app/rates/frm_rates.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -289,6 +290,7 @@ void frmRates::OnPrint() {
     std::optional<std::string> path =
         AskSaveFileName(this, "Save Report as PDF", start, "PDF files (*.pdf)");
     if (!path) return;
+    if (QFileInfo(QString::fromStdString(*path)).suffix().isEmpty()) *path += ".pdf";
     if (const std::string error = SaveReportPdf(report, *path); !error.empty())
         ShowMessage(std::string(kPrintErrorMessage) + "\n\n" + error, kPrintErrorTitle, MB_OK);
 }

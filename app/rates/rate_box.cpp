@@ -1,7 +1,9 @@
 #include "app/rates/rate_box.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPalette>
 
 namespace moneta {
 
@@ -12,6 +14,11 @@ RateBox::RateBox(int slot, QWidget* parent) : AmountBox(parent), slot_(slot) {
 void RateBox::setLocked(bool locked) {
     locked_ = locked;
     setReadOnly(locked);  // nothing can be pasted or dropped into it either
+    // Drawn on the window's colour, so it shows at a glance that it cannot be typed into.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, locked ? colours.color(QPalette::Window)
+                                            : QApplication::palette(this).color(QPalette::Base));
+    setPalette(colours);
 }
 
 void RateBox::keyPressEvent(QKeyEvent* event) {
