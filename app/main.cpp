@@ -1,6 +1,6 @@
 // moneta: the currency converter. With a command-line option it works on
 // standard output and needs no display; otherwise it loads its window library
-// and opens the main window, once per desktop session.
+// and opens the main window.
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/cli/command_line.h"
-#include "app/window_main.h"
+#include "app/window_entry.h"
 #include "platform/windir.h"
 
 namespace {
@@ -23,34 +23,38 @@ bool SeemsToHaveADisplay() {
     return false;
 }
 
-// Beside the program in the build, in the private library folder once installed.
-WindowMainFunction LoadWindowMain() {
+// Loads the window library (beside the program in the build, in the private
+// library folder once installed) and runs its entry; 1 when it cannot be loaded.
+int RunWindow(int argc, char** argv) {
     const std::string here = ProgramDirectory() + "/";
     std::string why;
-    for (const std::string& path :
-         {here + MONETA_WINDOW_LIBRARY, here + MONETA_PRIVATE_LIB_DIR "/" MONETA_WINDOW_LIBRARY}) {
-        void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
+    for (const std::string& path : {here + kMonetaWindowLibrary,
+                                    here + MONETA_PRIVATE_LIB_DIR "/" + kMonetaWindowLibrary}) {
+        void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!library) {
             why += std::string("\n  ") + dlerror();
             continue;
         }
-        if (void* entry = dlsym(library, kWindowMainName))
-            return reinterpret_cast<WindowMainFunction>(entry);
-        why += "\n  " + path + ": no " + kWindowMainName;
+        auto entry =
+            reinterpret_cast<decltype(&MonetaWindowMain)>(dlsym(library, kMonetaWindowEntry));
+        if (!entry) {
+            std::fprintf(stderr, "moneta: %s lacks %s\n", path.c_str(), kMonetaWindowEntry);
+            return 1;
+        }
+        return entry(argc, argv);  // the library stays loaded until the program ends
     }
-    std::fprintf(stderr, "moneta: cannot load the window library:%s\n", why.c_str());
-    return nullptr;
+    std::fprintf(stderr, "moneta: cannot load the window:%s\n", why.c_str());
+    return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Before any window library: scripts and machines without a display must not need one.
+    // Scripts and machines without a display must not need one, nor its libraries.
     if (auto rc = RunCommandLine(argc, argv)) return *rc;
     if (!SeemsToHaveADisplay()) {
         std::fputs(kNoDisplayMessage, stderr);
         return 2;
     }
-    WindowMainFunction windowMain = LoadWindowMain();
-    return windowMain ? windowMain(argc, argv) : 1;
+    return RunWindow(argc, argv);
 }

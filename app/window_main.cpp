@@ -1,13 +1,13 @@
-// The window half of moneta, in a library of its own so that the command-line
-// modes start without loading the GUI libraries at all.
-#include "app/window_main.h"
-
+// The window of moneta, in a library of its own that the program loads only when
+// no command-line mode was asked for: opens the main window, once per desktop
+// session.
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/main_window/frm_moneta.h"
 #include "app/services/single_instance.h"
+#include "app/window_entry.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ void FatalToUsage(QtMsgType type, const QMessageLogContext& context, const QStri
 
 }  // namespace
 
-extern "C" MONETA_WINDOW_EXPORT int MonetaWindowMain(int argc, char** argv) {
+extern "C" __attribute__((visibility("default"))) int MonetaWindowMain(int argc, char** argv) {
     QtMessageHandler previous = qInstallMessageHandler(FatalToUsage);
     QApplication app(argc, argv);
     qInstallMessageHandler(previous);
