@@ -164,7 +164,8 @@ DWORD CopyList(const std::vector<std::string>& names, char* buffer, DWORD size) 
     size_t pos = 0;
     for (const std::string& name : names) {
         if (pos + name.size() + 1 > size - 1) {
-            size_t room = size - 2 - pos;
+            // The names before may already fill the buffer up to its last byte.
+            size_t room = pos < size - 2 ? size - 2 - pos : 0;
             std::memcpy(buffer + pos, name.data(), room);
             buffer[size - 2] = buffer[size - 1] = '\0';
             return size - 2;

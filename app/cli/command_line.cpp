@@ -98,7 +98,9 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
             o.help = true;
         } else if (IsOption(arg, "--convert")) {
             if (!TakeValue(argc, argv, i, "--convert", value)) return "--convert needs an AMOUNT";
-            if (!StrictNumber(value)) return "'" + value + "' is not a number";
+            // A number beyond the range is an overflow of the conversion, not a usage error.
+            if (ReadStrictNumber(value, UserSeparators()).status == NumberRead::kNoNumber)
+                return "'" + value + "' is not a number";
             o.convert = true;
             o.amount = value;
         } else if (IsOption(arg, "--base")) {

@@ -1,8 +1,10 @@
 #include "app/core/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 #include "app/core/decimal_digits.h"
 
@@ -83,23 +85,76 @@ Scanned ScanNumber(std::string_view text, std::string_view decimals) {
     return s;
 }
 
-std::optional<double> Convert(const Scanned& s) {
-    if (!s.hasDigits) return std::nullopt;
+// The significant digits of the largest double as we print it, at power ten 308.
+constexpr std::string_view kLargestShownDigits = "179769313486232";
+constexpr long kLargestShownPower = 308;
+
+// The exponent of a normalised text ("e-12"), saturated far beyond any double's.
+long ExponentOf(std::string_view text) {
+    size_t e = text.find('e');
+    if (e == std::string_view::npos) return 0;
+    bool negative = e + 1 < text.size() && text[e + 1] == '-';
+    long value = 0;
+    for (char c : text.substr(e + 1))
+        if (IsDigit(c)) value = std::min(value * 10 + (c - '0'), 100000L);
+    return negative ? -value : value;
+}
+
+// Whether a normalised text (beyond the range of doubles) lies between the
+// largest double and the text we print for it, which rounds it up.
+bool IsLargestShown(std::string_view text) {
+    if (!text.empty() && text[0] == '-') text.remove_prefix(1);
+    std::string_view mantissa = text.substr(0, text.find('e'));
+    size_t point = mantissa.find('.');
+    long integerDigits =
+        static_cast<long>(point == std::string_view::npos ? mantissa.size() : point);
+    std::string digits;
+    long leadingZeros = 0;
+    for (char c : mantissa) {
+        if (!IsDigit(c)) continue;
+        if (digits.empty() && c == '0') {
+            ++leadingZeros;
+            continue;
+        }
+        digits += c;
+    }
+    if (digits.empty()) return false;
+    while (digits.back() == '0') digits.pop_back();
+    long power = integerDigits - 1 - leadingZeros + ExponentOf(text);
+    if (power != kLargestShownPower) return false;
+    std::string limit(kLargestShownDigits);
+    size_t width = std::max(digits.size(), limit.size());
+    digits.resize(width, '0');
+    limit.resize(width, '0');
+    return digits <= limit;
+}
+
+NumberReading Convert(const Scanned& s) {
+    if (!s.hasDigits) return {};
     std::string_view text = s.normalised;
     double value = 0;
     auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc() || !std::isfinite(value)) return std::nullopt;
-    return value;
+    if (result.ec == std::errc() && std::isfinite(value)) return {NumberRead::kNumber, value};
+    if (result.ec == std::errc::result_out_of_range && IsLargestShown(text)) {
+        double largest = std::numeric_limits<double>::max();
+        return {NumberRead::kNumber, text[0] == '-' ? -largest : largest};
+    }
+    return {NumberRead::kOverflow, 0};
 }
 
-// The number text holds, with nothing but blanks around it; nullopt for any other text.
-std::optional<double> WholeNumber(std::string_view text, std::string_view decimals) {
+// The number text holds, with nothing but blanks around it; kNoNumber for any other text.
+NumberReading WholeNumber(std::string_view text, std::string_view decimals) {
     size_t end = text.size();
     while (end > 0 && IsBlank(text[end - 1])) --end;
     text = text.substr(0, end);
     Scanned s = ScanNumber(text, decimals);
-    if (s.consumed != text.size()) return std::nullopt;
+    if (s.consumed != text.size()) return {};
     return Convert(s);
+}
+
+std::optional<double> OnlyNumber(const NumberReading& reading) {
+    if (reading.status != NumberRead::kNumber) return std::nullopt;
+    return reading.value;
 }
 
 }  // namespace
@@ -125,9 +180,13 @@ std::string Str(double value) {
     return (negative ? "-" : " ") + body;
 }
 
-double LeadingNumber(std::string_view text, char decimal) {
+NumberReading ReadLeadingNumber(std::string_view text, char decimal) {
     const char decimals[] = {decimal, '.'};
-    return Convert(ScanNumber(text, {decimals, 2})).value_or(0.0);
+    return Convert(ScanNumber(text, {decimals, 2}));
+}
+
+double LeadingNumber(std::string_view text, char decimal) {
+    return ReadLeadingNumber(text, decimal).value;
 }
 
 double LeadingNumber(std::string_view text) {
@@ -151,9 +210,13 @@ int LeadingInteger(std::string_view text) {
     return static_cast<int>(value);
 }
 
-std::optional<double> StrictNumber(std::string_view text, const NumberSeparators& seps) {
+NumberReading ReadStrictNumber(std::string_view text, const NumberSeparators& seps) {
     const char decimals[] = {seps.cDecimal, '.'};
     return WholeNumber(text, {decimals, seps.cThousand == '.' ? 1u : 2u});
+}
+
+std::optional<double> StrictNumber(std::string_view text, const NumberSeparators& seps) {
+    return OnlyNumber(ReadStrictNumber(text, seps));
 }
 
 std::optional<double> StrictNumber(std::string_view text) {
@@ -162,7 +225,7 @@ std::optional<double> StrictNumber(std::string_view text) {
 
 std::optional<double> StoredNumber(std::string_view text) {
     const char decimals[] = {UserSeparators().cDecimal, '.', ','};
-    return WholeNumber(text, {decimals, 3});
+    return OnlyNumber(WholeNumber(text, {decimals, 3}));
 }
 
 }  // namespace moneta

@@ -27,11 +27,14 @@ RecalcResult Recalculate(std::string_view amountText, int base, std::string_view
     if (!(baseRate > 0)) return RecalcResult::kZeroBaseRate;
     // Beyond the range of doubles there is no amount to show; such a statement
     // stops with an overflow, and the conversion goes on with the next one.
-    double factor = LeadingNumber(amountText, seps.cDecimal) / baseRate;
+    NumberReading amount = ReadLeadingNumber(amountText, seps.cDecimal);
+    if (amount.status == NumberRead::kOverflow) return RecalcResult::kAmountOverflow;
+    double factor = amount.value / baseRate;
     if (!std::isfinite(factor)) return RecalcResult::kFactorOverflow;
     RecalcResult result = RecalcResult::kDone;
     for (int i = 0; i < kCurrencyCount; ++i) {
-        if (!std::isfinite(RoundRate4(factor * Currencies[i].Rate))) {
+        double converted = RoundRate4(factor * Currencies[i].Rate);
+        if (!std::isfinite(converted) || FormatOverflows(converted, displayFormat)) {
             result = RecalcResult::kRowOverflow;
             continue;
         }
@@ -44,6 +47,7 @@ std::string RecalcErrorText(RecalcResult result) {
     // The conversion's statements are numbered in their order: base, check,
     // amount, factor, captions.
     int line = 0;
+    if (result == RecalcResult::kAmountOverflow) line = 3;
     if (result == RecalcResult::kFactorOverflow) line = 4;
     if (result == RecalcResult::kRowOverflow) line = 5;
     if (line == 0) return {};

@@ -162,6 +162,7 @@ void frmMoneta::Recalculate() {
         case RecalcResult::kZeroBaseRate:
             ShowMessage(kZeroRateMessage, kZeroRateTitle, MB_ICONINFORMATION);
             return;
+        case RecalcResult::kAmountOverflow:
         case RecalcResult::kFactorOverflow:
             break;
         case RecalcResult::kBadBase:

@@ -143,6 +143,34 @@ TEST_F(ProfileTest, KeyListCutEndsInTwoNuls) {
     EXPECT_EQ(std::string(buffer, 9), "alpha\0b\0\0"s);
 }
 
+// A list whose first names fill the buffer to its last byte, with more names to
+// come, is cut there: the names that fit and the closing NULs, nothing beyond.
+TEST_F(ProfileTest, ListThatExactlyFillsTheBufferIsCutSafely) {
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* section;  // nullptr: the section names
+        DWORD size;
+        std::string expected;  // the buffer's bytes
+    } cases[] = {
+        {"sections", "[ab]\n[c]\n", nullptr, 4, "ab\0\0"s},
+        {"keys", "[s]\nab=1\nc=2\n", "s", 4, "ab\0\0"s},
+        {"three sections", "[a]\n[b]\n[c]\n", nullptr, 5, "a\0b\0\0"s},
+        {"long second key", "[s]\nab=1\ncdefgh=2\n", "s", 4, "ab\0\0"s},
+        {"two-byte buffer", "[ab]\n[c]\n", nullptr, 2, "\0\0"s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(c.file);
+        std::string buffer(c.size + 8, 'x');
+        DWORD n =
+            GetPrivateProfileString(c.section, nullptr, "", buffer.data(), c.size, file_.c_str());
+        EXPECT_EQ(n, c.size - 2);
+        EXPECT_EQ(buffer.substr(0, c.size), c.expected);
+        EXPECT_EQ(buffer.substr(c.size), std::string(8, 'x'));  // nothing written past the end
+    }
+}
+
 TEST_F(ProfileTest, KeyListOfMissingSectionIsEmpty) {
     Put("[S]\na=1\n");
     char buffer[4] = {'x', 'x', 'x', 'x'};
