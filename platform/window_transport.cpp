@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -142,12 +143,25 @@ ConnectionPtr AddConnection(int fd, pid_t peer) {
     return connection;
 }
 
+// The process at the other end of a connection when it runs as this user; 0 for
+// anybody else, whose connection must not carry a single frame.
+pid_t OwnUsersPeer(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || size != sizeof peer) return 0;
+    return peer.uid == geteuid() && peer.pid > 0 ? peer.pid : 0;
+}
+
 void AcceptPending() {
     for (;;) {
         int fd = accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR) continue;
             return;
+        }
+        if (OwnUsersPeer(fd) == 0) {
+            close(fd);
+            continue;
         }
         AddConnection(fd, 0);
     }
@@ -184,16 +198,23 @@ bool Enqueue(const ConnectionPtr& connection, const Frame& frame) {
     return connection->fd >= 0;
 }
 
+// Only a socket of this user, answered by a process of this user, is the process
+// we mean: anything else at its name is somebody's attempt to read or answer our
+// messages.
 ConnectionPtr Connect(pid_t pid) {
     sockaddr_un address;
-    if (!FillAddress(SocketPath(pid), address)) return nullptr;
+    const std::string path = SocketPath(pid);
+    if (!FillAddress(path, address)) return nullptr;
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode) || st.st_uid != geteuid())
+        return nullptr;
     int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
     if (fd < 0) return nullptr;
     int rc;
     do {
         rc = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
     } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
+    if (rc != 0 || OwnUsersPeer(fd) != pid) {
         close(fd);
         return nullptr;
     }
@@ -336,8 +357,9 @@ bool EnsureTransport() {
     int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
     unlink(path.c_str());  // left by an earlier process with our pid
+    // Connecting needs write permission on the socket: only this user gets it.
     if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(fd, 64) != 0) {
+        chmod(path.c_str(), 0600) != 0 || listen(fd, 64) != 0) {
         std::fprintf(stderr, "tazu: cannot listen on %s: %s\n", path.c_str(), std::strerror(errno));
         close(fd);
         return false;
