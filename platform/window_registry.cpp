@@ -101,7 +101,7 @@ void ForgetWindow(HWND hwnd) {
 // state on every message.
 pid_t DeliveryOwner(HWND hwnd) {
     pid_t owner = SessionNameClaimant(kHandleTable, hwnd);
-    if (owner == 0 || owner == getpid()) return 0;
+    if (owner == 0 || owner == getpid() || IsUnresponsive(owner)) return 0;
     if (IsConnectedTo(owner)) return owner;
     return IsSessionProcessAlive(owner) ? owner : 0;
 }
@@ -198,7 +198,7 @@ BOOL IsWindow(HWND hwnd) {
     if (hwnd == 0) return FALSE;
     if (FindOwnWindow(hwnd)) return TRUE;
     pid_t owner = SessionNameOwner(kHandleTable, hwnd);
-    return owner != 0 && owner != getpid();
+    return owner != 0 && owner != getpid() && !IsUnresponsive(owner);
 }
 
 HWND GetParent(HWND hwnd) {
@@ -278,6 +278,10 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     pid_t owner = DeliveryOwner(hwnd);
     if (owner == 0) return 0;
     return RemoteSend(owner, hwnd, msg, wParam, lParam);
+}
+
+DWORD SetSendTimeout(DWORD timeoutMs) {
+    return SetRemoteSendTimeout(timeoutMs);
 }
 
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

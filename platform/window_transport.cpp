@@ -2,7 +2,14 @@
 //
 // What a frame does on arrival is in one table: posts are queued, sends and
 // shows are served at once and answered on the connection they came in on,
-// replies complete the send waiting for them. Sockets are non-blocking; what
+// replies complete the send waiting for them, probes are answered at once.
+//
+// A send waits for its reply as long as the peer shows signs of life: while it
+// waits it probes the peer, which answers from whatever loop it runs, so a peer
+// busy serving a long request is waited for, and one that is stopped or stuck
+// (silent for the whole bound, 30 seconds unless the process asks otherwise)
+// counts as gone: the send answers 0 and its windows are gone for this process
+// until it is heard from again. Sockets are non-blocking; what
 // cannot be written at once waits in the connection's outbox, in order.
 #include "platform/window_transport.h"
 
@@ -23,6 +30,8 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/session.h"
@@ -33,7 +42,15 @@
 namespace plat {
 namespace {
 
-enum class Kind : uint8_t { Post = 1, Send = 2, Reply = 3, Show = 4, Started = 5 };
+enum class Kind : uint8_t {
+    Post = 1,
+    Send = 2,
+    Reply = 3,
+    Show = 4,
+    Started = 5,
+    Probe = 6,
+    Alive = 7
+};
 
 /// One packet on the wire. value carries lParam, the answer, a show command or a token.
 struct Frame {
@@ -50,7 +67,8 @@ static_assert(sizeof(Frame) == 20);
 
 struct Connection {
     int fd = -1;
-    pid_t peer = 0;  // set for our outgoing connections
+    pid_t peer = 0;    // set for our outgoing connections
+    pid_t remote = 0;  // the process at the other end (both directions)
     std::deque<Frame> outbox;
     QPointer<QSocketNotifier> readNotifier;
     QPointer<QSocketNotifier> writeNotifier;
@@ -72,6 +90,11 @@ std::map<pid_t, ConnectionPtr> outgoing;
 std::map<uint32_t, PendingSend> pendingSends;
 std::map<uint32_t, HWND> startedWindows;
 uint32_t nextSeq = 0;
+
+constexpr DWORD kDefaultSendTimeoutMs = 30000;
+DWORD sendTimeoutMs = kDefaultSendTimeoutMs;
+std::map<pid_t, int64_t> lastHeard;  // when each peer last sent us any frame
+std::set<pid_t> unresponsive;        // peers that let a send's bound pass in silence
 
 std::string SocketPath(pid_t pid) {
     return SessionDirectory() + "/" + std::to_string(pid) + ".sock";
@@ -159,11 +182,12 @@ void AcceptPending() {
             if (errno == EINTR) continue;
             return;
         }
-        if (OwnUsersPeer(fd) == 0) {
+        pid_t remote = OwnUsersPeer(fd);
+        if (remote == 0) {
             close(fd);
             continue;
         }
-        AddConnection(fd, 0);
+        AddConnection(fd, 0)->remote = remote;
     }
 }
 
@@ -220,7 +244,9 @@ ConnectionPtr Connect(pid_t pid) {
     }
     int flags = fcntl(fd, F_GETFL);
     fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-    return AddConnection(fd, pid);
+    ConnectionPtr connection = AddConnection(fd, pid);
+    connection->remote = pid;
+    return connection;
 }
 
 ConnectionPtr ConnectionTo(pid_t pid) {
@@ -234,7 +260,7 @@ ConnectionPtr ConnectionTo(pid_t pid) {
 /// Delivers a frame to pid over our connection, reconnecting once if the cached
 /// one turned out to be dead (the peer restarted under the same pid).
 ConnectionPtr Deliver(pid_t pid, const Frame& frame) {
-    if (!EnsureTransport()) return nullptr;
+    if (!EnsureTransport() || unresponsive.count(pid)) return nullptr;
     for (int attempt = 0; attempt < 2; ++attempt) {
         ConnectionPtr connection = ConnectionTo(pid);
         if (!connection) return nullptr;
@@ -279,13 +305,22 @@ void OnStarted(const ConnectionPtr&, const Frame& frame) {
     WakeWaitingLoops();
 }
 
+void OnProbe(const ConnectionPtr& connection, const Frame& frame) {
+    Frame alive{Kind::Alive};
+    alive.seq = frame.seq;
+    Enqueue(connection, alive);
+}
+
+void OnAlive(const ConnectionPtr&, const Frame&) {}  // arriving was all it had to do
+
 struct FrameHandler {
     Kind kind;
     void (*serve)(const ConnectionPtr&, const Frame&);
 };
 constexpr FrameHandler kHandlers[] = {
-    {Kind::Post, OnPost}, {Kind::Send, OnSend},       {Kind::Reply, OnReply},
-    {Kind::Show, OnShow}, {Kind::Started, OnStarted},
+    {Kind::Post, OnPost},   {Kind::Send, OnSend},       {Kind::Reply, OnReply},
+    {Kind::Show, OnShow},   {Kind::Started, OnStarted}, {Kind::Probe, OnProbe},
+    {Kind::Alive, OnAlive},
 };
 
 void Serve(const ConnectionPtr& connection, const Frame& frame) {
@@ -302,7 +337,13 @@ void ServeConnection(const ConnectionPtr& connection) {
         if (got < 0 && errno == EINTR) continue;
         if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
         if (got <= 0) return CloseConnection(connection);
-        if (got == ssize_t(sizeof frame)) Serve(connection, frame);
+        if (got != ssize_t(sizeof frame)) continue;
+        if (connection->remote != 0) {
+            lastHeard[connection->remote] = MonotonicMs();
+            // A peer given up on that talks to us again is back.
+            if (connection->peer == 0) unresponsive.erase(connection->remote);
+        }
+        Serve(connection, frame);
     }
 }
 
@@ -320,7 +361,17 @@ LRESULT SignExtend(int32_t value) {
     return LRESULT(value);
 }
 
-/// Waits for an answer to a request frame; 0 when the peer cannot be reached.
+void GiveUpOn(pid_t pid, DWORD silentMs) {
+    std::fprintf(stderr,
+                 "tazu: process %d gave no sign of life for %u ms; its windows count as gone\n",
+                 int(pid), unsigned(silentMs));
+    unresponsive.insert(pid);
+    auto found = outgoing.find(pid);
+    if (found != outgoing.end()) CloseConnection(found->second);  // answers its sends with 0
+}
+
+/// Waits for an answer to a request frame while the peer shows signs of life;
+/// 0 when the peer cannot be reached, goes away or stays silent for the bound.
 int32_t Request(pid_t pid, Frame frame) {
     frame.seq = ++nextSeq;
     ConnectionPtr connection = Deliver(pid, frame);
@@ -328,9 +379,28 @@ int32_t Request(pid_t pid, Frame frame) {
     PendingSend& pending = pendingSends[frame.seq];
     pending.connection = connection;
     if (connection->fd < 0) pending.done = true;
-    uint32_t seq = frame.seq;
-    ServeUntil([seq] { return pendingSends[seq].done; }, -1);
-    int32_t result = pendingSends[seq].result;
+    const uint32_t seq = frame.seq;
+    const int64_t bound = sendTimeoutMs;
+    const int64_t probeEvery = std::clamp<int64_t>(bound / 4, 10, 1000);
+    const int64_t started = MonotonicMs();
+    int64_t probed = started;
+    auto done = [seq] { return pendingSends[seq].done; };
+    while (!done()) {
+        int64_t now = MonotonicMs();
+        int64_t heard = std::max(started, lastHeard[pid]);
+        if (now - heard >= bound) {
+            GiveUpOn(pid, DWORD(now - heard));
+            break;
+        }
+        if (now - std::max(heard, probed) >= probeEvery) {
+            Frame probe{Kind::Probe};
+            probe.seq = seq;
+            Enqueue(connection, probe);
+            probed = now;
+        }
+        ServeUntil(done, int(std::min(probeEvery, bound - (now - heard))));
+    }
+    int32_t result = pendingSends[seq].done ? pendingSends[seq].result : 0;
     pendingSends.erase(seq);
     return result;
 }
@@ -369,6 +439,14 @@ bool EnsureTransport() {
     listenPid = getpid();
     AttachListenNotifier();
     return true;
+}
+
+DWORD SetRemoteSendTimeout(DWORD ms) {
+    return std::exchange(sendTimeoutMs, ms == 0 ? kDefaultSendTimeoutMs : ms);
+}
+
+bool IsUnresponsive(pid_t pid) {
+    return unresponsive.count(pid) != 0;
 }
 
 bool IsConnectedTo(pid_t pid) {
