@@ -3,12 +3,14 @@
 // numbers) within the buffer it is given; a write must read back.
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,10 +32,15 @@ const std::string& ScratchFile() {
     return path;
 }
 
+// Each input gets a modification time of its own, long past, so the reads of one
+// input share one parse (a file changed just now is read again on every call).
 void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
+    static time_t stamp = 1000000;
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) std::abort();
     if (size && write(fd, data, size) != ssize_t(size)) std::abort();
+    timespec times[2] = {{++stamp, 0}, {stamp, 0}};
+    futimens(fd, times);
     close(fd);
 }
 
