@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,8 +24,9 @@ namespace {
 // The fuzzer's input file lives in a directory of its own, made once.
 const std::string& ScratchFile() {
     static const std::string path = [] {
-        char pattern[] = "/tmp/fuzz-profile-XXXXXX";
-        const char* dir = mkdtemp(pattern);
+        std::string pattern =
+            std::filesystem::temp_directory_path().string() + "/fuzz-profile-XXXXXX";
+        const char* dir = mkdtemp(pattern.data());
         if (!dir) std::abort();
         setenv("TAZU_WINDIR", dir, 1);
         return std::string(dir) + "/fuzz.ini";
