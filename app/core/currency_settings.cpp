@@ -8,6 +8,7 @@
 #include "app/core/message_service.h"
 #include "app/core/number_format.h"
 #include "app/core/number_text.h"
+#include "app/core/relative_currency.h"
 #include "app/core/settings_file.h"
 #include "platform/messagebox.h"
 #include "platform/profile.h"
@@ -107,7 +108,10 @@ bool StartUp() {
     if (firstStart) WriteDefaultFile(IniFile, FileExists(IniFile));
     // When the file could not be made (no room, no rights, a folder in its
     // place), loading it would empty the table the defaults just filled.
-    if (FileExists(IniFile)) LoadCurrencies(IniFile);
+    if (FileExists(IniFile)) {
+        LoadCurrencies(IniFile);
+        RelativeCurrency = StoredRelativeCurrency(IniFile);
+    }
     return firstStart;
 }
 

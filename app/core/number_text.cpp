@@ -12,8 +12,7 @@ namespace moneta {
 
 namespace {
 
-// The old platform shows up to 15 significant digits of a double.
-constexpr int kSignificantDigits = 15;
+constexpr int kSignificantDigits = kShownSignificantDigits;
 
 std::string ExponentText(const ShortestDigits& s, char decimal) {
     std::string out(1, s.digits[0]);
@@ -85,43 +84,37 @@ Scanned ScanNumber(std::string_view text, std::string_view decimals) {
     return s;
 }
 
-// The significant digits of the largest double as we print it, at power ten 308.
-constexpr std::string_view kLargestShownDigits = "179769313486232";
-constexpr long kLargestShownPower = 308;
-
-// The exponent of a normalised text ("e-12"), saturated far beyond any double's.
-long ExponentOf(std::string_view text) {
+// The power of ten of the first significant digit of a normalised number text
+// (digits, one '.', an optional exponent); saturates far beyond any double.
+long long LeadingPower(std::string_view text) {
     size_t e = text.find('e');
-    if (e == std::string_view::npos) return 0;
-    bool negative = e + 1 < text.size() && text[e + 1] == '-';
-    long value = 0;
-    for (char c : text.substr(e + 1))
-        if (IsDigit(c)) value = std::min(value * 10 + (c - '0'), 100000L);
-    return negative ? -value : value;
+    std::string_view mantissa = text.substr(0, e);
+    long long power = 0;
+    if (e != std::string_view::npos) {
+        for (char c : text.substr(e + 1))
+            if (IsDigit(c) && power < 100000) power = power * 10 + (c - '0');
+        if (text.substr(e + 1).find('-') != std::string_view::npos) power = -power;
+    }
+    size_t point = mantissa.find('.');
+    if (point == std::string_view::npos) point = mantissa.size();
+    size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos) return LLONG_MIN;
+    return power + (first < point ? static_cast<long long>(point - first) - 1
+                                  : -static_cast<long long>(first - point));
 }
 
-// Whether a normalised text (beyond the range of doubles) lies between the
-// largest double and the text we print for it, which rounds it up.
+// The significant digits of the largest double as we print it, at power ten 308.
+constexpr std::string_view kLargestShownDigits = "179769313486232";
+constexpr long long kLargestShownPower = 308;
+
+// Whether an unsigned normalised text (beyond the range of doubles) lies between
+// the largest double and the text we print for it, which rounds it up.
 bool IsLargestShown(std::string_view text) {
-    if (!text.empty() && text[0] == '-') text.remove_prefix(1);
-    std::string_view mantissa = text.substr(0, text.find('e'));
-    size_t point = mantissa.find('.');
-    long integerDigits =
-        static_cast<long>(point == std::string_view::npos ? mantissa.size() : point);
+    if (LeadingPower(text) != kLargestShownPower) return false;
     std::string digits;
-    long leadingZeros = 0;
-    for (char c : mantissa) {
-        if (!IsDigit(c)) continue;
-        if (digits.empty() && c == '0') {
-            ++leadingZeros;
-            continue;
-        }
-        digits += c;
-    }
-    if (digits.empty()) return false;
-    while (digits.back() == '0') digits.pop_back();
-    long power = integerDigits - 1 - leadingZeros + ExponentOf(text);
-    if (power != kLargestShownPower) return false;
+    for (char c : text.substr(0, text.find('e')))
+        if (IsDigit(c) && (c != '0' || !digits.empty())) digits += c;
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
     std::string limit(kLargestShownDigits);
     size_t width = std::max(digits.size(), limit.size());
     digits.resize(width, '0');
@@ -135,11 +128,25 @@ NumberReading Convert(const Scanned& s) {
     double value = 0;
     auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     if (result.ec == std::errc() && std::isfinite(value)) return {NumberRead::kNumber, value};
-    if (result.ec == std::errc::result_out_of_range && IsLargestShown(text)) {
+    const bool negative = !text.empty() && text[0] == '-';
+    if (result.ec == std::errc::result_out_of_range &&
+        IsLargestShown(negative ? text.substr(1) : text)) {
         double largest = std::numeric_limits<double>::max();
-        return {NumberRead::kNumber, text[0] == '-' ? -largest : largest};
+        return {NumberRead::kNumber, negative ? -largest : largest};
     }
     return {NumberRead::kOverflow, 0};
+}
+
+// The value of a scanned number; a number too large for a double gives an
+// infinity of its sign, one too small gives 0.
+std::optional<double> ConvertInRange(const Scanned& s) {
+    NumberReading reading = Convert(s);
+    if (reading.status == NumberRead::kNoNumber) return std::nullopt;
+    if (reading.status == NumberRead::kNumber) return reading.value;
+    std::string_view text = s.normalised;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (LeadingPower(negative ? text.substr(1) : text) < 0) return negative ? -0.0 : 0.0;
+    return negative ? -HUGE_VAL : HUGE_VAL;
 }
 
 // The number text holds, with nothing but blanks around it; kNoNumber for any other text.
@@ -186,7 +193,16 @@ NumberReading ReadLeadingNumber(std::string_view text, char decimal) {
 }
 
 double LeadingNumber(std::string_view text, char decimal) {
-    return ReadLeadingNumber(text, decimal).value;
+    const char decimals[] = {decimal, '.'};
+    return ConvertInRange(ScanNumber(text, {decimals, 2})).value_or(0.0);
+}
+
+bool IsNumberText(std::string_view text, const NumberSeparators& seps) {
+    const char decimals[] = {seps.cDecimal, '.'};
+    size_t end = text.size();
+    while (end > 0 && IsBlank(text[end - 1])) --end;
+    Scanned s = ScanNumber(text.substr(0, end), {decimals, seps.cThousand == '.' ? 1u : 2u});
+    return s.hasDigits && s.consumed == end;
 }
 
 double LeadingNumber(std::string_view text) {

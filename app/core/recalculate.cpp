@@ -26,9 +26,11 @@ RecalcResult Recalculate(std::string_view amountText, int base, std::string_view
     double baseRate = Currencies[base].Rate;
     if (!(baseRate > 0)) return RecalcResult::kZeroBaseRate;
     // Beyond the range of doubles there is no amount to show; such a statement
-    // stops with an overflow, and the conversion goes on with the next one.
+    // stops with an overflow, and the conversion goes on with the next one. An
+    // amount whose text lies beyond that range, too large or too small, is the
+    // factor's overflow too: it is never taken for an amount of 0.
     NumberReading amount = ReadLeadingNumber(amountText, seps.cDecimal);
-    if (amount.status == NumberRead::kOverflow) return RecalcResult::kAmountOverflow;
+    if (amount.status == NumberRead::kOverflow) return RecalcResult::kFactorOverflow;
     double factor = amount.value / baseRate;
     if (!std::isfinite(factor)) return RecalcResult::kFactorOverflow;
     RecalcResult result = RecalcResult::kDone;
@@ -47,7 +49,6 @@ std::string RecalcErrorText(RecalcResult result) {
     // The conversion's statements are numbered in their order: base, check,
     // amount, factor, captions.
     int line = 0;
-    if (result == RecalcResult::kAmountOverflow) line = 3;
     if (result == RecalcResult::kFactorOverflow) line = 4;
     if (result == RecalcResult::kRowOverflow) line = 5;
     if (line == 0) return {};

@@ -34,15 +34,15 @@ enum class RecalcResult {
     kDone,            ///< all fourteen captions written
     kZeroBaseRate,    ///< base rate not greater than 0: captions untouched
     kBadBase,         ///< base index outside 0..13: captions untouched
-    kAmountOverflow,  ///< the amount's text is a number beyond the range: captions untouched
-    kFactorOverflow,  ///< amount / base rate beyond the range of numbers: captions untouched
+    kFactorOverflow,  ///< the amount (its text) or amount / base rate beyond the range of
+                      ///< numbers: captions untouched
     kRowOverflow,     ///< some converted amounts beyond that range, or beyond what the
                       ///< format can show ('%'): only those captions untouched
 };
 
 /// The message (information icon) of an overflow result, "" for every other result:
 /// "Invalid numberic format" CR "Error #: 6: Overflow" CR CR "on line: " + the
-/// statement that overflowed (3: the amount, 4: the factor, 5: a row's caption).
+/// statement that overflowed (4: the factor, 5: a row's caption).
 std::string RecalcErrorText(RecalcResult result);
 
 /// The display format from "Options" / "Format" of file (kDefaultDisplayFormat when absent).

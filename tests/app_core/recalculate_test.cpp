@@ -89,18 +89,16 @@ TEST_F(RecalculateTest, FactorBeyondTheRangeOfNumbersLeavesEveryCaption) {
         EXPECT_EQ(RecalcErrorText(other), "");
 }
 
-// An amount whose text lies beyond the range of numbers is an overflow of the
-// amount's statement, not an amount of 0.
+// An amount whose text lies beyond the range of numbers, too large or too small,
+// is an overflow, not an amount of 0.
 TEST_F(RecalculateTest, AmountBeyondTheRangeOfNumbersLeavesEveryCaption) {
     ASSERT_EQ(run("100", kUsDollarSlot), RecalcResult::kDone);
     const OutputCaptions before = captions;
     for (const char* amount : {"1e309", "-1e309", "1e-400", "1e309xyz"}) {
         SCOPED_TRACE(amount);
-        EXPECT_EQ(run(amount, kUsDollarSlot), RecalcResult::kAmountOverflow);
+        EXPECT_EQ(run(amount, kUsDollarSlot), RecalcResult::kFactorOverflow);
         EXPECT_EQ(captions, before);
     }
-    EXPECT_EQ(RecalcErrorText(RecalcResult::kAmountOverflow),
-              "Invalid numberic format\rError #: 6: Overflow\r\ron line: 3");
     EXPECT_EQ(run("1.79769313486232E+308", kUsDollarSlot, "0.E+00"), RecalcResult::kRowOverflow);
 }
 

@@ -9,8 +9,17 @@
 #include <string_view>
 
 #include "app/core/number_format.h"
+#include "platform/windir.h"
 
 using namespace moneta;
+
+// The user's separators come from win.ini in the program; the fuzzer fixes them.
+char DecimalSeparator() {
+    return '.';
+}
+char ThousandSeparator() {
+    return ',';
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < sizeof(double)) return 0;

@@ -9,8 +9,17 @@
 #include <string_view>
 
 #include "app/core/number_text.h"
+#include "platform/windir.h"
 
 using namespace moneta;
+
+// The user's separators come from win.ini in the program; the fuzzer fixes them.
+char DecimalSeparator() {
+    return '.';
+}
+char ThousandSeparator() {
+    return ',';
+}
 
 namespace {
 
