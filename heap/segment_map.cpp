@@ -74,8 +74,8 @@ void MarkDead(const Mapping& mapping) {
 
 Mapping MapFile(uint16_t selector, int fd) {
     struct stat info {};
-    if (fstat(fd, &info) != 0 || info.st_size < static_cast<off_t>(kReservedHead) ||
-        info.st_size > 0xFFFF)
+    if (fstat(fd, &info) != 0 || !IsOwnSessionFile(info) ||
+        info.st_size < static_cast<off_t>(kReservedHead) || info.st_size > 0xFFFF)
         return {};
     void* base = mmap(nullptr, info.st_size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (base == MAP_FAILED) return {};
@@ -98,10 +98,12 @@ Mapping OpenSegment(uint16_t selector) {
 // A file left by a creator that died without killing its heap: mark it dead for
 // anybody still holding it mapped, then remove it.
 void DiscardStaleFile(const std::string& path) {
-    int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd >= 0) {
         struct stat info {};
-        if (fstat(fd, &info) == 0 && info.st_size >= static_cast<off_t>(kReservedHead)) {
+        // Only a file of ours is marked; anything else at the name is only removed.
+        if (fstat(fd, &info) == 0 && IsOwnSessionFile(info) &&
+            info.st_size >= static_cast<off_t>(kReservedHead)) {
             void* head = mmap(nullptr, kReservedHead, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
             if (head != MAP_FAILED) {
                 MarkDead({0, static_cast<uint8_t*>(head), kReservedHead});

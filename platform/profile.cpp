@@ -5,17 +5,20 @@
 // modified shortly before it was read is read again the next time.
 #include "platform/profile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QFile>
-#include <QSaveFile>
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -164,7 +167,8 @@ DWORD CopyList(const std::vector<std::string>& names, char* buffer, DWORD size) 
     size_t pos = 0;
     for (const std::string& name : names) {
         if (pos + name.size() + 1 > size - 1) {
-            size_t room = size - 2 - pos;
+            // The names before may already fill the buffer up to its last byte.
+            size_t room = pos < size - 2 ? size - 2 - pos : 0;
             std::memcpy(buffer + pos, name.data(), room);
             buffer[size - 2] = buffer[size - 1] = '\0';
             return size - 2;
@@ -204,16 +208,124 @@ bool Writable(std::string_view section, std::string_view key, const char* value)
     return !value || !hasBreak(value);
 }
 
+// A replacement is written beside the file as <name>.tmp.XXXXXX and held locked
+// while it is written, so a writer that finds one unlocked knows its writer is
+// gone (killed during a save) and removes it.
+constexpr const char kTempInfix[] = ".tmp.";
+constexpr size_t kTempRandomChars = 6;
+
+std::string RandomSuffix() {
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::atomic<uint64_t> counter{0};
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    uint64_t mix = uint64_t(now.tv_nsec) ^ (uint64_t(now.tv_sec) << 30) ^
+                   (uint64_t(getpid()) << 17) ^ (++counter * 0x9E3779B97F4A7C15ull);
+    std::string suffix;
+    for (size_t i = 0; i < kTempRandomChars; ++i) {
+        mix = mix * 6364136223846793005ull + 1442695040888963407ull;
+        suffix += kChars[(mix >> 33) % (sizeof kChars - 1)];
+    }
+    return suffix;
+}
+
+bool IsTempName(std::string_view entry, std::string_view base) {
+    std::string prefix = std::string(base) + kTempInfix;
+    if (entry.size() != prefix.size() + kTempRandomChars ||
+        entry.substr(0, prefix.size()) != prefix)
+        return false;
+    for (char c : entry.substr(prefix.size()))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// Whether the temporary at path is one of ours that no writer holds: then it is removed.
+void RemoveIfStale(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat held, named;
+    bool stale = fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == geteuid() &&
+                 flock(fd, LOCK_EX | LOCK_NB) == 0 && lstat(path.c_str(), &named) == 0 &&
+                 named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+    if (stale) unlink(path.c_str());
+    close(fd);
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+    size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    DIR* listing = opendir(dir.c_str());
+    if (!listing) return;
+    std::vector<std::string> stale;
+    while (const dirent* entry = readdir(listing))
+        if (IsTempName(entry->d_name, base)) stale.push_back(dir + entry->d_name);
+    closedir(listing);
+    for (const std::string& temp : stale) RemoveIfStale(temp);
+}
+
+// A link is written through: its target is replaced, the link stays.
+std::string ResolveLinks(std::string path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        char target[PATH_MAX];
+        ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
+        if (n <= 0) return path;
+        std::string next(target, size_t(n));
+        if (next.front() != '/') {
+            size_t slash = path.rfind('/');
+            next = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + next;
+        }
+        path = std::move(next);
+    }
+    return path;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+// Makes and locks a fresh temporary beside target; -1 when none can be made. A
+// writer cleaning up may remove the name before our lock is on: then try another.
+int CreateLockedTemporary(const std::string& target, std::string& tempPath) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = target + kTempInfix + RandomSuffix();
+        int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return -1;
+        while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        struct stat held, named;
+        if (fstat(fd, &held) == 0 && lstat(tempPath.c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            return fd;
+        close(fd);
+    }
+    return -1;
+}
+
+// Writes bytes to a temporary, flushes it to disk and renames it over the file,
+// so the file is always either the old or the new text. The file's permissions stay.
 bool SaveAtomically(const std::string& path, const std::string& bytes) {
     if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0) return false;
-    QSaveFile file(QFile::decodeName(path.c_str()));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-        static_cast<qint64>(bytes.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    const std::string target = ResolveLinks(path);
+    RemoveStaleTemporaries(target);
+    std::string tempPath;
+    int fd = CreateLockedTemporary(target, tempPath);
+    if (fd < 0) return false;
+    struct stat existing;
+    bool ok = (stat(target.c_str(), &existing) != 0 || fchmod(fd, existing.st_mode & 07777) == 0) &&
+              WriteAll(fd, bytes) && fsync(fd) == 0 &&
+              rename(tempPath.c_str(), target.c_str()) == 0;
+    if (!ok) unlink(tempPath.c_str());
+    close(fd);  // after the rename: a locked temporary is never taken for a stale one
+    return ok;
 }
 
 // The separators of [Intl] in win.ini follow the user's locale unless the file
@@ -261,23 +373,51 @@ UINT GetPrivateProfileInt(const char* section, const char* key, int defaultValue
     return static_cast<UINT>(LeadingNumber(*value));
 }
 
-BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,
-                               const char* fileName) {
-    if (!section) return !key && !value;  // the old "flush the cache" call: nothing is pending
-    std::string_view sectionName = Arg(section), keyName = Arg(key);
-    if (!Writable(sectionName, keyName, value)) return FALSE;
+namespace {
+
+// Applies change to the file's document under the writers' lock and replaces the
+// file when it changed. FALSE when the file cannot be read or written.
+BOOL ChangeProfile(const char* fileName, const std::function<bool(ProfileDocument&)>& change) {
     std::string path = WindowsPath(fileName ? fileName : "");
     ProfileWriteLock lock(path);
     Loaded loaded = Cache().Load(path);
     if (!loaded.readable) return FALSE;
     auto doc = std::make_shared<ProfileDocument>(*loaded.doc);
-    bool changed = !key     ? doc->RemoveSection(sectionName)
-                   : !value ? doc->RemoveKey(sectionName, keyName)
-                            : doc->Set(sectionName, keyName, value);
-    if (!changed) return TRUE;
+    if (!change(*doc)) return TRUE;
     if (!SaveAtomically(path, doc->Serialize())) return FALSE;
     Cache().Store(path, std::move(doc));
     return TRUE;
+}
+
+}  // namespace
+
+BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,
+                               const char* fileName) {
+    if (!section) return !key && !value;  // the old "flush the cache" call: nothing is pending
+    std::string_view sectionName = Arg(section), keyName = Arg(key);
+    if (!Writable(sectionName, keyName, value)) return FALSE;
+    return ChangeProfile(fileName, [&](ProfileDocument& doc) {
+        return !key     ? doc.RemoveSection(sectionName)
+               : !value ? doc.RemoveKey(sectionName, keyName)
+                        : doc.Set(sectionName, keyName, value);
+    });
+}
+
+BOOL WriteProfileEntries(const std::vector<ProfileEntry>& entries, const char* fileName,
+                         bool keepPresent) {
+    for (const ProfileEntry& entry : entries)
+        if (!Writable(Arg(entry.section.c_str()), Arg(entry.key.c_str()), entry.value.c_str()) ||
+            Arg(entry.key.c_str()).empty())
+            return FALSE;
+    return ChangeProfile(fileName, [&](ProfileDocument& doc) {
+        bool changed = false;
+        for (const ProfileEntry& entry : entries) {
+            std::string_view section = Arg(entry.section.c_str()), key = Arg(entry.key.c_str());
+            if (keepPresent && doc.Value(section, key)) continue;
+            changed = doc.Set(section, key, entry.value) || changed;
+        }
+        return changed;
+    });
 }
 
 DWORD GetProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,

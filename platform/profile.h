@@ -3,7 +3,8 @@
 // Sections and keys match without regard to case. A missing file, section or key
 // gives the default. Reads cut the value to the buffer (always NUL-terminated).
 // A write keeps every other line of the file as it was and replaces the file
-// atomically, so a crash never leaves a half-written file. A relative file name
+// atomically, so a crash never leaves a half-written file; a temporary that a
+// crash during a save left beside the file is removed by the next write. A relative file name
 // is taken in the Windows directory (windir.h). Malformed files (no section
 // header, lines without '=', very long lines, binary bytes) are read as far as
 // they make sense.
@@ -11,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -31,6 +33,19 @@ UINT GetPrivateProfileInt(const char* section, const char* key, int defaultValue
 /// section); the file is then unchanged.
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* fileName);
+/// One entry of a batch of writes.
+struct ProfileEntry {
+    std::string section;
+    std::string key;
+    std::string value;
+};
+/// Writes every entry in one replacement of the file, so that no crash leaves
+/// some of them written and others not. With keepPresent, an entry whose key the
+/// file already holds keeps the file's value (the batch fills in what is missing).
+/// FALSE, and the file unchanged, when it cannot be written or an entry would
+/// not read back as written (as WritePrivateProfileString; an empty key too).
+BOOL WriteProfileEntries(const std::vector<ProfileEntry>& entries, const char* fileName,
+                         bool keepPresent = false);
 /// The same, on the desktop-wide settings file win.ini. Its [Intl] sDecimal and
 /// sThousand answer the user's locale when the file leaves them absent or empty.
 DWORD GetProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,

@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -23,48 +25,134 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr size_t kEntries = 65536;
 constexpr size_t kTableBytes = kEntries * sizeof(uint32_t);
 
-bool IsOwnedPrivateDir(const std::string& path) {
+// Whether a directory at path may hold the session: our own, not a link, and
+// writable by nobody else. One that others could write to may hold what they
+// planted, so it is refused, not tightened; read and search rights for others
+// let nothing in and are taken away. reason says why a directory is refused.
+bool IsPrivateDirectory(const std::string& path, std::string& reason) {
     struct stat st {};
-    if (lstat(path.c_str(), &st) != 0) return false;
-    if (!S_ISDIR(st.st_mode) || st.st_uid != getuid()) return false;
-    if ((st.st_mode & 077) != 0) chmod(path.c_str(), 0700);
+    if (lstat(path.c_str(), &st) != 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        reason = S_ISLNK(st.st_mode) ? "a link" : "not a directory";
+        return false;
+    }
+    if (st.st_uid != geteuid()) {
+        reason = "owned by another user";
+        return false;
+    }
+    if ((st.st_mode & 022) != 0) {
+        reason = "writable by other users";
+        return false;
+    }
+    if ((st.st_mode & 077) != 0 && chmod(path.c_str(), 0700) != 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
     return true;
 }
 
-// Creates every missing component; the last one gets mode 0700.
+std::string ParentOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A directory nobody else can write to, so nobody else can take our directory
+// out of it and put another in its place, nor decide by creating or removing a
+// name of theirs which directory our processes choose.
+bool IsSafeParent(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+           (st.st_mode & 022) == 0;
+}
+
+// Creates every missing component (mode 0700: they are only ours).
 void MakeDirectories(const std::string& path) {
     for (size_t pos = 1; pos != std::string::npos; pos = path.find('/', pos + 1)) {
         std::string part = path.substr(0, pos);
-        if (!part.empty()) mkdir(part.c_str(), 0755);
+        if (!part.empty()) mkdir(part.c_str(), 0700);
     }
     mkdir(path.c_str(), 0700);
 }
 
-std::string DefaultSessionDirectory() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime) return std::string(runtime) + "/tazu";
-    return "/tmp/tazu-" + std::to_string(getuid());
+// Whether dir is (or now is, made in a safe parent) a private directory.
+bool MakePrivateDirectory(const std::string& dir, std::string& reason) {
+    const std::string parent = ParentOf(dir);
+    MakeDirectories(parent);
+    if (!IsSafeParent(parent)) {
+        reason = "its parent is not this user's alone";
+        return false;
+    }
+    mkdir(dir.c_str(), 0700);
+    return IsPrivateDirectory(dir, reason);
 }
 
-std::string ChooseSessionDirectory() {
+std::string HomeDirectory() {
+    const char* home = std::getenv("HOME");
+    if (home && *home == '/') return home;
+    const passwd* entry = getpwuid(getuid());
+    return entry && entry->pw_dir ? entry->pw_dir : "";
+}
+
+// Home directories may be shared by several machines; sessions are per machine.
+std::string HostName() {
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0 || !name[0]) return "localhost";
+    std::string host = name;
+    for (char& c : host)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') c = '_';
+    return host;
+}
+
+// Without a runtime directory the session lives in the user's cache directory, a
+// private parent every process of the user finds the same way. (A name in /tmp
+// would be open to whoever creates it first.)
+std::string CacheSessionDirectory() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    std::string base = cache && *cache == '/' ? std::string(cache) : HomeDirectory() + "/.cache";
+    if (base == "/.cache") return {};
+    return base + "/tazu/" + HostName();
+}
+
+std::vector<std::string> SessionDirectoryCandidates() {
+    std::vector<std::string> candidates;
     const char* override = std::getenv("TAZU_SESSION_DIR");
-    std::string dir = (override && *override) ? override : DefaultSessionDirectory();
-    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-    MakeDirectories(dir);
-    if (IsOwnedPrivateDir(dir)) return dir;
-    // Someone else's directory (or a link) at our name would let them reach our
-    // windows and segments: work in a private one instead of trusting it.
-    std::string pattern = "/tmp/tazu-" + std::to_string(getuid()) + "-XXXXXX";
-    const char* made = mkdtemp(pattern.data());
-    std::fprintf(stderr, "tazu: session directory %s is not private; using %s\n", dir.c_str(),
-                 made ? made : "(none)");
-    return made ? std::string(made) : dir;
+    if (override && *override) candidates.push_back(override);
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime == '/') candidates.push_back(std::string(runtime) + "/tazu");
+    candidates.push_back(CacheSessionDirectory());
+    return candidates;
+}
+
+// The first candidate that is (or can be made) a private directory in a safe
+// parent. Every process of the user walks the same list and nothing another user
+// does changes the outcome, so they all agree.
+std::string ChooseSessionDirectory() {
+    std::string refused;
+    for (std::string dir : SessionDirectoryCandidates()) {
+        while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+        if (dir.empty() || dir.front() != '/') continue;
+        std::string reason;
+        if (MakePrivateDirectory(dir, reason)) {
+            if (!refused.empty())
+                std::fprintf(stderr, "tazu: %s; using %s\n", refused.c_str(), dir.c_str());
+            return dir;
+        }
+        if (!refused.empty()) refused += "; ";
+        refused += "session directory " + dir + " is refused: " + reason;
+    }
+    std::fprintf(stderr, "tazu: %s; no private session directory, cannot run\n", refused.c_str());
+    std::exit(EXIT_FAILURE);
 }
 
 bool IsValidTableName(const char* name) {
@@ -114,7 +202,7 @@ Table* OpenTable(const std::string& fileName) {
     auto found = tables.find(fileName);
     if (found != tables.end()) return &found->second;
     std::string path = SessionDirectory() + "/" + fileName;
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    int fd = OpenSessionFile(path.c_str(), O_RDWR | O_CREAT);
     if (fd < 0) return nullptr;
     struct stat st {};
     if (fstat(fd, &st) != 0 ||
@@ -157,6 +245,27 @@ class TableLock {
 };
 
 }  // namespace
+
+int OpenSessionFile(const char* path, int flags) {
+    int fd = open(path, flags | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == ELOOP) {
+        std::fprintf(stderr, "tazu: refusing %s: a link\n", path);
+        return -1;
+    }
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && IsOwnSessionFile(st)) return fd;
+    std::fprintf(stderr, "tazu: refusing %s: not this user's own file\n", path);
+    close(fd);
+    errno = EPERM;
+    return -1;
+}
+
+bool IsOwnSessionFile(const struct stat& st) {
+    // A second name (a hard link) would be a file someone else can reach too.
+    return S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_nlink == 1 &&
+           (st.st_mode & 077) == 0;
+}
 
 const std::string& SessionDirectory() {
     static const std::string dir = ChooseSessionDirectory();

@@ -1,8 +1,12 @@
 // The session directory and session-wide slot tables.
 //
-// Every process of one user's desktop session shares a directory
-// ($XDG_RUNTIME_DIR/tazu, fallback /tmp/tazu-<uid>, mode 0700) that holds the
-// processes' message sockets, the window handle table and the shared segments.
+// Every process of one user's desktop session shares a directory that holds the
+// processes' message sockets, the window handle table and the shared segments:
+// $XDG_RUNTIME_DIR/tazu, or without a runtime directory $XDG_CACHE_HOME/tazu/<host>
+// (default ~/.cache/tazu/<host>). Nothing in it is trusted that is not the user's
+// own: the directory must be the user's, not a link and writable by nobody else
+// (one that ever was is refused, not tightened), in a parent nobody else can write
+// to; every file in it is opened without following links and checked.
 #pragma once
 
 #include <sys/types.h>
@@ -12,8 +16,18 @@
 #include "platform/types.h"
 
 /// The session directory, created (mode 0700) on first use. $TAZU_SESSION_DIR
-/// overrides it (tests give each run its own session).
+/// overrides it (tests give each run its own session). A candidate that is not
+/// private is skipped with a message on stderr; every process of the user skips
+/// the same ones. When none is private the program ends with a message.
 const std::string& SessionDirectory();
+
+struct stat;
+/// Opens (with O_CREAT: creates, mode 0600) a file of the session directory:
+/// never through a link, and only when it is this user's own regular file with
+/// one name and no rights for others. -1 otherwise (with a message for a refused file).
+int OpenSessionFile(const char* path, int flags);
+/// Whether an opened file is one OpenSessionFile accepts.
+bool IsOwnSessionFile(const struct stat& st);
 
 /// A table of 65536 16-bit names shared by the session, each owned by one process:
 /// window handles ("handles"), heap selectors ("segments"). Names 0 is never handed out.

@@ -7,7 +7,8 @@
 // and, while it waits, serves messages *sent* to this process's windows but only
 // queues posted ones, so two processes that send to each other never deadlock.
 // Posted messages keep their order per sender. A handle whose owner is gone
-// answers a send with 0 and swallows a post, at once.
+// answers a send with 0 and swallows a post, at once; an owner that stays silent
+// through a send's bound counts as gone.
 //
 // The loops (PeekMessage, GetMessage, WaitMessageTimeout) run on Qt's event loop:
 // a QCoreApplication (or QApplication) must exist in the process. A loop that
@@ -66,7 +67,14 @@ HWND SetActiveWindow(HWND hwnd);
 
 /// Sends a message and returns the window procedure's answer. Cross-process, the
 /// lParam and the answer travel as 32 bits. 0 for a window that does not exist.
+/// A cross-process send waits while the owner shows signs of life (it serves its
+/// messages, even while busy with this one); an owner that is stopped or stuck for
+/// the send bound answers 0 and its windows count as gone (IsWindow FALSE, posts
+/// swallowed) until it sends or posts to this process again.
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+/// Sets this process's send bound in milliseconds (0: the default, 30000) and
+/// returns the previous one.
+DWORD SetSendTimeout(DWORD timeoutMs);
 /// Queues a message for hwnd's owner. FALSE (and nothing queued) when hwnd does
 /// not exist. hwnd 0 posts to this process's own queue (a thread message).
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -80,7 +80,7 @@ void ForgetWindow(HWND hwnd) {
 // state on every message.
 pid_t DeliveryOwner(HWND hwnd) {
     pid_t owner = SessionNameClaimant(kHandleTable, hwnd);
-    if (owner == 0 || owner == CurrentProcess()) return 0;
+    if (owner == 0 || owner == CurrentProcess() || IsUnresponsive(owner)) return 0;
     if (IsConnectedTo(owner)) return owner;
     return IsSessionProcessAlive(owner) ? owner : 0;
 }
@@ -182,7 +182,7 @@ BOOL IsWindow(HWND hwnd) {
     if (hwnd == 0) return FALSE;
     if (FindOwnWindow(hwnd)) return TRUE;
     pid_t owner = SessionNameOwner(kHandleTable, hwnd);
-    return owner != 0 && owner != CurrentProcess();
+    return owner != 0 && owner != CurrentProcess() && !IsUnresponsive(owner);
 }
 
 HWND GetParent(HWND hwnd) {
@@ -261,6 +261,10 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     pid_t owner = DeliveryOwner(hwnd);
     if (owner == 0) return 0;
     return RemoteSend(owner, hwnd, msg, wParam, lParam);
+}
+
+DWORD SetSendTimeout(DWORD timeoutMs) {
+    return SetRemoteSendTimeout(timeoutMs);
 }
 
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

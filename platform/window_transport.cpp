@@ -2,13 +2,21 @@
 //
 // What a frame does on arrival is in one table: posts are queued, sends and
 // shows are served at once and answered on the connection they came in on,
-// replies complete the send waiting for them. Sockets are non-blocking; what
+// replies complete the send waiting for them, probes are answered at once.
+//
+// A send waits for its reply as long as the peer shows signs of life: while it
+// waits it probes the peer, which answers from whatever loop it runs, so a peer
+// busy serving a long request is waited for, and one that is stopped or stuck
+// (silent for the whole bound, 30 seconds unless the process asks otherwise)
+// counts as gone: the send answers 0 and its windows are gone for this process
+// until it is heard from again. Sockets are non-blocking; what
 // cannot be written at once waits in the connection's outbox, in order.
 #include "platform/window_transport.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -22,6 +30,8 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/clock.h"
@@ -33,7 +43,15 @@
 namespace plat {
 namespace {
 
-enum class Kind : uint8_t { Post = 1, Send = 2, Reply = 3, Show = 4, Started = 5 };
+enum class Kind : uint8_t {
+    Post = 1,
+    Send = 2,
+    Reply = 3,
+    Show = 4,
+    Started = 5,
+    Probe = 6,
+    Alive = 7
+};
 
 /// One packet on the wire. value carries lParam, the answer, a show command or a token.
 struct Frame {
@@ -50,7 +68,8 @@ static_assert(sizeof(Frame) == 20);
 
 struct Connection {
     int fd = -1;
-    pid_t peer = 0;  // set for our outgoing connections
+    pid_t peer = 0;    // set for our outgoing connections
+    pid_t remote = 0;  // the process at the other end (both directions)
     std::deque<Frame> outbox;
     QPointer<QSocketNotifier> readNotifier;
     QPointer<QSocketNotifier> writeNotifier;
@@ -72,6 +91,11 @@ std::map<pid_t, ConnectionPtr> outgoing;
 std::map<uint32_t, PendingSend> pendingSends;
 std::map<uint32_t, HWND> startedWindows;
 uint32_t nextSeq = 0;
+
+constexpr DWORD kDefaultSendTimeoutMs = 30000;
+DWORD sendTimeoutMs = kDefaultSendTimeoutMs;
+std::map<pid_t, int64_t> lastHeard;  // when each peer last sent us any frame
+std::set<pid_t> unresponsive;        // peers that let a send's bound pass in silence
 
 std::string SocketPath(pid_t pid) {
     return SessionDirectory() + "/" + std::to_string(pid) + ".sock";
@@ -143,6 +167,15 @@ ConnectionPtr AddConnection(int fd, pid_t peer) {
     return connection;
 }
 
+// The process at the other end of a connection when it runs as this user; 0 for
+// anybody else, whose connection must not carry a single frame.
+pid_t OwnUsersPeer(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || size != sizeof peer) return 0;
+    return peer.uid == geteuid() && peer.pid > 0 ? peer.pid : 0;
+}
+
 void AcceptPending() {
     for (;;) {
         int fd = accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
@@ -150,7 +183,12 @@ void AcceptPending() {
             if (errno == EINTR) continue;
             return;
         }
-        AddConnection(fd, 0);
+        pid_t remote = OwnUsersPeer(fd);
+        if (remote == 0) {
+            close(fd);
+            continue;
+        }
+        AddConnection(fd, 0)->remote = remote;
     }
 }
 
@@ -185,22 +223,31 @@ bool Enqueue(const ConnectionPtr& connection, const Frame& frame) {
     return connection->fd >= 0;
 }
 
+// Only a socket of this user, answered by a process of this user, is the process
+// we mean: anything else at its name is somebody's attempt to read or answer our
+// messages.
 ConnectionPtr Connect(pid_t pid) {
     sockaddr_un address;
-    if (!FillAddress(SocketPath(pid), address)) return nullptr;
+    const std::string path = SocketPath(pid);
+    if (!FillAddress(path, address)) return nullptr;
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode) || st.st_uid != geteuid())
+        return nullptr;
     int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
     if (fd < 0) return nullptr;
     int rc;
     do {
         rc = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
     } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
+    if (rc != 0 || OwnUsersPeer(fd) != pid) {
         close(fd);
         return nullptr;
     }
     int flags = fcntl(fd, F_GETFL);
     fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-    return AddConnection(fd, pid);
+    ConnectionPtr connection = AddConnection(fd, pid);
+    connection->remote = pid;
+    return connection;
 }
 
 ConnectionPtr ConnectionTo(pid_t pid) {
@@ -214,7 +261,7 @@ ConnectionPtr ConnectionTo(pid_t pid) {
 /// Delivers a frame to pid over our connection, reconnecting once if the cached
 /// one turned out to be dead (the peer restarted under the same pid).
 ConnectionPtr Deliver(pid_t pid, const Frame& frame) {
-    if (!EnsureTransport()) return nullptr;
+    if (!EnsureTransport() || unresponsive.count(pid)) return nullptr;
     for (int attempt = 0; attempt < 2; ++attempt) {
         ConnectionPtr connection = ConnectionTo(pid);
         if (!connection) return nullptr;
@@ -259,13 +306,22 @@ void OnStarted(const ConnectionPtr&, const Frame& frame) {
     WakeWaitingLoops();
 }
 
+void OnProbe(const ConnectionPtr& connection, const Frame& frame) {
+    Frame alive{Kind::Alive};
+    alive.seq = frame.seq;
+    Enqueue(connection, alive);
+}
+
+void OnAlive(const ConnectionPtr&, const Frame&) {}  // arriving was all it had to do
+
 struct FrameHandler {
     Kind kind;
     void (*serve)(const ConnectionPtr&, const Frame&);
 };
 constexpr FrameHandler kHandlers[] = {
-    {Kind::Post, OnPost}, {Kind::Send, OnSend},       {Kind::Reply, OnReply},
-    {Kind::Show, OnShow}, {Kind::Started, OnStarted},
+    {Kind::Post, OnPost},   {Kind::Send, OnSend},       {Kind::Reply, OnReply},
+    {Kind::Show, OnShow},   {Kind::Started, OnStarted}, {Kind::Probe, OnProbe},
+    {Kind::Alive, OnAlive},
 };
 
 void Serve(const ConnectionPtr& connection, const Frame& frame) {
@@ -292,6 +348,11 @@ void ServeConnection(const ConnectionPtr& connection) {
         if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
         if (got <= 0) return CloseConnection(connection);
         if (got != ssize_t(sizeof frame)) continue;
+        if (connection->remote != 0) {
+            lastHeard[connection->remote] = MonotonicMs();
+            // A peer given up on that talks to us again is back.
+            if (connection->peer == 0) unresponsive.erase(connection->remote);
+        }
         Serve(connection, frame);
         if (!MoreMayFollow(frame.kind)) return;
     }
@@ -311,7 +372,17 @@ LRESULT SignExtend(int32_t value) {
     return LRESULT(value);
 }
 
-/// Waits for an answer to a request frame; 0 when the peer cannot be reached.
+void GiveUpOn(pid_t pid, DWORD silentMs) {
+    std::fprintf(stderr,
+                 "tazu: process %d gave no sign of life for %u ms; its windows count as gone\n",
+                 int(pid), unsigned(silentMs));
+    unresponsive.insert(pid);
+    auto found = outgoing.find(pid);
+    if (found != outgoing.end()) CloseConnection(found->second);  // answers its sends with 0
+}
+
+/// Waits for an answer to a request frame while the peer shows signs of life;
+/// 0 when the peer cannot be reached, goes away or stays silent for the bound.
 int32_t Request(pid_t pid, Frame frame) {
     frame.seq = ++nextSeq;
     ConnectionPtr connection = Deliver(pid, frame);
@@ -319,9 +390,28 @@ int32_t Request(pid_t pid, Frame frame) {
     PendingSend& pending = pendingSends[frame.seq];
     pending.connection = connection;
     if (connection->fd < 0) pending.done = true;
-    uint32_t seq = frame.seq;
-    ServeUntil([seq] { return pendingSends[seq].done; }, -1);
-    int32_t result = pendingSends[seq].result;
+    const uint32_t seq = frame.seq;
+    const int64_t bound = sendTimeoutMs;
+    const int64_t probeEvery = std::clamp<int64_t>(bound / 4, 10, 1000);
+    const int64_t started = MonotonicMs();
+    int64_t probed = started;
+    auto done = [seq] { return pendingSends[seq].done; };
+    while (!done()) {
+        int64_t now = MonotonicMs();
+        int64_t heard = std::max(started, lastHeard[pid]);
+        if (now - heard >= bound) {
+            GiveUpOn(pid, DWORD(now - heard));
+            break;
+        }
+        if (now - std::max(heard, probed) >= probeEvery) {
+            Frame probe{Kind::Probe};
+            probe.seq = seq;
+            Enqueue(connection, probe);
+            probed = now;
+        }
+        ServeUntil(done, int(std::min(probeEvery, bound - (now - heard))));
+    }
+    int32_t result = pendingSends[seq].done ? pendingSends[seq].result : 0;
     pendingSends.erase(seq);
     return result;
 }
@@ -348,8 +438,9 @@ bool EnsureTransport() {
     int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
     unlink(path.c_str());  // left by an earlier process with our pid
+    // Connecting needs write permission on the socket: only this user gets it.
     if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(fd, 64) != 0) {
+        chmod(path.c_str(), 0600) != 0 || listen(fd, 64) != 0) {
         std::fprintf(stderr, "tazu: cannot listen on %s: %s\n", path.c_str(), std::strerror(errno));
         close(fd);
         return false;
@@ -359,6 +450,14 @@ bool EnsureTransport() {
     listenPid = getpid();
     AttachListenNotifier();
     return true;
+}
+
+DWORD SetRemoteSendTimeout(DWORD ms) {
+    return std::exchange(sendTimeoutMs, ms == 0 ? kDefaultSendTimeoutMs : ms);
+}
+
+bool IsUnresponsive(pid_t pid) {
+    return unresponsive.count(pid) != 0;
 }
 
 bool IsConnectedTo(pid_t pid) {

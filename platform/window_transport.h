@@ -22,8 +22,14 @@ bool IsConnectedTo(pid_t pid);
 /// Queues a post for a window of process pid. FALSE if that process cannot be reached.
 bool RemotePost(pid_t pid, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 /// Sends to a window of process pid and waits for the answer, serving messages sent
-/// to this process meanwhile. 0 when the process cannot be reached or goes away.
+/// to this process meanwhile. 0 when the process cannot be reached or goes away,
+/// or stays silent for the send bound (then it counts as unresponsive).
 LRESULT RemoteSend(pid_t pid, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+/// Sets the send bound (SetSendTimeout in window.h); returns the previous one.
+DWORD SetRemoteSendTimeout(DWORD ms);
+/// TRUE for a process given up on because it let a send's bound pass in silence,
+/// until it sends or posts to this process again.
+bool IsUnresponsive(pid_t pid);
 /// ShowWindow on a window of process pid; answers whether it was visible.
 BOOL RemoteShow(pid_t pid, HWND hwnd, int nCmdShow);
 /// Tells process pid that the start-up with this token showed window hwnd.

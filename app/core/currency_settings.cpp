@@ -1,5 +1,7 @@
 #include "app/core/currency_settings.h"
 
+#include <vector>
+
 #include "app/core/builtin_currencies.h"
 #include "app/core/currency_table.h"
 #include "app/core/error_report.h"
@@ -9,6 +11,7 @@
 #include "app/core/relative_currency.h"
 #include "app/core/settings_file.h"
 #include "platform/messagebox.h"
+#include "platform/profile.h"
 
 namespace moneta {
 
@@ -60,12 +63,49 @@ int16_t LoadFlag(const std::string& text) {
     return static_cast<int16_t>(flag >= 0 && flag < kFlagCount ? flag : kUserDefinedFlag);
 }
 
+void SetDefaultRates() {
+    for (int i = 0; i < kCurrencyCount; ++i) {
+        Currencies[i].Rate = kDefaultSlots[i].iRateHundredths / 100.0;
+    }
+}
+
+void AddSlotEntries(std::vector<ProfileEntry>& entries, int i, const std::string& rateFormat) {
+    const std::string section = CurrencySection(i);
+    entries.push_back({section, "Name", Currencies[i].Name});
+    entries.push_back({section, "Ticker", Currencies[i].Ticker});
+    entries.push_back({section, "Rate", Format(Currencies[i].Rate, rateFormat)});
+    entries.push_back({section, "Flag", Str(Currencies[i].Flag)});
+}
+
+// Fills the table with the defaults and writes the whole default file in one
+// replacement: a start interrupted part-way leaves no file that looks complete.
+// With keepPresent the keys the file already holds keep their values.
+void WriteDefaultFile(const std::string& file, bool keepPresent) {
+    SetDefaultRates();
+    SetDefaultSlots();
+    std::vector<ProfileEntry> entries = {{"Moneta", "Version", kVersionText},
+                                         {"Moneta", "Last Rate Change", kDefaultRateDate}};
+    for (int i = 0; i < kUsDollarSlot; ++i) AddSlotEntries(entries, i, kCreationRateFormat);
+    entries.push_back({CurrencySection(kUsDollarSlot), "Rate",
+                       Format(Currencies[kUsDollarSlot].Rate, kCreationRateFormat)});
+    entries.push_back({"Moneta", "Base Currency", "13"});
+    entries.push_back({"Moneta", "Relative Currency", "13"});
+    WriteProfileEntries(entries, file.c_str(), keepPresent);
+}
+
+// Only a complete default file carries the version: one without it is what a
+// first start left unfinished (or a file that never was ours), not settings.
+bool IsCompleteSettingsFile(const std::string& file) {
+    return FileExists(file) && FindProfileString("Moneta", "Version", file.c_str()).has_value();
+}
+
 }  // namespace
 
 bool StartUp() {
     IniFile = WindowsDirectoryWithSlash() + kIniFileName;
-    bool firstStart = !FileExists(IniFile);
-    if (firstStart) CreateDefaultSettings(IniFile);
+    bool firstStart = !IsCompleteSettingsFile(IniFile);
+    // Whatever an unfinished file holds is kept; the defaults fill in the rest.
+    if (firstStart) WriteDefaultFile(IniFile, FileExists(IniFile));
     // When the file could not be made (no room, no rights, a folder in its
     // place), loading it would empty the table the defaults just filled.
     if (FileExists(IniFile)) {
@@ -83,9 +123,7 @@ int StoredBaseCurrency() {
 
 void WriteDefaultRates(const std::string& file) {
     WriteSetting("Moneta", "Last Rate Change", kDefaultRateDate, file);
-    for (int i = 0; i < kCurrencyCount; ++i) {
-        Currencies[i].Rate = kDefaultSlots[i].iRateHundredths / 100.0;
-    }
+    SetDefaultRates();
 }
 
 void SetDefaultSlots() {
@@ -109,13 +147,7 @@ void WriteCurrencyRate(int i, const std::string& file, const std::string& rateFo
 }
 
 void CreateDefaultSettings(const std::string& file) {
-    WriteSetting("Moneta", "Version", kVersionText, file);
-    WriteDefaultRates(file);
-    SetDefaultSlots();
-    for (int i = 0; i < kUsDollarSlot; ++i) WriteCurrencySlot(i, kCreationRateFormat, file);
-    WriteCurrencyRate(kUsDollarSlot, file, kCreationRateFormat);
-    WriteSetting("Moneta", "Base Currency", "13", file);
-    WriteSetting("Moneta", "Relative Currency", "13", file);
+    WriteDefaultFile(file, false);
 }
 
 void LoadCurrencies(const std::string& file) {

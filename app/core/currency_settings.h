@@ -1,7 +1,9 @@
 // Creating and loading the settings file "moneta.ini".
 //
-// On first start the file is written key by key in a fixed order, with the
-// default table; afterwards the table is always loaded from the file. Messages
+// On first start the file is written with the default table in one atomic
+// replacement (keys in a fixed order); afterwards the table is always loaded
+// from the file. A file without "Moneta" / "Version" is a first start that did
+// not finish: the defaults fill in what it lacks. Messages
 // go through the message service (message_service.h), so the windows, the
 // command-line mode and the tests each decide how they are shown.
 #pragma once
@@ -21,18 +23,19 @@ inline constexpr const char* kRewriteRateFormat = "####0.0###";
 /// Default of "Moneta" / "Base Currency" when the key is absent.
 constexpr int kDefaultBaseCurrency = 10;
 
-/// Forms IniFile (Windows directory + "moneta.ini"), creates the file with
-/// CreateDefaultSettings when it does not exist, then LoadCurrencies.
-/// When the file cannot be created, the table keeps the defaults in memory.
-/// Returns true when the file did not exist (a first start).
+/// Forms IniFile (Windows directory + "moneta.ini"), creates the file with the
+/// defaults when it does not exist or lacks "Moneta" / "Version" (then the keys it
+/// holds keep their values), then LoadCurrencies. When the file cannot be
+/// created, the table keeps the defaults in memory. Returns true on such a first start.
 bool StartUp();
 /// The base currency the settings file names: "Moneta" / "Base Currency" of
 /// IniFile (kDefaultBaseCurrency when the key is absent), or 13, what a new file
 /// holds, when StartUp could not create the file.
 int StoredBaseCurrency();
-/// Writes a complete default file and fills Currencies with the defaults, in
-/// this order: Version; WriteDefaultRates; per slot 0..12 Name, Ticker, Rate
-/// ("#####.####"), Flag (" 2"); "Currency 13" / Rate; Base and Relative Currency "13".
+/// Writes a complete default file in one replacement (other keys of an existing
+/// file stay) and fills Currencies with the defaults. Keys in this order: Version;
+/// Last Rate Change; per slot 0..12 Name, Ticker, Rate ("#####.####"), Flag (" 2");
+/// "Currency 13" / Rate; Base and Relative Currency "13".
 void CreateDefaultSettings(const std::string& file);
 /// Writes "Moneta" / "Last Rate Change" = "4 April 96" and sets the default
 /// rates of all 14 slots in memory (names, tickers and flags untouched).

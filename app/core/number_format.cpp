@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "app/core/decimal_digits.h"
@@ -184,6 +185,22 @@ bool AllZero(const std::string& digits) {
     return digits.find_first_not_of('0') == std::string::npos;
 }
 
+// The value as the section shows it: each '%' multiplies by 100, each scaling
+// comma divides by 1000. Beyond the range of numbers there is nothing to show.
+std::optional<double> ShownMagnitude(const ParsedSection& s, double value) {
+    double magnitude = std::fabs(value);
+    if (magnitude == 0) return 0.0;
+    long long power = 2LL * s.percents - 3LL * s.scaleCommas;
+    // In steps, so that a huge power of ten does not overflow before the value counts.
+    constexpr long long kStep = 300;
+    for (; power > kStep && std::isfinite(magnitude); power -= kStep) magnitude *= 1e300;
+    for (; power < -kStep && magnitude > 0; power += kStep) magnitude /= 1e300;
+    double scale = std::pow(10.0, static_cast<double>(power < 0 ? -power : power));
+    magnitude = power < 0 ? magnitude / scale : magnitude * scale;
+    if (!std::isfinite(magnitude)) return std::nullopt;
+    return magnitude;
+}
+
 // The digits a scientific section shows: the mantissa's integer and fraction
 // digits (rounded to the places there are) and the power of ten that goes with them.
 struct ScientificDigits {
@@ -213,10 +230,8 @@ std::string ExponentDigits(int exponent, int required) {
     return digits;
 }
 
-std::string Render(const ParsedSection& s, double value, bool showMinus,
+std::string Render(const ParsedSection& s, double magnitude, bool showMinus,
                    const NumberSeparators& seps) {
-    double magnitude =
-        std::fabs(value) * std::pow(100.0, s.percents) / std::pow(1000.0, s.scaleCommas);
     const bool scientific = s.exponentAt >= 0;
     ScientificDigits sci;
     if (scientific) sci = SplitScientific(magnitude, s);
@@ -272,24 +287,39 @@ std::string Render(const ParsedSection& s, double value, bool showMinus,
     return out;
 }
 
-}  // namespace
-
-NumberSeparators UserSeparators() {
-    return {DecimalSeparator(), ThousandSeparator()};
-}
-
-std::string Format(double value, std::string_view format, const NumberSeparators& seps) {
-    if (format.empty() || !std::isfinite(value)) return NumberText(value, seps.cDecimal);
+// The section that shows value, and whether a '-' goes in front.
+ParsedSection ChooseSection(double value, std::string_view format, bool& showMinus) {
     std::vector<std::string_view> sections = SplitSections(format);
     std::string_view chosen = sections[0];
-    bool showMinus = value < 0;
+    showMinus = value < 0;
     if (value < 0 && sections.size() > 1 && !sections[1].empty()) {
         chosen = sections[1];
         showMinus = false;
     } else if (value == 0 && sections.size() > 2 && !sections[2].empty()) {
         chosen = sections[2];
     }
-    return Render(Parse(chosen), value, showMinus, seps);
+    return Parse(chosen);
+}
+
+}  // namespace
+
+NumberSeparators UserSeparators() {
+    return {DecimalSeparator(), ThousandSeparator()};
+}
+
+bool FormatOverflows(double value, std::string_view format) {
+    if (format.empty() || !std::isfinite(value)) return false;
+    bool showMinus = false;
+    return !ShownMagnitude(ChooseSection(value, format, showMinus), value);
+}
+
+std::string Format(double value, std::string_view format, const NumberSeparators& seps) {
+    if (format.empty() || !std::isfinite(value)) return NumberText(value, seps.cDecimal);
+    bool showMinus = false;
+    ParsedSection section = ChooseSection(value, format, showMinus);
+    std::optional<double> magnitude = ShownMagnitude(section, value);
+    if (!magnitude) return NumberText(value < 0 ? -HUGE_VAL : HUGE_VAL, seps.cDecimal);
+    return Render(section, *magnitude, showMinus, seps);
 }
 
 std::string Format(double value, std::string_view format) {

@@ -18,7 +18,9 @@
 // digit follows it: 1558 with "#####.####" gives "1558.". More integer digits than places are all
 // shown. A negative value gets '-' in front of the whole text (literals included) unless a negative
 // section is given or every shown digit is zero. An empty format gives the plain number-to-text
-// conversion. In the output, '.' and ',' become the user's decimal and thousands characters.
+// conversion. A value that '%' takes beyond the range of numbers cannot be shown: FormatOverflows
+// tells, and Format then gives the plain conversion of that infinity. In the output, '.' and ','
+// become the user's decimal and thousands characters.
 #pragma once
 
 #include <string>
@@ -39,5 +41,8 @@ NumberSeparators UserSeparators();
 std::string Format(double value, std::string_view format, const NumberSeparators& seps);
 /// value formatted with format, using the user's separators (reads them on every call).
 std::string Format(double value, std::string_view format);
+/// True when format cannot show value: its '%' take it beyond the range of numbers
+/// (an overflow, which callers that show the number report).
+bool FormatOverflows(double value, std::string_view format);
 
 }  // namespace moneta

@@ -1,8 +1,10 @@
 #include "app/core/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 #include "app/core/decimal_digits.h"
 
@@ -101,36 +103,65 @@ long long LeadingPower(std::string_view text) {
                                   : -static_cast<long long>(first - point));
 }
 
-// The value of a scanned number; a number too large for a double gives an
-// infinity of its sign, one too small gives 0.
-std::optional<double> ConvertInRange(const Scanned& s) {
-    if (!s.hasDigits) return std::nullopt;
+// The significant digits of the largest double as we print it, at power ten 308.
+constexpr std::string_view kLargestShownDigits = "179769313486232";
+constexpr long long kLargestShownPower = 308;
+
+// Whether an unsigned normalised text (beyond the range of doubles) lies between
+// the largest double and the text we print for it, which rounds it up.
+bool IsLargestShown(std::string_view text) {
+    if (LeadingPower(text) != kLargestShownPower) return false;
+    std::string digits;
+    for (char c : text.substr(0, text.find('e')))
+        if (IsDigit(c) && (c != '0' || !digits.empty())) digits += c;
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    std::string limit(kLargestShownDigits);
+    size_t width = std::max(digits.size(), limit.size());
+    digits.resize(width, '0');
+    limit.resize(width, '0');
+    return digits <= limit;
+}
+
+NumberReading Convert(const Scanned& s) {
+    if (!s.hasDigits) return {};
     std::string_view text = s.normalised;
     double value = 0;
     auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
-        const bool negative = !text.empty() && text[0] == '-';
-        if (LeadingPower(negative ? text.substr(1) : text) < 0) return negative ? -0.0 : 0.0;
-        return negative ? -HUGE_VAL : HUGE_VAL;
+    if (result.ec == std::errc() && std::isfinite(value)) return {NumberRead::kNumber, value};
+    const bool negative = !text.empty() && text[0] == '-';
+    if (result.ec == std::errc::result_out_of_range &&
+        IsLargestShown(negative ? text.substr(1) : text)) {
+        double largest = std::numeric_limits<double>::max();
+        return {NumberRead::kNumber, negative ? -largest : largest};
     }
-    if (result.ec != std::errc()) return std::nullopt;
-    return value;
+    return {NumberRead::kOverflow, 0};
 }
 
-std::optional<double> Convert(const Scanned& s) {
-    std::optional<double> value = ConvertInRange(s);
-    if (!value || !std::isfinite(*value)) return std::nullopt;
-    return value;
+// The value of a scanned number; a number too large for a double gives an
+// infinity of its sign, one too small gives 0.
+std::optional<double> ConvertInRange(const Scanned& s) {
+    NumberReading reading = Convert(s);
+    if (reading.status == NumberRead::kNoNumber) return std::nullopt;
+    if (reading.status == NumberRead::kNumber) return reading.value;
+    std::string_view text = s.normalised;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (LeadingPower(negative ? text.substr(1) : text) < 0) return negative ? -0.0 : 0.0;
+    return negative ? -HUGE_VAL : HUGE_VAL;
 }
 
-// The number text holds, with nothing but blanks around it; nullopt for any other text.
-std::optional<double> WholeNumber(std::string_view text, std::string_view decimals) {
+// The number text holds, with nothing but blanks around it; kNoNumber for any other text.
+NumberReading WholeNumber(std::string_view text, std::string_view decimals) {
     size_t end = text.size();
     while (end > 0 && IsBlank(text[end - 1])) --end;
     text = text.substr(0, end);
     Scanned s = ScanNumber(text, decimals);
-    if (s.consumed != text.size()) return std::nullopt;
+    if (s.consumed != text.size()) return {};
     return Convert(s);
+}
+
+std::optional<double> OnlyNumber(const NumberReading& reading) {
+    if (reading.status != NumberRead::kNumber) return std::nullopt;
+    return reading.value;
 }
 
 }  // namespace
@@ -154,6 +185,11 @@ std::string Str(double value) {
     std::string body = negative ? text.substr(1) : text;
     if (body.size() > 1 && body[0] == '0' && body[1] == '.') body.erase(0, 1);
     return (negative ? "-" : " ") + body;
+}
+
+NumberReading ReadLeadingNumber(std::string_view text, char decimal) {
+    const char decimals[] = {decimal, '.'};
+    return Convert(ScanNumber(text, {decimals, 2}));
 }
 
 double LeadingNumber(std::string_view text, char decimal) {
@@ -190,9 +226,13 @@ int LeadingInteger(std::string_view text) {
     return static_cast<int>(value);
 }
 
-std::optional<double> StrictNumber(std::string_view text, const NumberSeparators& seps) {
+NumberReading ReadStrictNumber(std::string_view text, const NumberSeparators& seps) {
     const char decimals[] = {seps.cDecimal, '.'};
     return WholeNumber(text, {decimals, seps.cThousand == '.' ? 1u : 2u});
+}
+
+std::optional<double> StrictNumber(std::string_view text, const NumberSeparators& seps) {
+    return OnlyNumber(ReadStrictNumber(text, seps));
 }
 
 std::optional<double> StrictNumber(std::string_view text) {
@@ -201,7 +241,7 @@ std::optional<double> StrictNumber(std::string_view text) {
 
 std::optional<double> StoredNumber(std::string_view text) {
     const char decimals[] = {UserSeparators().cDecimal, '.', ','};
-    return WholeNumber(text, {decimals, 3});
+    return OnlyNumber(WholeNumber(text, {decimals, 3}));
 }
 
 }  // namespace moneta

@@ -23,6 +23,16 @@ std::string NumberText(double value);
 /// '.': 2 -> " 2", -2 -> "-2", 0.5 -> " .5" (no leading zero, as the old platform did).
 std::string Str(double value);
 
+/// What a reading found. A number beyond the range of doubles, too large or too
+/// small to be anything but 0, is an overflow, never a number. The text we print
+/// for the largest number ("1.79769313486232E+308", a little above it) and any
+/// text up to it read as the largest number, so everything printed reads back.
+enum class NumberRead { kNumber, kNoNumber, kOverflow };
+struct NumberReading {
+    NumberRead status = NumberRead::kNoNumber;
+    double value = 0;  ///< the number; 0 unless status is kNumber
+};
+
 /// Lenient reading: leading blanks, an optional sign, digits with at most one
 /// decimal character (decimal or '.'), an optional exponent; whatever follows
 /// is ignored. Text without a leading number gives 0. A number beyond the range
@@ -31,6 +41,9 @@ std::string Str(double value);
 double LeadingNumber(std::string_view text, char decimal);
 /// Lenient reading with the user's decimal character.
 double LeadingNumber(std::string_view text);
+/// Lenient reading that tells a number beyond the range (kOverflow) from text
+/// without a leading number (kNoNumber).
+NumberReading ReadLeadingNumber(std::string_view text, char decimal);
 /// Leading whole number (optional blanks and sign, digits), 0 when there is none:
 /// " 2" -> 2, "12abc" -> 12, "x" -> 0. Saturates at the int range.
 int LeadingInteger(std::string_view text);
@@ -38,13 +51,16 @@ int LeadingInteger(std::string_view text);
 /// Strict reading: optional surrounding blanks, optional sign, digits with at
 /// most one decimal character (seps.cDecimal, or '.' unless '.' is the
 /// thousands character), optional exponent ("1.5E+3"). "1558." and ".5" are
-/// numbers. Anything else, empty text and non-finite results give nullopt.
+/// numbers. Anything else, empty text and numbers beyond the range give nullopt.
 std::optional<double> StrictNumber(std::string_view text, const NumberSeparators& seps);
 /// True when text is written as a number in the form StrictNumber reads, even
 /// one beyond the range of doubles (which StrictNumber refuses).
 bool IsNumberText(std::string_view text, const NumberSeparators& seps);
 /// Strict reading with the user's separators.
 std::optional<double> StrictNumber(std::string_view text);
+/// Strict reading that tells a number beyond the range (kOverflow) from text
+/// that is no number (kNoNumber).
+NumberReading ReadStrictNumber(std::string_view text, const NumberSeparators& seps);
 /// Strict reading of a number the program stored itself (a rate in the settings
 /// file): the user's decimal character, and '.' or ',' as well. Stored numbers are
 /// never grouped, so a '.' or ',' can only be the decimal character of a file

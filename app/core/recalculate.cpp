@@ -26,12 +26,17 @@ RecalcResult Recalculate(std::string_view amountText, int base, std::string_view
     double baseRate = Currencies[base].Rate;
     if (!(baseRate > 0)) return RecalcResult::kZeroBaseRate;
     // Beyond the range of doubles there is no amount to show; such a statement
-    // stops with an overflow, and the conversion goes on with the next one.
-    double factor = LeadingNumber(amountText, seps.cDecimal) / baseRate;
+    // stops with an overflow, and the conversion goes on with the next one. An
+    // amount whose text lies beyond that range, too large or too small, is the
+    // factor's overflow too: it is never taken for an amount of 0.
+    NumberReading amount = ReadLeadingNumber(amountText, seps.cDecimal);
+    if (amount.status == NumberRead::kOverflow) return RecalcResult::kFactorOverflow;
+    double factor = amount.value / baseRate;
     if (!std::isfinite(factor)) return RecalcResult::kFactorOverflow;
     RecalcResult result = RecalcResult::kDone;
     for (int i = 0; i < kCurrencyCount; ++i) {
-        if (!std::isfinite(RoundRate4(factor * Currencies[i].Rate))) {
+        double converted = RoundRate4(factor * Currencies[i].Rate);
+        if (!std::isfinite(converted) || FormatOverflows(converted, displayFormat)) {
             result = RecalcResult::kRowOverflow;
             continue;
         }

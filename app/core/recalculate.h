@@ -34,8 +34,10 @@ enum class RecalcResult {
     kDone,            ///< all fourteen captions written
     kZeroBaseRate,    ///< base rate not greater than 0: captions untouched
     kBadBase,         ///< base index outside 0..13: captions untouched
-    kFactorOverflow,  ///< amount / base rate beyond the range of numbers: captions untouched
-    kRowOverflow,     ///< some converted amounts beyond that range: only those captions untouched
+    kFactorOverflow,  ///< the amount (its text) or amount / base rate beyond the range of
+                      ///< numbers: captions untouched
+    kRowOverflow,     ///< some converted amounts beyond that range, or beyond what the
+                      ///< format can show ('%'): only those captions untouched
 };
 
 /// The message (information icon) of an overflow result, "" for every other result:

@@ -129,6 +129,35 @@ TEST_F(CommandLine, AmountBeyondTheRangeOfNumbersIsRefused) {
     EXPECT_TRUE(run.out.empty()) << run.out;
 }
 
+// Amounts whose text lies beyond the range of numbers, and conversions a '%'
+// format cannot show, end with the overflow message: never a usage error, never
+// letters in a row, never success.
+TEST_F(CommandLine, OutOfRangeTextIsAnOverflow) {
+    struct Case {
+        const char* name;
+        const char* amount;
+        const char* format;  // nullptr: the default display format
+        const char* line;
+    } cases[] = {
+        {"too large", "1e309", nullptr, "4"},
+        {"too large negative", "-1e309", nullptr, "4"},
+        {"too small", "1e-400", nullptr, "4"},
+        {"largest as printed", "1.79769313486232E+308", nullptr, "5"},
+        {"percent format", "1e303", "0%%%", "5"},
+    };
+    createSettings();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSetting("Options", "Format", c.format ? c.format : kDefaultDisplayFormat, iniPath());
+        ProgramRun run = RunMoneta({"--convert", c.amount});
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        std::string message = "Error #: 6: Overflow\n\non line: " + std::string(c.line);
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("not a number"), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+    }
+}
+
 TEST_F(CommandLine, StoredBaseOutsideTheTableIsRefused) {
     createSettings();
     WriteSetting("Moneta", "Base Currency", "40", iniPath());

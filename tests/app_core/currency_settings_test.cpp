@@ -1,6 +1,10 @@
 #include "app/core/currency_settings.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -222,6 +226,59 @@ TEST_F(CurrencySettings, StartUpKeepsTheDefaultsWhenTheFileCannotBeMade) {
     EXPECT_EQ(Currencies[13].Name, "US Dollars");
     EXPECT_EQ(Currencies[13].Rate, 1);
     EXPECT_TRUE(std::filesystem::is_directory(iniPath()));
+}
+
+// A first start stopped part-way (here: the disk fills after a few hundred bytes)
+// leaves no file at all rather than one that later starts take as complete.
+TEST_F(CurrencySettings, FirstStartCutShortLeavesNoHalfWrittenFile) {
+    for (rlim_t limit : {64, 300, 900}) {
+        SCOPED_TRACE(limit);
+        std::filesystem::remove(iniPath());
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            signal(SIGXFSZ, SIG_IGN);  // writes past the limit fail instead of killing
+            rlimit small{limit, limit};
+            setrlimit(RLIMIT_FSIZE, &small);
+            CreateDefaultSettings(iniPath());
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_FALSE(FileExists(iniPath())) << ReadFileText(iniPath());
+        ResetCurrencyTable();
+        EXPECT_TRUE(StartUp());
+        EXPECT_EQ(Currencies[13].Rate, 1);
+        EXPECT_EQ(RawValue(iniPath(), "Moneta", "Relative Currency"), "13");
+    }
+}
+
+// A file without its version is a first start that did not finish: the defaults
+// fill in what it lacks, and what it holds stays.
+TEST_F(CurrencySettings, FileWithoutVersionIsCompletedKeepingWhatItHolds) {
+    WriteFileText(iniPath(),
+                  "[Options]\nFormat=0.00\n[Moneta]\nLast Rate Change=1 May 99\n"
+                  "[Currency 0]\nName=Australian Dollars\nTicker=EDA 2\nRate=2.5\n");
+    EXPECT_TRUE(StartUp());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(RawValue(iniPath(), "Moneta", "Version"), kVersionText);
+    EXPECT_EQ(RawValue(iniPath(), "Options", "Format"), "0.00");
+    EXPECT_EQ(RawValue(iniPath(), "Moneta", "Last Rate Change"), "1 May 99");
+    EXPECT_EQ(RawValue(iniPath(), "Moneta", "Base Currency"), "13");
+    EXPECT_EQ(Currencies[0].Rate, 2.5);
+    EXPECT_EQ(Currencies[0].Flag, 2);  // filled in
+    EXPECT_EQ(Currencies[13].Rate, 1);
+    EXPECT_EQ(Currencies[8].Name, "Japanese Yen");
+    ResetCurrencyTable();
+    EXPECT_FALSE(StartUp());  // complete now
+    EXPECT_EQ(Currencies[0].Rate, 2.5);
+}
+
+TEST_F(CurrencySettings, EmptyFileIsAFirstStart) {
+    WriteFileText(iniPath(), "");
+    EXPECT_TRUE(StartUp());
+    EXPECT_EQ(RawValue(iniPath(), "Currency 8", "Rate"), "107.01");
+    EXPECT_EQ(Currencies[8].Rate, 107.01);
 }
 
 }  // namespace

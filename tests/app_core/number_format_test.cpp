@@ -140,4 +140,43 @@ TEST_F(FormatWithUserSeparators, TakesThemFromIntlOfWinIni) {
     EXPECT_EQ(Format(1234567.25, "#,###,###,##0.####"), "1'234'567.25");
 }
 
+// '%' can take a value beyond the range of numbers: that is an overflow the
+// callers report, and the text is never made of stray letters.
+TEST(Format, PercentBeyondTheRangeIsAnOverflow) {
+    using moneta::FormatOverflows;
+    const NumberSeparators dot{'.', ','};
+    struct Case {
+        const char* name;
+        double value;
+        std::string format;
+        bool overflows;
+        const char* expected;
+    } cases[] = {
+        {"huge percent", 1e307, "0%", true, "Infinity"},
+        {"huge negative percent", -1e307, "0%", true, "-Infinity"},
+        {"negative section", -1e307, "0;(0%)", true, "-Infinity"},
+        {"percent that fits", 1e300, "0%", false, nullptr},
+        {"zero with many percents", 0, "0" + std::string(200, '%'), false, nullptr},
+        {"tiny with many percents", 1e-300, "0" + std::string(160, '%'), false, nullptr},
+        {"percent then scaling commas", 1e307, "0,,%", false, nullptr},
+        {"no percent", 1e308, "0", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FormatOverflows(c.value, c.format), c.overflows);
+        std::string text = Format(c.value, c.format, dot);
+        if (c.expected) {
+            EXPECT_EQ(text, c.expected);
+        } else {
+            EXPECT_EQ(text.find_first_of("abcdfghijklmnopqrstuvwxyzI"), std::string::npos) << text;
+        }
+    }
+    EXPECT_EQ(Format(0, "0" + std::string(200, '%'), dot), "0" + std::string(200, '%'));
+    EXPECT_EQ(Format(1e-300, "0" + std::string(160, '%'), dot).substr(0, 2), "10");
+    std::string scaled = Format(1e307, "0,,%", dot);  // 1e303: no overflow on the way
+    EXPECT_EQ(scaled.size(), 305u);
+    EXPECT_EQ(scaled.substr(0, 6), "100000");
+    EXPECT_EQ(scaled.back(), '%');
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 
 #include "tests/app_core/core_test_support.h"
@@ -131,6 +132,73 @@ TEST_F(StoredNumberTest, ReadsTheCommaOfAFileWrittenWithIt) {
     for (const char* text : {"1.558,5", "1,5,", "1,5.", "abc", "", "12abc"}) {
         EXPECT_FALSE(StoredNumber(text)) << text;
     }
+}
+
+// Text beyond the range of doubles is an overflow, in both readings, and never
+// taken for text without a number.
+TEST(ReadNumber, TellsOverflowFromNoNumber) {
+    const NumberSeparators dot{'.', ','};
+    struct Case {
+        const char* name;
+        const char* text;
+        NumberRead status;
+        double value;
+    } cases[] = {
+        {"plain", "12.5", NumberRead::kNumber, 12.5},
+        {"largest exponent", "1e308", NumberRead::kNumber, 1e308},
+        {"too large", "1e309", NumberRead::kOverflow, 0},
+        {"too large negative", "-1e309", NumberRead::kOverflow, 0},
+        {"too small", "1e-400", NumberRead::kOverflow, 0},
+        {"huge exponent", "1e99999999999999999999", NumberRead::kOverflow, 0},
+        {"subnormal", "4.94065645841247E-324", NumberRead::kNumber, 4.94065645841247E-324},
+        {"largest as printed", "1.79769313486232E+308", NumberRead::kNumber, DBL_MAX},
+        {"largest as printed, negative", "-1.79769313486232E+308", NumberRead::kNumber, -DBL_MAX},
+        {"largest with more digits", "17976931348623200e292", NumberRead::kNumber, DBL_MAX},
+        {"just above the printed largest", "1.79769313486233E+308", NumberRead::kOverflow, 0},
+        {"letters", "abc", NumberRead::kNoNumber, 0},
+        {"empty", "", NumberRead::kNoNumber, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NumberReading strict = ReadStrictNumber(c.text, dot);
+        EXPECT_EQ(strict.status, c.status);
+        EXPECT_EQ(strict.value, c.value);
+        NumberReading lenient = ReadLeadingNumber(c.text, '.');
+        EXPECT_EQ(lenient.status, c.status);
+        EXPECT_EQ(lenient.value, c.value);
+    }
+    EXPECT_EQ(ReadLeadingNumber("1e309 and more", '.').status, NumberRead::kOverflow);
+    EXPECT_EQ(ReadStrictNumber("1e309 and more", dot).status, NumberRead::kNoNumber);
+}
+
+TEST(ReadNumber, EverythingPrintedReadsBack) {
+    struct Case {
+        const char* name;
+        double value;
+    } cases[] = {
+        {"largest", DBL_MAX},
+        {"largest negative", -DBL_MAX},
+        {"below the largest", std::nextafter(DBL_MAX, 0)},
+        {"smallest normal", DBL_MIN},
+        {"smallest subnormal", std::numeric_limits<double>::denorm_min()},
+        {"large", 1e308},
+        {"fifteen digits", 123456789012345},
+        {"small", 1.5e-7},
+        {"tenth", 0.1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (char decimal : {'.', ','}) {
+            std::string printed = NumberText(c.value, decimal);
+            NumberReading back = ReadStrictNumber(printed, {decimal, decimal == '.' ? ',' : '.'});
+            ASSERT_EQ(back.status, NumberRead::kNumber) << printed;
+            // Fifteen digits keep the value to within a part in 10^14.
+            EXPECT_NEAR(back.value, c.value, std::fabs(c.value) * 1e-14) << printed;
+            EXPECT_TRUE(std::isfinite(back.value)) << printed;
+        }
+    }
+    EXPECT_EQ(StrictNumber(NumberText(DBL_MAX, '.'), {'.', ','}), DBL_MAX);
+    EXPECT_EQ(StoredNumber(NumberText(-DBL_MAX, '.')), -DBL_MAX);
 }
 
 }  // namespace

@@ -89,6 +89,35 @@ TEST_F(RecalculateTest, FactorBeyondTheRangeOfNumbersLeavesEveryCaption) {
         EXPECT_EQ(RecalcErrorText(other), "");
 }
 
+// An amount whose text lies beyond the range of numbers, too large or too small,
+// is an overflow, not an amount of 0.
+TEST_F(RecalculateTest, AmountBeyondTheRangeOfNumbersLeavesEveryCaption) {
+    ASSERT_EQ(run("100", kUsDollarSlot), RecalcResult::kDone);
+    const OutputCaptions before = captions;
+    for (const char* amount : {"1e309", "-1e309", "1e-400", "1e309xyz"}) {
+        SCOPED_TRACE(amount);
+        EXPECT_EQ(run(amount, kUsDollarSlot), RecalcResult::kFactorOverflow);
+        EXPECT_EQ(captions, before);
+    }
+    EXPECT_EQ(run("1.79769313486232E+308", kUsDollarSlot, "0.E+00"), RecalcResult::kRowOverflow);
+}
+
+// A display format with '%' that takes a converted amount beyond the range of
+// numbers overflows that row; the row never shows letters.
+TEST_F(RecalculateTest, PercentFormatBeyondTheRangeOverflowsTheRow) {
+    Currencies[12].Rate = 1e-6;
+    ASSERT_EQ(run("1", kUsDollarSlot, "0%%%"), RecalcResult::kDone);
+    EXPECT_EQ(captions[13], "1000000%%%  ");
+    const OutputCaptions before = captions;
+    // Dollars: 1e303 fits, 1e303 * 100^3 does not; the custom slot's 1e297 still does.
+    EXPECT_EQ(run("1e303", kUsDollarSlot, "0%%%"), RecalcResult::kRowOverflow);
+    EXPECT_EQ(captions[13], before[13]);
+    EXPECT_NE(captions[12], before[12]);
+    for (const std::string& caption : captions)
+        EXPECT_EQ(caption.find_first_of("abcdefghijklmnopqrstuvwxyzI"), std::string::npos)
+            << caption;
+}
+
 TEST_F(RecalculateTest, OtherSlotsWithRateZeroShowZero) {
     Currencies[12].Rate = 0;
     ASSERT_EQ(run("100", kUsDollarSlot), RecalcResult::kDone);

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "heap/imem.h"
 #include "heap/segment_layout.h"
 #include "include/tazu.h"
+#include "platform/session.h"
 #include "platform/types.h"
 #include "tests/support/row_name.h"
 
@@ -234,5 +238,53 @@ TEST_P(DeadHolderTest, LockOfADeadProcessIsTakenOver) {
 INSTANTIATE_TEST_SUITE_P(ReapedOrNot, DeadHolderTest, ::testing::Bool(), [](const auto& info) {
     return std::string(info.param ? "Reaped" : "NotReaped");
 });
+
+// A segment file that is not the user's own file with one name (a second name of
+// some other file, a file of another user) is never mapped by another process.
+TEST(HeapAcrossProcesses, PlantedSegmentFileIsNeverMapped) {
+    struct Case {
+        const char* name;
+        bool needsSuperuser;
+        void (*plant)(const std::string& segment, const std::string& copy);
+    } cases[] = {
+        {"second name of another file", false,
+         [](const std::string& segment, const std::string& copy) {
+             (void)!link(copy.c_str(), segment.c_str());
+         }},
+        {"link to another file", false,
+         [](const std::string& segment, const std::string& copy) {
+             (void)!symlink(copy.c_str(), segment.c_str());
+         }},
+        {"file of another user", true,
+         [](const std::string& segment, const std::string& copy) {
+             (void)!rename(copy.c_str(), segment.c_str());
+             (void)!chown(segment.c_str(), 65534, 65534);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsSuperuser && geteuid() != 0) continue;  // no second user to give it to
+        Child child([](Channel& parent) {
+            uint32_t ref = parent.Receive();
+            return ref != 0xFFFFFFFF && Text(ref) == nullptr ? 0 : 1;
+        });
+        uint16_t wMem, wHeap, handle;
+        ASSERT_EQ(IMEMINITHEAP(&wMem, &wHeap, kHeapSize), 1);
+        ASSERT_EQ(IMEMALLOC(wHeap, &handle, 12), 1);
+        char name[32];
+        std::snprintf(name, sizeof name, "/segment-%04x", wHeap);
+        const std::string segment = SessionDirectory() + name;
+        const std::string copy = SessionDirectory() + "/../planted-copy";
+        std::filesystem::copy_file(segment, copy,
+                                   std::filesystem::copy_options::overwrite_existing);
+        ASSERT_EQ(unlink(segment.c_str()), 0);
+        c.plant(segment, copy);
+        child.channel().Send(Ref(wHeap, handle));
+        EXPECT_EQ(child.Join(), 0) << "the planted segment was mapped";
+        IMEMKILLHEAP(wMem);
+        unlink(segment.c_str());
+        unlink(copy.c_str());
+    }
+}
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "platform/profile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -142,6 +144,34 @@ TEST_F(ProfileTest, KeyListCutEndsInTwoNuls) {
     DWORD n = GetPrivateProfileString("S", nullptr, "", buffer, sizeof buffer, file_.c_str());
     EXPECT_EQ(n, 7u);
     EXPECT_EQ(std::string(buffer, 9), "alpha\0b\0\0"s);
+}
+
+// A list whose first names fill the buffer to its last byte, with more names to
+// come, is cut there: the names that fit and the closing NULs, nothing beyond.
+TEST_F(ProfileTest, ListThatExactlyFillsTheBufferIsCutSafely) {
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* section;  // nullptr: the section names
+        DWORD size;
+        std::string expected;  // the buffer's bytes
+    } cases[] = {
+        {"sections", "[ab]\n[c]\n", nullptr, 4, "ab\0\0"s},
+        {"keys", "[s]\nab=1\nc=2\n", "s", 4, "ab\0\0"s},
+        {"three sections", "[a]\n[b]\n[c]\n", nullptr, 5, "a\0b\0\0"s},
+        {"long second key", "[s]\nab=1\ncdefgh=2\n", "s", 4, "ab\0\0"s},
+        {"two-byte buffer", "[ab]\n[c]\n", nullptr, 2, "\0\0"s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(c.file);
+        std::string buffer(c.size + 8, 'x');
+        DWORD n =
+            GetPrivateProfileString(c.section, nullptr, "", buffer.data(), c.size, file_.c_str());
+        EXPECT_EQ(n, c.size - 2);
+        EXPECT_EQ(buffer.substr(0, c.size), c.expected);
+        EXPECT_EQ(buffer.substr(c.size), std::string(8, 'x'));  // nothing written past the end
+    }
 }
 
 TEST_F(ProfileTest, KeyListOfMissingSectionIsEmpty) {
@@ -400,6 +430,91 @@ TEST_F(ProfileTest, ConcurrentWritersLoseNothing) {
         }
     }
     EXPECT_EQ(missing, 0);
+}
+
+TEST_F(ProfileTest, EntriesAreWrittenInOneReplacement) {
+    Put("; kept\n[A]\nk=old\n");
+    struct stat before {};
+    ASSERT_EQ(stat(path_.c_str(), &before), 0);
+    ASSERT_TRUE(
+        WriteProfileEntries({{"A", "k", "new"}, {"B", "x", "1"}, {"A", "j", "2"}}, file_.c_str()));
+    EXPECT_EQ(Contents(), "; kept\n[A]\nk=new\nj=2\n\n[B]\nx=1\n");
+    struct stat after {};
+    ASSERT_EQ(stat(path_.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);  // replaced, not edited in place
+}
+
+TEST_F(ProfileTest, EntriesFillInWhatIsMissingWhenAskedToKeepThePresent) {
+    Put("[A]\nk=mine\n");
+    ASSERT_TRUE(
+        WriteProfileEntries({{"A", "k", "default"}, {"A", "j", "default"}}, file_.c_str(), true));
+    EXPECT_EQ(Contents(), "[A]\nk=mine\nj=default\n");
+}
+
+TEST_F(ProfileTest, EntriesThatWouldNotReadBackWriteNothing) {
+    Put("[A]\nk=old\n");
+    struct Case {
+        const char* name;
+        ProfileEntry bad;
+    } cases[] = {
+        {"line break in value", {"A", "j", "x\ny"}},
+        {"equals sign in key", {"A", "j=k", "1"}},
+        {"bracket in section", {"A]", "j", "1"}},
+        {"empty key", {"A", "", "1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(WriteProfileEntries({{"A", "k", "new"}, c.bad}, file_.c_str()));
+        EXPECT_EQ(Contents(), "[A]\nk=old\n");
+    }
+}
+
+// A save killed part-way leaves its temporary beside the file; the next write
+// removes it, but never one that a writer still holds, nor files that only look alike.
+TEST_F(ProfileTest, NextWriteRemovesTemporariesLeftByAKilledSave) {
+    Put("[A]\nk=old\n");
+    const std::string dir = WindowsDirectory() + "/";
+    const std::string left = path_ + ".tmp.Dpv0pN";
+    const std::string held = path_ + ".tmp.HeLd42";
+    const std::vector<std::string> alike = {path_ + ".backup", path_ + ".tmp.short",
+                                            path_ + ".tmp.toolong7", path_ + ".tmp.ab-cde",
+                                            dir + "other.ini.tmp.Dpv0pN"};
+    Spill(left, "[A]\nk=half");
+    Spill(held, "[A]\n");
+    for (const std::string& path : alike) Spill(path, "mine");
+    int writer = open(held.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(flock(writer, LOCK_EX), 0);  // as a writer holds its temporary
+
+    ASSERT_TRUE(WritePrivateProfileString("A", "k", "new", file_.c_str()));
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_TRUE(fs::exists(held));
+    for (const std::string& path : alike) EXPECT_TRUE(fs::exists(path)) << path;
+    EXPECT_EQ(Contents(), "[A]\nk=new\n");
+
+    close(writer);  // the writer is gone: its temporary goes with the next write
+    ASSERT_TRUE(WritePrivateProfileString("A", "k", "newer", file_.c_str()));
+    EXPECT_FALSE(fs::exists(held));
+    for (const std::string& path : alike) fs::remove(path);
+}
+
+TEST_F(ProfileTest, WritesLeaveNoTemporaryBehind) {
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(WritePrivateProfileString("A", "k", std::to_string(i).c_str(), file_.c_str()));
+    for (const auto& entry : fs::directory_iterator(WindowsDirectory()))
+        EXPECT_EQ(entry.path().filename().string().find(file_ + ".tmp."), std::string::npos)
+            << entry.path();
+}
+
+TEST_F(ProfileTest, WriteThroughALinkReplacesItsTarget) {
+    const std::string target = WindowsDirectory() + "/" + file_ + ".target";
+    Spill(target, "[A]\nk=old\n");
+    fs::create_symlink(target, path_);
+    ASSERT_TRUE(WritePrivateProfileString("A", "k", "new", file_.c_str()));
+    EXPECT_TRUE(fs::is_symlink(path_));
+    EXPECT_EQ(Slurp(target), "[A]\nk=new\n");
+    fs::remove(path_);
+    fs::remove(target);
 }
 
 }  // namespace

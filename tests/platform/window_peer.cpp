@@ -27,6 +27,12 @@ LRESULT PeerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return SendMessage(HWND(wParam), peer::kCallerSend, 0, lParam) + 1;
         case peer::kSendBack:
             return SendMessage(HWND(wParam), peer::kCallerSend, 0, lParam);
+        case peer::kBusy: {
+            DWORD start = GetTickCount();
+            for (DWORD spent; (spent = GetTickCount() - start) < DWORD(lParam);)
+                WaitMessageTimeout(DWORD(lParam) - spent);
+            return lParam;
+        }
         case peer::kDie:
             _exit(0);
         case peer::kShowCommand:

@@ -26,6 +26,8 @@ constexpr UINT kNewWindow = WM_USER + 9;
 constexpr UINT kActiveWindow = WM_USER + 10;
 /// Sends kCallerSend with lParam to window wParam (and posts nothing).
 constexpr UINT kSendBack = WM_USER + 11;
+/// Keeps serving its messages for lParam milliseconds, then answers lParam.
+constexpr UINT kBusy = WM_USER + 12;
 
 /// Command-line options of the peer.
 constexpr const char* kShowOption = "--show";  // show the main window at start

@@ -17,6 +17,8 @@ class PeerProcess {
 
     /// The peer's main window, 0 if it did not start.
     HWND hwnd() const { return hwnd_; }
+    /// The peer's process id.
+    qint64 pid() const { return process_.processId(); }
     /// Kills the peer (SIGKILL) and waits until it is gone.
     void Kill();
     /// Waits (bounded) for the peer to end by itself; TRUE if it did.

@@ -2,6 +2,7 @@
 // in order, sends served while a send waits, ShowWindow on a foreign window,
 // session-wide handles, and peers that are gone.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QEventLoop>
 #include <QTimer>
@@ -190,6 +191,48 @@ TEST_F(CrossProcess, BoundedWaitEndsOnceASendFromAnotherProcessIsServed) {
 TEST_F(CrossProcess, ClosingThePeerWindowEndsItsLoop) {
     ASSERT_TRUE(PostMessage(peer.hwnd(), WM_CLOSE, 0, 0));
     EXPECT_TRUE(peer.WaitForExit());
+}
+
+// Restores the default send bound when the test ends.
+struct SendTimeoutScope {
+    explicit SendTimeoutScope(DWORD ms) { SetSendTimeout(ms); }
+    ~SendTimeoutScope() { SetSendTimeout(0); }
+};
+
+// A stopped peer answers a send with 0 once the bound has passed, and its
+// windows are gone from then on: later sends answer at once, posts are swallowed.
+TEST_F(CrossProcess, StoppedPeerAnswersZeroAfterTheBoundAndCountsAsGone) {
+    constexpr DWORD kBoundMs = 300;
+    SendTimeoutScope bound(kBoundMs);
+    ASSERT_EQ(SendMessage(peer.hwnd(), peer::kDouble, 0, 21), 42);
+    ASSERT_EQ(kill(pid_t(peer.pid()), SIGSTOP), 0);
+    DWORD start = GetTickCount();
+    EXPECT_EQ(SendMessage(peer.hwnd(), peer::kDouble, 0, 21), 0);
+    DWORD spent = GetTickCount() - start;
+    EXPECT_GE(spent, kBoundMs);
+    EXPECT_LT(spent, kArrivalMs);
+    EXPECT_FALSE(IsWindow(peer.hwnd()));
+    start = GetTickCount();
+    EXPECT_EQ(SendMessage(peer.hwnd(), peer::kDouble, 0, 21), 0);
+    EXPECT_LT(GetTickCount() - start, kBoundMs);
+    EXPECT_FALSE(PostMessage(peer.hwnd(), peer::kEcho, 1, local));
+    kill(pid_t(peer.pid()), SIGCONT);
+    peer.Kill();
+}
+
+// A peer that takes longer than the bound but keeps serving its messages is
+// alive, and its answer is waited for.
+TEST_F(CrossProcess, BusyPeerThatServesItsMessagesIsWaitedFor) {
+    SendTimeoutScope bound(200);
+    EXPECT_EQ(SendMessage(peer.hwnd(), peer::kBusy, 0, 900), 900);
+    EXPECT_TRUE(IsWindow(peer.hwnd()));
+    EXPECT_EQ(SendMessage(peer.hwnd(), peer::kDouble, 0, 4), 8);
+}
+
+TEST(SendTimeout, DefaultBoundIsGenerous) {
+    EXPECT_EQ(SetSendTimeout(5000), 30000u);
+    EXPECT_EQ(SetSendTimeout(0), 5000u);
+    EXPECT_EQ(SetSendTimeout(0), 30000u);
 }
 
 }  // namespace
