@@ -1,0 +1,43 @@
+// tazu, the server host: owns the serial port and the modem for one client
+// control, shows the line in its terminal window and routes every transaction
+// into the engine. Without a display it runs on Qt's offscreen platform.
+#include <QApplication>
+#include <QIcon>
+#include <cstdio>
+#include <cstdlib>
+
+#include "host/tty_dialogs.h"
+#include "host/tty_face.h"
+#include "host/tty_window.h"
+#include "platform/window.h"
+#include "platform/winexec.h"
+
+namespace {
+
+bool HaveDisplay() {
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM") && !HaveDisplay())
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tazu"));
+    QApplication::setWindowIcon(QIcon(TTYPicture(64)));
+    // The window's destruction ends the program, not the last widget closing.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    HWND hWnd = CreateTTYWindow();
+    if (!hWnd) {
+        if (const char* why = StartFailure()) {
+            std::fprintf(stderr, "tazu: %s\n", why);
+            return 1;
+        }
+        return 0;
+    }
+    ShowWindow(hWnd, GetStartupShowCommand());
+    UpdateTTYWindow(hWnd);
+    return RunTTYMessageLoop();
+}
