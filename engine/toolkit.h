@@ -68,9 +68,10 @@ uint16_t ByteSize(tagTAZU* lpTazu, uint16_t wByteSize);
 /// Ends the bound plug-in (its TermSvc, then unloading) and clears the binding. Always 1.
 uint16_t FreeConnector(tagTAZU* lpTazu);
 /// Dispatches every message waiting for the host window (and no other) until none
-/// is left. Always 1.
+/// is left or the quit message comes, which stays for the main loop. Always 1.
 uint16_t ClearTTYMsgs(tagTAZU* lpTazu);
-/// 1 when the line is connected and no capture is looking for its strings, else 0.
+/// 1 when the line is connected, no capture is looking for its strings and no
+/// hang-up runs, else 0.
 uint16_t SvrAvailable(tagTAZU* lpTazu);
 /// Posts WM_SVRCOMPLETE (lParam lRtc) to the client window. 1 when posted; 0 when
 /// there is no client window or the post failed.
@@ -129,6 +130,9 @@ int32_t ResetCapture(tagTAZU* lpTazu);
 /// they are. 0 (nothing written) without record, while not connected, or for a
 /// negative length; else the host's answer (0).
 int32_t Send(tagTAZU* lpTazu, const char* lpBlock, int16_t sLen);
+/// Sends a whole zero-terminated text, a text longer than Send's 16-bit count in
+/// pieces of 32,767 bytes. The last piece's answer; 0 for null or "".
+int32_t SendText(tagTAZU* lpTazu, const char* text);
 /// Sends lpszToSend (when not null), then captures lpszToCapture. 1 when it came;
 /// 0 when the wait failed and the line was hung up. The buffer is left as it is.
 uint16_t SendCapture(tagTAZU* lpTazu, const char* lpszToSend, const char* lpszToCapture);
@@ -166,7 +170,8 @@ uint16_t GetTimeout(tagTAZU* lpTazu, uint32_t* dwSecs);
 /// since dwCurTime.
 void TimerProc(tagTAZU* lpTazu);
 /// Dispatches every message of the task for dwMsec milliseconds, blocking while
-/// none is waiting. Looks at no capture or time-out.
+/// none is waiting; ends early at the quit message, which stays for the main
+/// loop. Looks at no capture or time-out.
 void Wait(tagTAZU* lpTazu, uint32_t dwMsec);
 /// Stores lUserError, zero-extended, at plErr. Always 1.
 int32_t LastError(tagTAZU* lpTazu, uint32_t* plErr);
@@ -184,3 +189,8 @@ uint32_t MsUntilNextDeadline(const tagTAZU* lpTazu);
 /// Reads the port's error state until the driver reports no error (at most 16
 /// times, so a port that keeps failing cannot hold the caller).
 void ClearCommErrors(int idComDev);
+/// For the quit message a wait took off the queue: puts it back for the main loop
+/// and answers true (the wait must end); false for any other message.
+bool LeaveQuitForMainLoop(const MSG& msg);
+/// True while a hang-up runs; transactions that use the line are refused meanwhile.
+bool HangupInProgress();
