@@ -76,19 +76,22 @@ bool QuitPending() {
 /// served first on every round, so a write they bring is counted too. A program
 /// that is ending does not wait (its line drops with the port anyway).
 void KeepEscapeGuard(tagTAZU* lpTazu, int idComDev) {
-    bool busySeen = false;
-    DWORD lastBusy = 0;
+    bool busy = false, drainSeen = false;
+    DWORD drainedAt = 0;  // when the queue was first seen empty after output
     while (!QuitPending()) {
         ClearTTYMsgs(lpTazu);
         COMSTAT stat;
         GetCommError(idComDev, &stat);
         const DWORD now = GetTickCount();
         if (stat.cbOutQue > 0) {
-            busySeen = true;
-            lastBusy = now;
+            busy = true;
+        } else if (busy) {
+            busy = false;
+            drainSeen = true;
+            drainedAt = now;
         }
-        uint32_t quiet = MsSinceLastSend();
-        if (busySeen && DWORD(now - lastBusy) < quiet) quiet = DWORD(now - lastBusy);
+        uint32_t quiet = busy ? 0 : MsSinceLastSend();
+        if (drainSeen && DWORD(now - drainedAt) < quiet) quiet = DWORD(now - drainedAt);
         if (quiet > kEscapeGuardMs) return;
         const uint32_t left = kEscapeGuardMs + 1 - quiet;
         Wait(lpTazu, left < kDrainPollMs ? left : kDrainPollMs);

@@ -1,5 +1,7 @@
 #include "host/tty_comm.h"
 
+#include <poll.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -18,6 +20,8 @@ namespace {
 constexpr char kXon = 0x11, kXoff = 0x13;
 constexpr int kMaxErrorClears = 16;
 constexpr int kPortsOffered = 9;
+constexpr int kStallRoundMs = 50;
+constexpr int kMaxStalledRounds = 100;  // a device that takes nothing for 5 s has stopped
 
 /// Clears the port's error state; the queue status of the last look, when asked.
 void ClearErrors(int idComDev, COMSTAT* stat = nullptr) {
@@ -42,6 +46,12 @@ bool MoveOneBlock(HWND hWnd) {
     WriteTTYBlock(hWnd, block, read);
     UpdateTTYWindow(hWnd);
     return true;
+}
+
+/// Blocks until the device can take more output, at most one round.
+void WaitForTransmitRoom(int idComDev) {
+    pollfd p{CommFileDescriptor(idComDev), POLLOUT, 0};
+    if (p.fd >= 0) poll(&p, 1, kStallRoundMs);
 }
 
 bool MessageWaiting(HWND hWnd) {
@@ -175,8 +185,21 @@ void PollTTYPort(HWND hWnd) {
 LRESULT WriteTTYRequest(HWND hWnd, LPARAM lParam) {
     tagTTYINFO* info = GetTTYInfo(hWnd);
     auto* cw = reinterpret_cast<const tagCOMMWRITE*>(lParam);
-    if (info && info->fConnected && cw && cw->lpBlock && cw->sLen > 0)
-        WriteComm(info->idComDev, cw->lpBlock, cw->sLen);
+    if (!info || !info->fConnected || !cw || !cw->lpBlock || cw->sLen <= 0) return 0;
+    // A block larger than the transmit queue has room for waits for the line to
+    // take it, instead of losing its end.
+    const char* next = cw->lpBlock;
+    int left = cw->sLen;
+    for (int stalled = 0; left > 0 && stalled < kMaxStalledRounds;) {
+        int written = WriteComm(info->idComDev, next, left);
+        int taken = written < 0 ? -written : written;
+        next += taken;
+        left -= taken;
+        if (left == 0) break;
+        stalled = taken > 0 ? 0 : stalled + 1;
+        ClearErrors(info->idComDev);
+        WaitForTransmitRoom(info->idComDev);
+    }
     return 0;
 }
 

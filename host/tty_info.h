@@ -84,7 +84,7 @@ constexpr WPARAM IDM_SETTINGS = 259;
 constexpr WPARAM IDM_ABOUT = 260;
 
 constexpr UINT kPollTimerId = 22;
-constexpr UINT kPollPeriodMs = 50;
+constexpr UINT kTTYPollPeriodMs = 50;
 
 // Other messages of the host window.
 constexpr UINT WM_SYSCOMMAND = 0x0112;

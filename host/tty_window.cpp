@@ -33,7 +33,7 @@ LRESULT OnCreate(HWND hWnd) {
         return -1;
     }
     CreateTTYFace(hWnd);
-    SetTimer(hWnd, kPollTimerId, kPollPeriodMs);
+    SetTimer(hWnd, kPollTimerId, kTTYPollPeriodMs);
     return CreateTTYInfo(hWnd);
 }
 
