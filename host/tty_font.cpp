@@ -2,7 +2,9 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -66,17 +68,30 @@ void DeleteTTYFont(HFONT hFont) {
     Fonts().erase(hFont);
 }
 
-const QFont* TTYFontOf(HFONT hFont) {
+QFont* TTYFontOf(HFONT hFont) {
     auto it = Fonts().find(hFont);
     return it == Fonts().end() ? nullptr : it->second.get();
 }
 
-void MeasureTTYFont(const QFont& font, int16_t* xChar, int16_t* yChar) {
-    QFontMetrics metrics(font);
+void MeasureTTYFont(QFont* font, int16_t* xChar, int16_t* yChar) {
+    font->setLetterSpacing(QFont::AbsoluteSpacing, 0);
+    QFontMetrics metrics(*font);
     int width = metrics.averageCharWidth();
     if (width <= 0) width = metrics.horizontalAdvance(QLatin1Char('0'));
     *xChar = int16_t(std::max(width, 1));
     *yChar = int16_t(std::max(metrics.height() + std::max(metrics.leading(), 0), 1));
+    QFontMetricsF exact(*font);
+    const qreal advance = exact.horizontalAdvance(QLatin1Char('M'));
+    if (advance == exact.horizontalAdvance(QLatin1Char('i')))
+        font->setLetterSpacing(QFont::AbsoluteSpacing, *xChar - advance);
+}
+
+bool FontFitsCell(const QFont& font, int xChar) {
+    QFontMetricsF exact(font);
+    auto fits = [&](char c) {
+        return std::abs(exact.horizontalAdvance(QLatin1Char(c)) - xChar) < 0.01;
+    };
+    return fits('M') && fits('i') && fits('W');
 }
 
 QColor ColorFromRef(COLORREF rgb) {

@@ -18,9 +18,13 @@ HFONT CreateTTYFont(const tagLOGFONT& lf);
 /// Deletes a font object; nothing for 0 or an unknown handle.
 void DeleteTTYFont(HFONT hFont);
 /// The font of a handle, nullptr for 0 or an unknown handle.
-const QFont* TTYFontOf(HFONT hFont);
-/// Character cell of a font: average character width, and height plus external leading.
-void MeasureTTYFont(const QFont& font, int16_t* xChar, int16_t* yChar);
+QFont* TTYFontOf(HFONT hFont);
+/// Character cell of a font: average character width, and height plus external
+/// leading. A fixed-pitch font is also spaced so that every character advances
+/// exactly one whole cell, so rows drawn as one run stay on the grid.
+void MeasureTTYFont(QFont* font, int16_t* xChar, int16_t* yChar);
+/// Whether every character of font advances exactly xChar pixels.
+bool FontFitsCell(const QFont& font, int xChar);
 
 /// Colours as the record keeps them (0x00BBGGRR).
 QColor ColorFromRef(COLORREF rgb);

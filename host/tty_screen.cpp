@@ -232,8 +232,7 @@ uint16_t ResetTTYScreen(HWND hWnd, tagTTYINFO* info) {
     if (!info) return 0;
     if (info->hTTYFont) DeleteTTYFont(info->hTTYFont);
     info->hTTYFont = CreateTTYFont(info->lfTTYFont);
-    if (const QFont* font = TTYFontOf(info->hTTYFont))
-        MeasureTTYFont(*font, &info->xChar, &info->yChar);
+    if (QFont* font = TTYFontOf(info->hTTYFont)) MeasureTTYFont(font, &info->xChar, &info->yChar);
     // The scroll ranges follow from the client area; the whole window would
     // leave the last rows out of reach until the next resize.
     QSize client = TTYClientSize(hWnd);
@@ -263,8 +262,7 @@ uint16_t PaintTTY(HWND hWnd) {
     if (font) painter->setFont(*font);
     painter->setPen(ColorFromRef(info->rgbFGColor));
     QFontMetrics metrics(painter->font());
-    const bool uniform = metrics.horizontalAdvance(QLatin1Char('M')) == info->xChar &&
-                         metrics.horizontalAdvance(QLatin1Char('i')) == info->xChar;
+    const bool uniform = FontFitsCell(painter->font(), info->xChar);
     const int firstRow = std::clamp((area.top() + info->yOffset) / info->yChar, 0, kTTYRows - 1);
     const int lastRow =
         std::min((area.bottom() + 1 + info->yOffset - 1) / info->yChar, kTTYRows - 1);
