@@ -87,9 +87,11 @@ void MeasureTTYFont(QFont* font, int16_t* xChar, int16_t* yChar) {
 }
 
 bool FontFitsCell(const QFont& font, int xChar) {
+    // Measured over runs: spacing lies between characters, not in one alone.
     QFontMetricsF exact(font);
     auto fits = [&](char c) {
-        return std::abs(exact.horizontalAdvance(QLatin1Char(c)) - xChar) < 0.01;
+        QString run(10, QLatin1Char(c));
+        return std::abs(exact.horizontalAdvance(run) - 10.0 * xChar) < 0.05;
     };
     return fits('M') && fits('i') && fits('W');
 }
