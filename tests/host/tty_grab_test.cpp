@@ -12,6 +12,7 @@
 #include "host/tty_font.h"
 #include "host/tty_screen.h"
 #include "tests/host/host_window.h"
+#include "tests/testhost/modemsim_process.h"
 
 namespace {
 
@@ -96,6 +97,35 @@ TEST_F(TerminalPicture, LineDrawingBytesAreLinesAcrossTheirCells) {
     Ink down = CellInk(3, 4);
     EXPECT_GE(down.rows, info->yChar - 1);
     EXPECT_LE(down.columns, 3);
+}
+
+/// The window during a real call: modemsim's replies on the screen.
+class ConversationPicture : public HostWindow {};
+
+TEST_F(ConversationPicture, TheModemsRepliesAppearOnTheScreen) {
+    ModemSimProcess sim;
+    ASSERT_TRUE(sim.ok()) << sim.error();
+    UsePort(3, sim.devicePath());
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    ASSERT_EQ(CONNECT(lpTazuGbl, 1), 1);
+    ASSERT_EQ(MODEMCOMMAND(lpTazuGbl, "ATE1"), 1);
+    ASSERT_EQ(DIAL(lpTazuGbl, "5551234"), 1);
+    ASSERT_EQ(SENDCAPTURE(lpTazuGbl, "Hello from the host\r\n", "host\r\n"), 1);
+    std::string screen;
+    for (int row = 0; row < kTTYRows; ++row) screen += Row(row) + "\n";
+    EXPECT_NE(screen.find("CONNECT"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Hello from the host"), std::string::npos) << screen;
+    RunUntil([] { return false; }, 50);
+    QImage picture = TTYViewOf(hwnd)->grab().toImage();
+    if (const char* keep = std::getenv("TAZU_GRAB_CALL_PNG")) TTYFrameOf(hwnd)->grab().save(keep);
+    // The row that says CONNECT carries ink where the word stands.
+    const int row = int(screen.substr(0, screen.find("CONNECT")).size() / (kTTYColumns + 1));
+    int ink = 0;
+    for (int x = 0; x < 7 * info->xChar; ++x)
+        for (int y = row * info->yChar; y < (row + 1) * info->yChar; ++y)
+            ink += picture.pixelColor(x, y).lightness() < 128;
+    EXPECT_GT(ink, 20);
+    CONNECT(lpTazuGbl, 0);
 }
 
 }  // namespace

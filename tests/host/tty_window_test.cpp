@@ -215,4 +215,20 @@ TEST_F(HostPort, TheScreenKeepsItsTextAcrossConnections) {
     EXPECT_EQ(Row(0).substr(0, 4), "kept");
 }
 
+TEST(HostStart, WithoutItsReplyHeapTheWindowIsNotMadeAndTheReasonIsKept) {
+    SetReplyHeapMaker([](uint16_t*, uint16_t*, uint16_t) -> uint16_t { return 0; });
+    HWND hwnd = CreateTTYWindow();
+    SetReplyHeapMaker(nullptr);
+    EXPECT_EQ(hwnd, 0);
+    ASSERT_NE(StartFailure(), nullptr);
+    EXPECT_NE(std::string(StartFailure()).find("reply heap"), std::string::npos);
+    HWND later = CreateTTYWindow();
+    EXPECT_NE(later, 0);
+    EXPECT_EQ(StartFailure(), nullptr);
+    DestroyWindow(later);
+    MSG quit;
+    PeekMessage(&quit, 0, WM_QUIT, WM_QUIT, PM_REMOVE);
+    if (lpTazuGbl->wMem) IMEMKILLHEAP(lpTazuGbl->wMem);
+}
+
 }  // namespace
