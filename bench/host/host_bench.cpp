@@ -7,8 +7,8 @@
 //   host byte latency: median M ms, max X ms
 //                                        a byte on the pseudo-terminal until the
 //                                        engine's OUTPROC has logged it
-#include <sys/inotify.h>
 #include <poll.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -106,7 +106,8 @@ void LineRate() {
     const auto wallStart = std::chrono::steady_clock::now();
     std::string chunk;
     for (int i = 0; i < 50; ++i) chunk += line;  // 4000 bytes a write
-    for (int sent = 0; sent < kLineBytes; sent += int(chunk.size())) client.WriteText(kPassThru, chunk);
+    for (int sent = 0; sent < kLineBytes; sent += int(chunk.size()))
+        client.WriteText(kPassThru, chunk);
     const long expected = long((kLineBytes + chunk.size() - 1) / chunk.size() * chunk.size());
     double firstAt = -1, lastAt = 0;
     long firstSize = 0, size = 0;
