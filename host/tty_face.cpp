@@ -13,7 +13,7 @@
 #include <map>
 
 #include "host/tty_info.h"
-#include "platform/face.h"
+#include "platform/gui/face.h"
 #include "platform/window.h"
 
 namespace {

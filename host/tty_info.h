@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "include/tazu.h"
 #include "platform/types.h"
 
 constexpr int kTTYColumns = 80;
@@ -77,8 +78,8 @@ struct tagTTYINFO {
 static_assert(offsetof(tagTTYINFO, idComDev) == 0, "the engine reads idComDev first");
 
 // Menu and keyboard commands of the host window.
-constexpr WPARAM IDM_CONNECT = 256;
-constexpr WPARAM IDM_DISCONNECT = 257;
+constexpr WPARAM IDM_CONNECT = TAZU_CMD_CONNECT;
+constexpr WPARAM IDM_DISCONNECT = TAZU_CMD_DISCONNECT;
 constexpr WPARAM IDM_EXIT = 258;
 constexpr WPARAM IDM_SETTINGS = 259;
 constexpr WPARAM IDM_ABOUT = 260;

@@ -33,8 +33,6 @@
 
 namespace {
 
-using namespace tazuprop;
-
 constexpr int kIdleSeconds = 10;
 constexpr uint32_t kLineRate = 115200;
 constexpr int kLineBytes = 115200;  // ten seconds at the line's limit
@@ -64,14 +62,14 @@ long FileSize(const std::string& path) {
 
 /// Opens the line on COMn and dials, so the host is connected as in a call.
 bool Call(TazuClient& client, int port) {
-    client.Write(kPort, port);
-    client.Write(kConnect, -1);
-    if (client.Query(kLastError) != 0) return false;
-    client.Write(kResetCapture, 0);
-    client.WriteText(kCaptureStr, "CONNECT");
-    client.WriteText(kPassThru, "ATDT1\r\n");
-    client.PostWrite(kCapture, 0);
-    return client.WaitForNotice(10000).has_value() && client.Query(kCaptureIndex) == 0;
+    client.Write(TAZU_PROP_PORT, port);
+    client.Write(TAZU_PROP_CONNECT, -1);
+    if (client.Query(TAZU_PROP_LASTERROR) != 0) return false;
+    client.Write(TAZU_PROP_RESETCAPTURE, 0);
+    client.WriteText(TAZU_PROP_CAPTURESTRING, "CONNECT");
+    client.WriteText(TAZU_PROP_PASSTHRU, "ATDT1\r\n");
+    client.PostWrite(TAZU_PROP_CAPTURE, 0);
+    return client.WaitForNotice(10000).has_value() && client.Query(TAZU_PROP_CAPTUREINDEX) == 0;
 }
 
 void IdleCpu() {
@@ -85,7 +83,7 @@ void IdleCpu() {
     client.WaitUntil([] { return false; }, kIdleSeconds * 1000);
     const double cpu = CpuSeconds(client.pid()) - cpuStart;
     std::printf("host idle cpu: %.2f%% of one core\n", 100.0 * cpu / Seconds(wallStart));
-    client.Write(kConnect, 0);
+    client.Write(TAZU_PROP_CONNECT, 0);
 }
 
 void LineRate() {
@@ -95,7 +93,7 @@ void LineRate() {
     ShowWindow(client.server(), SW_SHOWNORMAL);
     MapPort(3, sim.devicePath());
     if (!Call(client, 3)) return void(std::puts("host line rate: no call"));
-    client.WriteText(58 /* LogFile */, "linerate.log");
+    client.WriteText(TAZU_PROP_LOGFILE, "linerate.log");
     const std::string log = StateDirectory() + "/linerate.log";
 
     // The echo service sends back what it gets, paced at the line rate.
@@ -107,7 +105,7 @@ void LineRate() {
     std::string chunk;
     for (int i = 0; i < 50; ++i) chunk += line;  // 4000 bytes a write
     for (int sent = 0; sent < kLineBytes; sent += int(chunk.size()))
-        client.WriteText(kPassThru, chunk);
+        client.WriteText(TAZU_PROP_PASSTHRU, chunk);
     const long expected = long((kLineBytes + chunk.size() - 1) / chunk.size() * chunk.size());
     double firstAt = -1, lastAt = 0;
     long firstSize = 0, size = 0;
@@ -132,7 +130,7 @@ void LineRate() {
     std::printf("host line rate: %.0f bytes/s of %.0f limit, ratio: %.3f, cpu: %.1f%%\n", rate,
                 limit, rate / limit, 100.0 * cpu / wall);
     if (size < expected) std::printf("  (only %ld of %ld bytes arrived)\n", size, expected);
-    client.Write(kConnect, 0);
+    client.Write(TAZU_PROP_CONNECT, 0);
 }
 
 void ByteLatency() {
@@ -140,9 +138,9 @@ void ByteLatency() {
     TazuClient client;
     if (!peer.ok() || !client.Start()) return void(std::puts("host byte latency: not measured"));
     MapPort(2, peer.devicePath());
-    client.Write(kPort, 2);
-    client.Write(kConnect, -1);
-    client.WriteText(58 /* LogFile */, "latency.log");
+    client.Write(TAZU_PROP_PORT, 2);
+    client.Write(TAZU_PROP_CONNECT, -1);
+    client.WriteText(TAZU_PROP_LOGFILE, "latency.log");
     const std::string log = StateDirectory() + "/latency.log";
     int watch = inotify_init1(IN_CLOEXEC);
     inotify_add_watch(watch, log.c_str(), IN_MODIFY);
@@ -166,7 +164,7 @@ void ByteLatency() {
     std::sort(ms.begin(), ms.end());
     std::printf("host byte latency: median %.1f ms, max %.1f ms (%d bytes)\n", ms[ms.size() / 2],
                 ms.back(), kLatencySamples);
-    client.Write(kConnect, 0);
+    client.Write(TAZU_PROP_CONNECT, 0);
 }
 
 }  // namespace

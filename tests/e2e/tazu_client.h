@@ -16,25 +16,7 @@
 #include <vector>
 
 #include "include/tazu.h"
-
-// Properties of the control (numbers of its property table) the tests use.
-namespace tazuprop {
-constexpr uint16_t kConnect = 8;
-constexpr uint16_t kModemCommand = 9;
-constexpr uint16_t kPassThru = 10;
-constexpr uint16_t kCapture = 19;
-constexpr uint16_t kCaptureStr = 20;
-constexpr uint16_t kBaudRate = 21;
-constexpr uint16_t kPort = 40;
-constexpr uint16_t kParity = 41;
-constexpr uint16_t kStopBits = 42;
-constexpr uint16_t kByteSize = 43;
-constexpr uint16_t kLastError = 49;
-constexpr uint16_t kCaptureIndex = 50;
-constexpr uint16_t kResetCapture = 51;
-constexpr uint16_t kCaptureBuffer = 53;
-constexpr uint16_t kTimeout = 57;
-}  // namespace tazuprop
+#include "platform/types.h"
 
 class TazuClient {
   public:

@@ -9,15 +9,14 @@
 #include <memory>
 #include <string>
 
+#include "host/tty_info.h"
 #include "platform/window.h"
 #include "tests/e2e/tazu_client.h"
 #include "tests/testhost/modemsim_process.h"
 
 namespace {
 
-using namespace tazuprop;
-
-constexpr int32_t kNoConnect = 0xFFB0;  // -80 as it travels
+constexpr int32_t kNoConnect = TAZU_ERR_NOCONNECT;  // -80 as it travels
 
 class TazuHost : public ::testing::Test {
   protected:
@@ -33,20 +32,20 @@ class TazuHost : public ::testing::Test {
     }
     /// Opens the line on COMn through the Port and Connect properties.
     void Connect(TazuClient& c, int n) {
-        c.Write(kPort, n);
-        c.Write(kConnect, -1);
-        ASSERT_EQ(c.Query(kLastError), 0);
+        c.Write(TAZU_PROP_PORT, n);
+        c.Write(TAZU_PROP_CONNECT, -1);
+        ASSERT_EQ(c.Query(TAZU_PROP_LASTERROR), 0);
     }
     /// Sends text and captures until expected arrives, as a script through the
     /// control's properties does; answers the capture's end code.
     int32_t SendAndCapture(TazuClient& c, const std::string& text, const std::string& expected) {
-        c.Write(kResetCapture, 0);
-        c.WriteText(kCaptureStr, expected);
-        c.WriteText(kPassThru, text);
-        c.PostWrite(kCapture, 0);  // the capture runs while the client goes on
+        c.Write(TAZU_PROP_RESETCAPTURE, 0);
+        c.WriteText(TAZU_PROP_CAPTURESTRING, expected);
+        c.WriteText(TAZU_PROP_PASSTHRU, text);
+        c.PostWrite(TAZU_PROP_CAPTURE, 0);  // the capture runs while the client goes on
         std::optional<int32_t> notice = c.WaitForNotice();
         EXPECT_TRUE(notice.has_value()) << "no completion notice for the capture";
-        return c.Query(kCaptureIndex);
+        return c.Query(TAZU_PROP_CAPTUREINDEX);
     }
 
     TazuClient client;
@@ -56,9 +55,10 @@ TEST_F(TazuHost, DialsTalksBothWaysAndHangsUpOnShutdown) {
     auto modem = Modem(3);
     Connect(client, 3);
     EXPECT_EQ(SendAndCapture(client, "ATDT5551234\r\n", "CONNECT"), 0);
-    EXPECT_NE(client.QueryText(kCaptureBuffer).value_or("").find("CONNECT"), std::string::npos);
+    EXPECT_NE(client.QueryText(TAZU_PROP_CAPTUREBUFFER).value_or("").find("CONNECT"),
+              std::string::npos);
     EXPECT_EQ(SendAndCapture(client, "hello over the line\r\n", "the line"), 0);
-    EXPECT_NE(client.QueryText(kCaptureBuffer).value_or("").find("hello over the line"),
+    EXPECT_NE(client.QueryText(TAZU_PROP_CAPTUREBUFFER).value_or("").find("hello over the line"),
               std::string::npos);
 
     PostMessage(client.server(), WM_SVRREQUEST, SVRREQ_SHUTDOWN, 0);
@@ -70,32 +70,32 @@ TEST_F(TazuHost, DialsTalksBothWaysAndHangsUpOnShutdown) {
 TEST_F(TazuHost, ACaptureEndsOnReceivedTextLongBeforeItsTimeOut) {
     auto modem = Modem(3);
     Connect(client, 3);
-    client.Write(kTimeout, 20);
+    client.Write(TAZU_PROP_TIMEOUT, 20);
     ASSERT_EQ(SendAndCapture(client, "ATDT1\r\n", "CONNECT"), 0);
-    client.Write(kResetCapture, 0);
-    client.WriteText(kCaptureStr, "ping");
-    client.PostWrite(kCapture, 0);
-    client.PostText(kPassThru, "ping\r\n");  // served inside the running capture
+    client.Write(TAZU_PROP_RESETCAPTURE, 0);
+    client.WriteText(TAZU_PROP_CAPTURESTRING, "ping");
+    client.PostWrite(TAZU_PROP_CAPTURE, 0);
+    client.PostText(TAZU_PROP_PASSTHRU, "ping\r\n");  // served inside the running capture
     EXPECT_TRUE(client.WaitForNotice(3000).has_value()) << "the capture waited for its time-out";
-    EXPECT_EQ(client.Query(kCaptureIndex), 0);
-    EXPECT_EQ(client.Query(kLastError), 0);
-    client.Write(kConnect, 0);
+    EXPECT_EQ(client.Query(TAZU_PROP_CAPTUREINDEX), 0);
+    EXPECT_EQ(client.Query(TAZU_PROP_LASTERROR), 0);
+    client.Write(TAZU_PROP_CONNECT, 0);
 }
 
 TEST_F(TazuHost, TheSystemMenusCloseLeavesItRunningAndExitEndsIt) {
-    EXPECT_EQ(SendMessage(client.server(), 0x0112 /* WM_SYSCOMMAND */, 0xF060, 0), 0);
+    EXPECT_EQ(SendMessage(client.server(), WM_SYSCOMMAND, SC_CLOSE, 0), 0);
     EXPECT_TRUE(IsWindow(client.server()));
     EXPECT_TRUE(client.Running());
-    PostMessage(client.server(), WM_COMMAND, 258 /* Exit */, 0);
+    PostMessage(client.server(), WM_COMMAND, IDM_EXIT, 0);
     EXPECT_EQ(client.WaitForExit(), std::optional<int>(0));
 }
 
 TEST_F(TazuHost, ConnectOnAPortThatDoesNotExistAnswersMinusOne) {
     MapPort(6, "/dev/no-such-modem");
-    client.Write(kPort, 6);
+    client.Write(TAZU_PROP_PORT, 6);
     EXPECT_EQ(SendMessage(client.server(), WM_COMMAND, TAZU_CMD_CONNECT, 0), -1);
-    client.Write(kConnect, -1);
-    EXPECT_EQ(client.Query(kLastError), kNoConnect);
+    client.Write(TAZU_PROP_CONNECT, -1);
+    EXPECT_EQ(client.Query(TAZU_PROP_LASTERROR), kNoConnect);
 }
 
 TEST_F(TazuHost, APortAnotherProgramHoldsFailsToOpen) {
@@ -103,14 +103,14 @@ TEST_F(TazuHost, APortAnotherProgramHoldsFailsToOpen) {
     int fd = ::open(modem->devicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
-    client.Write(kPort, 5);
-    client.Write(kConnect, -1);
-    EXPECT_EQ(client.Query(kLastError), kNoConnect);
+    client.Write(TAZU_PROP_PORT, 5);
+    client.Write(TAZU_PROP_CONNECT, -1);
+    EXPECT_EQ(client.Query(TAZU_PROP_LASTERROR), kNoConnect);
     ::close(fd);
-    client.Write(52 /* ResetError */, 0);
-    client.Write(kConnect, -1);
-    EXPECT_EQ(client.Query(kLastError), 0) << "free again once the other program let go";
-    client.Write(kConnect, 0);
+    client.Write(TAZU_PROP_RESETERROR, 0);
+    client.Write(TAZU_PROP_CONNECT, -1);
+    EXPECT_EQ(client.Query(TAZU_PROP_LASTERROR), 0) << "free again once the other program let go";
+    client.Write(TAZU_PROP_CONNECT, 0);
 }
 
 TEST_F(TazuHost, TwoHostsSideBySideKeepTheirOwnState) {
@@ -122,18 +122,20 @@ TEST_F(TazuHost, TwoHostsSideBySideKeepTheirOwnState) {
     auto two = Modem(4);
     Connect(client, 3);
     Connect(second, 4);
-    client.Write(kTimeout, 11);
-    second.Write(kTimeout, 22);
+    client.Write(TAZU_PROP_TIMEOUT, 11);
+    second.Write(TAZU_PROP_TIMEOUT, 22);
     ASSERT_EQ(SendAndCapture(client, "ATDT1\r\n", "CONNECT"), 0);
     ASSERT_EQ(SendAndCapture(second, "ATDT2\r\n", "CONNECT"), 0);
     EXPECT_EQ(SendAndCapture(client, "first host\r\n", "first host"), 0);
     EXPECT_EQ(SendAndCapture(second, "second host\r\n", "second host"), 0);
-    EXPECT_EQ(client.QueryText(kCaptureBuffer).value_or("").find("second"), std::string::npos);
-    EXPECT_EQ(second.QueryText(kCaptureBuffer).value_or("").find("first"), std::string::npos);
-    EXPECT_EQ(client.Query(kTimeout), 11);
-    EXPECT_EQ(second.Query(kTimeout), 22);
-    client.Write(kConnect, 0);
-    second.Write(kConnect, 0);
+    EXPECT_EQ(client.QueryText(TAZU_PROP_CAPTUREBUFFER).value_or("").find("second"),
+              std::string::npos);
+    EXPECT_EQ(second.QueryText(TAZU_PROP_CAPTUREBUFFER).value_or("").find("first"),
+              std::string::npos);
+    EXPECT_EQ(client.Query(TAZU_PROP_TIMEOUT), 11);
+    EXPECT_EQ(second.Query(TAZU_PROP_TIMEOUT), 22);
+    client.Write(TAZU_PROP_CONNECT, 0);
+    second.Write(TAZU_PROP_CONNECT, 0);
 }
 
 TEST(TazuStart, StartedHiddenItAnswersTheStartAtOnce) {

@@ -18,7 +18,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/imem/imem.h"
+#include "heap/imem.h"
 #include "engine/toolkit.h"
 #include "platform/window.h"
 #include "tests/testhost/pty_peer.h"
@@ -161,7 +161,7 @@ class PassThruRequest {
         std::memcpy(p, text, std::strlen(text) + 1);
         IMEMLOCK(heap_, hTx, &p);
         auto* tx = static_cast<tagTAZUTX*>(p);
-        tx->wProp = 10;  // PassThru
+        tx->wProp = TAZU_PROP_PASSTHRU;
         tx->lData = int32_t(uint32_t(heap_) << 16 | hText);
         ref_ = uint32_t(heap_) << 16 | hTx;
     }

@@ -58,8 +58,8 @@ const WaitCase kWaits[] = {
      [](tagTAZU* t) {
          char expected[] = "never sent";
          char* list[] = {expected};
-         EXPECT_EQ(StartCapture(t, list, 1), kCatchClosed);
-         EXPECT_EQ(t->lUserError, kCatchClosed);
+         EXPECT_EQ(StartCapture(t, list, 1), TAZU_ERR_CLOSED);
+         EXPECT_EQ(t->lUserError, TAZU_ERR_CLOSED);
      }},
     {"Send", [](tagTAZU* t) { Send(t, "x", 1); }},
 };

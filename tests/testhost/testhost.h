@@ -17,6 +17,7 @@
 
 #include "host/tty_info.h"
 #include "include/tazu.h"
+#include "platform/types.h"
 #include "tests/testhost/record.h"
 
 class TestHost {
