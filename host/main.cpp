@@ -14,15 +14,19 @@
 
 namespace {
 
-bool HaveDisplay() {
-    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+/// The display system to run on, unless the user chose one: the desktop's, with
+/// offscreen behind it, so a display that went away (a stale DISPLAY in a cron
+/// job) never stops the host from serving its client.
+const char* DisplayPlatforms() {
+    if (std::getenv("WAYLAND_DISPLAY")) return "wayland;xcb;offscreen";
+    if (std::getenv("DISPLAY")) return "xcb;offscreen";
+    return "offscreen";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM") && !HaveDisplay())
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", DisplayPlatforms(), 1);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tazu"));
     QApplication::setWindowIcon(QIcon(TTYPicture(64)));
