@@ -90,6 +90,12 @@ TEST_F(TazuHost, TheSystemMenusCloseLeavesItRunningAndExitEndsIt) {
     EXPECT_EQ(client.WaitForExit(), std::optional<int>(0));
 }
 
+TEST_F(TazuHost, ClosingWhileTheEngineWaitsStillEndsTheProgram) {
+    client.PostWrite(TAZU_PROP_WAIT, 20000);  // the engine waits twenty seconds...
+    PostMessage(client.server(), WM_COMMAND, IDM_EXIT, 0);  // ...and the window closes meanwhile
+    EXPECT_EQ(client.WaitForExit(4000), std::optional<int>(0)) << "the host lingered";
+}
+
 TEST_F(TazuHost, ConnectOnAPortThatDoesNotExistAnswersMinusOne) {
     MapPort(6, "/dev/no-such-modem");
     client.Write(TAZU_PROP_PORT, 6);
