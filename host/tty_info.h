@@ -47,7 +47,8 @@ constexpr uint8_t kFlowXonXoff = 0x04;
 using HFONT = uint16_t;
 using COLORREF = uint32_t;
 
-#pragma pack(push, 1)
+// Laid out naturally: only the host and its own tests use the record, and the
+// engine reads nothing but the first field.
 struct tagTTYINFO {
     int16_t idComDev;
     uint8_t bPort;
@@ -73,7 +74,6 @@ struct tagTTYINFO {
     int16_t nColumn, nRow;
     int16_t xChar, yChar;
 };
-#pragma pack(pop)
 
 static_assert(offsetof(tagTTYINFO, idComDev) == 0, "the engine reads idComDev first");
 
