@@ -121,14 +121,6 @@ int32_t TextProc(tagTAZU* lpTazu, HWND hCliWnd, uint16_t wProp, TAZUFNGETTEXT lp
 }
 
 int32_t SendStr(tagTAZU* lpTazu, const char* lpszSend) {
-    if (!lpTazu || !lpszSend) return 0;
-    // Send counts in 16 bits; a longer text goes out in pieces, never cut.
-    constexpr size_t kPiece = 0x7FFF;
-    for (size_t left = std::strlen(lpszSend); left > 0;) {
-        const size_t piece = left < kPiece ? left : kPiece;
-        Send(lpTazu, lpszSend, static_cast<int16_t>(piece));
-        lpszSend += piece;
-        left -= piece;
-    }
+    if (lpTazu && lpszSend) SendText(lpTazu, lpszSend);
     return 0;
 }

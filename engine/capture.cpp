@@ -94,6 +94,12 @@ void PumpMessages(tagTAZU* lpTazu, const char* szPrompt) {
     MSG msg;
     bool dispatched = false;
     while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+        if (LeaveQuitForMainLoop(msg)) {
+            // The program is ending: the capture ends as for a closed server window.
+            lpTazu->wCatchNum = TAZU_ERR_CLOSED;
+            lpTazu->bIsCapturing = 0;
+            return;
+        }
         dispatched = true;
         TranslateMessage(&msg);
         DispatchMessage(&msg);
@@ -155,6 +161,12 @@ bool IsCaptureFailure(uint16_t wCode) {
 void ClearCommErrors(int idComDev) {
     for (int i = 0; i < kMaxErrorClears && GetCommError(idComDev, nullptr) > 0; ++i) {
     }
+}
+
+bool LeaveQuitForMainLoop(const MSG& msg) {
+    if (msg.message != WM_QUIT) return false;
+    PostQuitMessage(static_cast<int>(msg.wParam));
+    return true;
 }
 
 uint16_t OutProc(tagTAZU* lpTazu, const char* lpBlock, int16_t sLen) {

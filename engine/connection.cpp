@@ -72,6 +72,7 @@ uint16_t ClearTTYMsgs(tagTAZU* lpTazu) {
     if (!lpTazu || !lpTazu->hTTY) return 1;
     MSG msg;
     while (PeekMessage(&msg, lpTazu->hTTY, 0, 0, PM_REMOVE)) {
+        if (LeaveQuitForMainLoop(msg)) break;
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
@@ -79,7 +80,7 @@ uint16_t ClearTTYMsgs(tagTAZU* lpTazu) {
 }
 
 uint16_t SvrAvailable(tagTAZU* lpTazu) {
-    return lpTazu && lpTazu->bIsConnected && !lpTazu->bIsCapturing ? 1 : 0;
+    return lpTazu && lpTazu->bIsConnected && !lpTazu->bIsCapturing && !HangupInProgress() ? 1 : 0;
 }
 
 uint16_t Complete(tagTAZU* lpTazu, int32_t lRtc) {

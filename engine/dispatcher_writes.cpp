@@ -212,6 +212,12 @@ const WriteRow* FindWriteRow(uint16_t wProp) {
     return nullptr;
 }
 
+/// Rows without a line guard whose action still talks to the modem: a running
+/// hang-up owns the line, so they wait for it as the guarded rows do.
+bool TalksOnLine(uint16_t wProp) {
+    return wProp == TAZU_PROP_MODEMCOMMAND || wProp == TAZU_PROP_LOGIN;
+}
+
 bool GuardPasses(const tagTAZU* lpTazu, const WriteRow& row, int32_t lData) {
     const bool connected = lpTazu->bIsConnected != 0;
     const bool available = SvrAvailable(const_cast<tagTAZU*>(lpTazu)) != 0;
@@ -219,7 +225,7 @@ bool GuardPasses(const tagTAZU* lpTazu, const WriteRow& row, int32_t lData) {
         case Guard::kNone:
             return true;
         case Guard::kConnected:
-            return connected;
+            return connected && !HangupInProgress();
         case Guard::kLineAvailable:
             return available;
         case Guard::kEntryBound:
@@ -242,7 +248,7 @@ void ServeWrite(tagTAZU* lpTazu, uint32_t lp) {
     const int32_t lData = lpTx->lData;
 
     const WriteRow* row = FindWriteRow(wProp);
-    if (!row || !GuardPasses(lpTazu, *row, lData)) {
+    if (!row || !GuardPasses(lpTazu, *row, lData) || (HangupInProgress() && TalksOnLine(wProp))) {
         FreeRequest(lp, IsStringProperty(wProp));
         return;
     }

@@ -34,20 +34,7 @@ bool PrepareModemLine(const char* text, char* line) {
     return true;
 }
 
-int32_t SendText(tagTAZU* lpTazu, const char* text) {
-    return Send(lpTazu, text, static_cast<int16_t>(strnlen(text, INT16_MAX)));
-}
-
-}  // namespace
-
-uint16_t CaptureOne(tagTAZU* lpTazu, const char* s, const char* lpszPrompt) {
-    alpszCaptureGbl[0] = const_cast<char*>(s);
-    return DoCapture(lpTazu, alpszCaptureGbl, 1, lpszPrompt);
-}
-
-int32_t Send(tagTAZU* lpTazu, const char* lpBlock, int16_t sLen) {
-    if (!lpTazu || !lpTazu->bIsConnected || sLen < 0 || (sLen > 0 && !lpBlock)) return 0;
-    ClearTTYMsgs(lpTazu);
+int32_t WriteThroughHost(tagTAZU* lpTazu, const char* lpBlock, int16_t sLen) {
     CW.sLen = sLen;
     CW.lpBlock = lpBlock;
     LRESULT answer =
@@ -55,6 +42,43 @@ int32_t Send(tagTAZU* lpTazu, const char* lpBlock, int16_t sLen) {
     bSentAny = true;
     dwLastSendTick = GetTickCount();
     return static_cast<int32_t>(answer);
+}
+
+bool MaySend(const tagTAZU* lpTazu, const char* lpBlock, int16_t sLen) {
+    return lpTazu && lpTazu->bIsConnected && sLen >= 0 && (sLen == 0 || lpBlock);
+}
+
+}  // namespace
+
+int32_t SendText(tagTAZU* lpTazu, const char* text) {
+    if (!text) return 0;
+    // Send counts in 16 bits; a longer text goes out in pieces, never cut.
+    constexpr size_t kPiece = 0x7FFF;
+    int32_t answer = 0;
+    for (size_t left = strlen(text); left > 0;) {
+        const size_t piece = left < kPiece ? left : kPiece;
+        answer = Send(lpTazu, text, static_cast<int16_t>(piece));
+        text += piece;
+        left -= piece;
+    }
+    return answer;
+}
+
+int32_t SendUnflushed(tagTAZU* lpTazu, const char* lpBlock, int16_t sLen) {
+    return MaySend(lpTazu, lpBlock, sLen) ? WriteThroughHost(lpTazu, lpBlock, sLen) : 0;
+}
+
+uint16_t CaptureOne(tagTAZU* lpTazu, const char* s, const char* lpszPrompt) {
+    alpszCaptureGbl[0] = const_cast<char*>(s);
+    return DoCapture(lpTazu, alpszCaptureGbl, 1, lpszPrompt);
+}
+
+int32_t Send(tagTAZU* lpTazu, const char* lpBlock, int16_t sLen) {
+    if (!MaySend(lpTazu, lpBlock, sLen)) return 0;
+    ClearTTYMsgs(lpTazu);
+    // The flush may have served a close that ended the line.
+    if (!MaySend(lpTazu, lpBlock, sLen)) return 0;
+    return WriteThroughHost(lpTazu, lpBlock, sLen);
 }
 
 uint32_t MsSinceLastSend() {

@@ -12,3 +12,5 @@ uint16_t CaptureOne(tagTAZU* lpTazu, const char* s, const char* lpszPrompt);
 
 /// Milliseconds since Send last wrote to the line (UINT32_MAX before the first write).
 uint32_t MsSinceLastSend();
+/// Writes like Send, but without serving the host window's queue first.
+int32_t SendUnflushed(tagTAZU* lpTazu, const char* lpBlock, int16_t sLen);

@@ -7,8 +7,11 @@
 // never restarted: the nested call does nothing and the outer one closes the line.
 //
 // A Hayes modem takes "+++" as the escape only after a guard time of silence
-// from the computer (one second unless changed), so the escape waits, with the
-// message loop running, until that much time has passed since the last write.
+// from the computer (one second unless changed). The silence counts from the
+// moment the last byte has left the port, not from the last write request, and
+// it is checked once more right before "+++" goes out: the message loop runs
+// while the escape waits, and a write served meanwhile starts the count again.
+// Transactions that use the line are refused while a hang-up runs.
 #include <cstring>
 
 #include "engine/modem.h"
@@ -21,6 +24,7 @@ constexpr int kDrainBlock = 10;
 constexpr long kMaxDrainBytes = 1L << 20;  // a line that never falls silent still ends
 constexpr int kMaxHangupDepth = 1;
 constexpr uint32_t kEscapeGuardMs = 1000;
+constexpr uint32_t kDrainPollMs = 50;
 
 char szOk[] = "OK";
 int hangupDepth = 0;
@@ -62,9 +66,36 @@ void CopyModemField(const char* field, char* copy) {
     copy[len] = '\0';
 }
 
-void KeepEscapeGuard(tagTAZU* lpTazu) {
-    uint32_t quiet = MsSinceLastSend();
-    if (quiet <= kEscapeGuardMs) Wait(lpTazu, kEscapeGuardMs + 1 - quiet);
+bool QuitPending() {
+    MSG msg;
+    return PeekMessage(&msg, 0, WM_QUIT, WM_QUIT, PM_NOREMOVE) && msg.message == WM_QUIT;
+}
+
+/// Waits until nothing was written for the guard time and the port's transmit
+/// queue has been empty all that time. The host window's queued messages are
+/// served first on every round, so a write they bring is counted too. A program
+/// that is ending does not wait (its line drops with the port anyway).
+void KeepEscapeGuard(tagTAZU* lpTazu, int idComDev) {
+    bool busy = false, drainSeen = false;
+    DWORD drainedAt = 0;  // when the queue was first seen empty after output
+    while (!QuitPending()) {
+        ClearTTYMsgs(lpTazu);
+        COMSTAT stat;
+        GetCommError(idComDev, &stat);
+        const DWORD now = GetTickCount();
+        if (stat.cbOutQue > 0) {
+            busy = true;
+        } else if (busy) {
+            busy = false;
+            drainSeen = true;
+            drainedAt = now;
+        }
+        uint32_t quiet = busy ? 0 : MsSinceLastSend();
+        if (drainSeen && DWORD(now - drainedAt) < quiet) quiet = DWORD(now - drainedAt);
+        if (quiet > kEscapeGuardMs) return;
+        const uint32_t left = kEscapeGuardMs + 1 - quiet;
+        Wait(lpTazu, left < kDrainPollMs ? left : kDrainPollMs);
+    }
 }
 
 uint16_t CloseAndRestore(tagTAZU* lpTazu, uint32_t dwSavedSecs, uint16_t wResult) {
@@ -85,12 +116,13 @@ uint16_t Hangup(tagTAZU* lpTazu) {
     uint32_t dwSavedSecs = 0;
     GetTimeout(lpTazu, &dwSavedSecs);
     SetTimeout(lpTazu, kHangupTimeoutSecs);
-    KeepEscapeGuard(lpTazu);
+    KeepEscapeGuard(lpTazu, idComDev);
     DrainPort(idComDev);
 
+    // Right after the guard's last look: serving the queue now could send more.
     char szTerm[TAZU_FIELD_SIZE + 1];
     CopyModemField(lpTazu->szModemTerm, szTerm);
-    Send(lpTazu, szTerm, static_cast<int16_t>(strlen(szTerm)));
+    SendUnflushed(lpTazu, szTerm, static_cast<int16_t>(strlen(szTerm)));
     uint16_t wRet = CaptureOne(lpTazu, szOk, nullptr);
     ClearCapture(lpTazu);
     if (wRet == TAZU_ERR_TIMEOUT) return CloseAndRestore(lpTazu, dwSavedSecs, 0);
@@ -99,4 +131,8 @@ uint16_t Hangup(tagTAZU* lpTazu) {
     CopyModemField(lpTazu->szModemHangUp, szHangUp);
     if (!ModemCommand(lpTazu, szHangUp)) return CloseAndRestore(lpTazu, dwSavedSecs, 0);
     return CloseAndRestore(lpTazu, dwSavedSecs, 1);
+}
+
+bool HangupInProgress() {
+    return hangupDepth > 0;
 }

@@ -64,6 +64,7 @@ void Wait(tagTAZU* /*lpTazu*/, uint32_t dwMsec) {
         if (elapsed >= dwMsec) return;
         MSG msg;
         if (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+            if (LeaveQuitForMainLoop(msg)) return;
             TranslateMessage(&msg);
             DispatchMessage(&msg);
         } else {

@@ -54,7 +54,7 @@ uint16_t StopBits(tagTAZU* lpTazu, uint16_t wStopBits);
 uint16_t ByteSize(tagTAZU* lpTazu, uint16_t wByteSize);
 uint16_t FreeConnector(tagTAZU* lpTazu);
 /// Dispatches every message waiting for the host window (and no other) until none
-/// is left. Always 1.
+/// is left or the quit message comes, which stays for the main loop. Always 1.
 uint16_t ClearTTYMsgs(tagTAZU* lpTazu);
 uint16_t SvrAvailable(tagTAZU* lpTazu);
 uint16_t Complete(tagTAZU* lpTazu, int32_t lRtc);
@@ -99,6 +99,9 @@ int32_t ResetCapture(tagTAZU* lpTazu);
 // ---- Modem conversation ----
 
 int32_t Send(tagTAZU* lpTazu, const char* lpBlock, int16_t sLen);
+/// Sends a whole zero-terminated text, a text longer than Send's 16-bit count in
+/// pieces of 32,767 bytes. The last piece's answer; 0 for null or "".
+int32_t SendText(tagTAZU* lpTazu, const char* text);
 uint16_t SendCapture(tagTAZU* lpTazu, const char* lpszToSend, const char* lpszToCapture);
 uint16_t SendPromptCapture(tagTAZU* lpTazu, const char* lpszToSend, const char* lpszToCapture,
                            const char* lpszPrompt);
@@ -128,3 +131,8 @@ uint32_t MsUntilNextDeadline(const tagTAZU* lpTazu);
 /// Reads the port's error state until the driver reports no error (at most 16
 /// times, so a port that keeps failing cannot hold the caller).
 void ClearCommErrors(int idComDev);
+/// For the quit message a wait took off the queue: puts it back for the main loop
+/// and answers true (the wait must end); false for any other message.
+bool LeaveQuitForMainLoop(const MSG& msg);
+/// True while a hang-up runs; transactions that use the line are refused meanwhile.
+bool HangupInProgress();

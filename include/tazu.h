@@ -596,7 +596,8 @@ TAZU_EXPORT uint16_t PARITY(tagTAZU* lpTazu, uint16_t wValue);
 TAZU_EXPORT uint16_t STOPBITS(tagTAZU* lpTazu, uint16_t wValue);
 /* Hands the host the data bits per character. 0 without host window, else 1. */
 TAZU_EXPORT uint16_t BYTESIZE(tagTAZU* lpTazu, uint16_t wValue);
-/* 1 when the line is connected and no capture is looking for its strings, else 0. */
+/* 1 when the line is connected, no capture is looking for its strings and no
+ * hang-up runs, else 0. */
 TAZU_EXPORT uint16_t SVRAVAILABLE(tagTAZU* lpTazu);
 /* Ends the bound plug-in (its TermSvc, then unloading) and clears the binding. Always 1. */
 TAZU_EXPORT uint16_t FREECONNECTOR(tagTAZU* lpTazu);
@@ -675,7 +676,8 @@ TAZU_EXPORT void SETTIMEOUT(tagTAZU* lpTazu, uint32_t dwSecs);
 /* Stores the capture time-out in seconds at dwSecs. Always 1. */
 TAZU_EXPORT uint16_t GETTIMEOUT(tagTAZU* lpTazu, uint32_t* dwSecs);
 /* Dispatches every message of the task for dwMsec milliseconds, blocking while
- * none is waiting. Looks at no capture or time-out. */
+ * none is waiting; ends early at the quit message, which stays for the main
+ * loop. Looks at no capture or time-out. */
 TAZU_EXPORT void WAIT(tagTAZU* lpTazu, uint32_t dwMsec);
 /* Dialog procedure for plug-ins' dialogs: initialisation answers 0; any command
  * ends (destroys) the dialog and answers 1; everything else answers 1. */

@@ -261,12 +261,15 @@ int OpenDevice(const std::string& path) {
     return fd;
 }
 
-// Another program holding the device (by the same advisory lock) makes it busy.
+// Another program holding the device makes it busy: serial programs on Linux
+// respect the advisory lock, and the terminal's exclusive mode refuses every
+// further open (but a privileged one) while the port is ours.
 bool LockDevice(int fd) {
     int rc;
     do rc = flock(fd, LOCK_EX | LOCK_NB);
     while (rc != 0 && errno == EINTR);
-    return rc == 0;
+    if (rc != 0) return false;
+    return Ioctl(fd, TIOCEXCL, nullptr) == 0 || NotSupported(errno);
 }
 
 void FlushTransmitQueueBeforeClose(Port& port) {
@@ -332,6 +335,7 @@ int CloseComm(int idComDev) {
     port->writable.reset();
     FlushTransmitQueueBeforeClose(*port);
     SetTerminalAttributes(port->fd, port->original);
+    Ioctl(port->fd, TIOCNXCL, nullptr);
     close(port->fd);
     Ports().erase(idComDev);
     return 0;

@@ -118,7 +118,8 @@ BOOL ShowOwnWindow(HWND hwnd, int nCmdShow) {
     if (topLevel && IsActivatingShow(nCmdShow)) SetActiveWindow(hwnd);
     if (topLevel && !visible && GetSessionSlot(kActiveSlot, 0) == hwnd)
         SetSessionSlot(kActiveSlot, 0, 0);
-    if (topLevel && visible) NoteTopLevelShown(hwnd);
+    // A program started hidden answers its starter with its first ShowWindow all the same.
+    if (topLevel) NoteTopLevelShown(hwnd);
     return wasVisible;
 }
 

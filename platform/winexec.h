@@ -8,7 +8,8 @@
 /// Starts a program from an old-style command line ("TAZU.EXE", "notepad.exe x.txt").
 /// The program name is mapped to ours (ResolveProgram) and started with an argument
 /// vector, never through a shell. Waits (at most 10 s) until the started program
-/// shows its first top-level window, which then is the session's active window.
+/// shows its first top-level window (or, started with SW_HIDE, makes its first
+/// ShowWindow call on one), which then is the session's active window.
 /// Returns 33 on success, 2 when the program is missing, 11 when it could not be
 /// started or showed no window in time. nCmdShow travels to the program, which may
 /// read it with GetStartupShowCommand().

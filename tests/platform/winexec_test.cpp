@@ -65,6 +65,16 @@ TEST(WinExec, StartedProgramsFirstWindowBecomesActive) {
     DestroyWindow(mine);
 }
 
+TEST(WinExec, ProgramStartedHiddenCompletesTheHandshakeWithItsFirstShowWindow) {
+    EXPECT_GE(WinExec("PLATFORM_WINDOW_PEER.EXE --show", SW_HIDE), 32u);
+    HWND started = GetActiveWindow();
+    ASSERT_TRUE(IsWindow(started));
+    EXPECT_EQ(GetWindowProc(started), nullptr) << "the active window is the other program's";
+    EXPECT_FALSE(IsWindowVisible(started));
+    EXPECT_EQ(SendMessage(started, peer::kShowCommand, 0, 0), SW_HIDE);
+    ClosePeerWindow(started);
+}
+
 TEST(WinExec, ArgumentsTravelAsWordsNeverThroughAShell) {
     std::string argsFile = std::string(std::getenv("TAZU_SESSION_DIR")) + "/peer-args.txt";
     std::string line =

@@ -72,6 +72,28 @@ ModemSimProcess::ModemSimProcess(const std::vector<std::string>& args) {
         return;
     }
     devicePath_ = line.substr(at + sizeof kDevicePrefix - 1, end - at - (sizeof kDevicePrefix - 1));
+    output_ = line.substr(end + 1);
+}
+
+bool ModemSimProcess::WaitForLine(const std::string& line, int timeoutMs) {
+    auto holds = [&] {
+        return output_.rfind(line + "\n", 0) == 0 ||
+               output_.find("\n" + line + "\n") != std::string::npos;
+    };
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!holds() && stdoutFd_ >= 0) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        deadline - std::chrono::steady_clock::now())
+                        .count();
+        pollfd pfd{stdoutFd_, POLLIN, 0};
+        if (left <= 0 || ::poll(&pfd, 1, static_cast<int>(left)) <= 0) break;
+        char buf[512];
+        ssize_t n = ::read(stdoutFd_, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        output_.append(buf, static_cast<size_t>(n));
+    }
+    return holds();
 }
 
 ModemSimProcess::~ModemSimProcess() {

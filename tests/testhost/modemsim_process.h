@@ -22,6 +22,11 @@ class ModemSimProcess {
     const std::string& error() const { return error_; }
     /// The path of the built simulator.
     static std::string Program();
+    /// Waits (at most timeoutMs) until the simulator's output after the device
+    /// line holds `line` as a whole line (its --trace events); true when it does.
+    bool WaitForLine(const std::string& line, int timeoutMs);
+    /// The output after the device line read so far.
+    const std::string& output() const { return output_; }
 
   private:
     pid_t pid_ = -1;
@@ -29,4 +34,5 @@ class ModemSimProcess {
     int stdoutFd_ = -1;
     std::string devicePath_;
     std::string error_;
+    std::string output_;
 };

@@ -1,9 +1,12 @@
 #include "tests/testhost/testhost.h"
 
-#include <dlfcn.h>
-
+#include <cstring>
 #include <string>
 
+#include "host/server_state.h"
+#include "host/tty_comm.h"
+#include "host/tty_screen.h"
+#include "host/tty_window.h"
 #include "platform/comm.h"
 #include "platform/profile.h"
 #include "platform/window.h"
@@ -11,50 +14,42 @@
 namespace {
 
 constexpr char kClassName[] = "TazuTestHost";
-constexpr UINT kPollTimerId = 22;
-constexpr UINT kPollPeriodMs = 50;
-constexpr int kReadBlock = 80;
-constexpr UINT kQueueSize = 4096;
 constexpr int kHostSlots = 2;  // 0: terminal record, 1: the TestHost
-constexpr int kMaxErrorClears = 16;
 
 TestHost* creating = nullptr;
-
-using EngineWndProc = int32_t (*)(tagTAZU*, HWND, UINT, WPARAM, LPARAM);
-
-EngineWndProc EngineWindowProc() {
-    static auto proc = reinterpret_cast<EngineWndProc>(dlsym(RTLD_DEFAULT, "TAZUWINDOWPROC"));
-    return proc;
-}
-
-void ClearCommErrors(int id) {
-    for (int i = 0; i < kMaxErrorClears && GetCommError(id, nullptr) > 0; ++i) {
-    }
-}
+TestHost* current = nullptr;  // the host whose record lpTazuGbl names
 
 }  // namespace
 
 TestHost::TestHost(Options options) : options_(options) {
     static bool registered = RegisterClass(kClassName, &TestHost::WndProc, kHostSlots);
     (void)registered;
+    std::memset(&tty_, 0, sizeof tty_);
+    InitTTYInfo(&tty_);
+    outerRecord_ = lpTazuGbl;
+    lpTazuGbl = record_.get();
+    current = this;
     creating = this;
     hwnd_ = CreateWindow(kClassName, "Corvane Tazuhost");
     creating = nullptr;
     if (!hwnd_) return;
-    InitRecord();
-    if (options_.pollTimer) SetTimer(hwnd_, kPollTimerId, kPollPeriodMs);
-}
-
-TestHost::~TestHost() {
-    if (hwnd_) DestroyWindow(hwnd_);
-}
-
-void TestHost::InitRecord() {
     // The record starts as every test record does; a host adds its window and
     // the entry it hands received blocks to.
     record_->hTTY = hwnd_;
     record_->hCtlWnd = hwnd_;
-    record_->lpfnOutProc = &OUTPROC;
+    record_->lpfnOutProc = &TestHost::RecordingOutProc;
+    if (options_.pollTimer) SetTimer(hwnd_, kPollTimerId, kTTYPollPeriodMs);
+}
+
+TestHost::~TestHost() {
+    if (hwnd_) DestroyWindow(hwnd_);
+    lpTazuGbl = outerRecord_;
+    current = nullptr;
+}
+
+uint16_t TestHost::RecordingOutProc(tagTAZU* lpTazu, const char* lpBlock, int16_t sLen) {
+    if (current && lpBlock && sLen > 0) current->handedOn.append(lpBlock, size_t(sLen));
+    return OUTPROC(lpTazu, lpBlock, sLen);
 }
 
 void TestHost::UsePort(int n, const std::string& devicePath) {
@@ -65,7 +60,7 @@ void TestHost::UsePort(int n, const std::string& devicePath) {
 
 void TestHost::SetPollTimer(bool on) {
     if (on)
-        SetTimer(hwnd_, kPollTimerId, kPollPeriodMs);
+        SetTimer(hwnd_, kPollTimerId, kTTYPollPeriodMs);
     else
         KillTimer(hwnd_, kPollTimerId);
 }
@@ -85,140 +80,44 @@ LRESULT TestHost::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT TestHost::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
+        case WM_CREATE:
+            return 0;
         case WM_DESTROY:
-            CloseConnection();
+            // The record is the test host's own: the port closes, nothing is freed.
+            CloseConnection(hwnd_);
             KillTimer(hwnd_, kPollTimerId);
+            SetWindowLongPtr(hwnd_, 0, 0);
             hwnd_ = 0;
             return 0;
-        case WM_CLOSE:
-            DestroyWindow(hwnd_);
-            return 0;
-        case WM_COMMNOTIFY:
-            if (tty_.fConnected && (lParam & CN_RECEIVE)) ReadPort();
-            return 0;
         case WM_COMMAND:
-            return HandleCommand(wParam);
-        case WM_TIMER:
-            Poll();
-            return 0;
+            if (wParam == TAZU_CMD_CONNECT) {
+                ++connectCommands;
+                LRESULT answer = TTYWndProc(hwnd_, msg, wParam, lParam);
+                if (answer == 0) {
+                    // Only the polls move text, unless the test asked for notifications.
+                    EnableCommNotification(tty_.idComDev, 0, -1, -1);
+                    if (options_.notifyThreshold > 0)
+                        EnableCommNotification(tty_.idComDev, hwnd_, options_.notifyThreshold, -1);
+                }
+                return answer;
+            }
+            if (wParam == TAZU_CMD_DISCONNECT) ++disconnectCommands;
+            return TTYWndProc(hwnd_, msg, wParam, lParam);
         case WM_SVRPOLL:
             ++pollRequests;
             pollTicks.push_back(GetTickCount());
-            Poll();
-            return 0;
+            return TTYWndProc(hwnd_, msg, wParam, lParam);
         case WM_SVRREQUEST:
-            return HandleRequest(wParam, lParam);
-        default:
-            return PassToEngine(msg, wParam, lParam);
-    }
-}
-
-LRESULT TestHost::HandleCommand(WPARAM id) {
-    if (id == TAZU_CMD_CONNECT) {
-        ++connectCommands;
-        return OpenConnection() ? 0 : -1;
-    }
-    if (id == TAZU_CMD_DISCONNECT) {
-        ++disconnectCommands;
-        CloseConnection();
-    }
-    return 0;
-}
-
-LRESULT TestHost::HandleRequest(WPARAM wParam, LPARAM lParam) {
-    switch (wParam) {
-        case SVRREQ_WRITE: {
-            auto* cw = reinterpret_cast<const tagCOMMWRITE*>(lParam);
-            if (tty_.fConnected && cw && cw->sLen > 0) {
-                WriteComm(tty_.idComDev, cw->lpBlock, cw->sLen);
-                written.append(cw->lpBlock, cw->sLen);
+            if (wParam == SVRREQ_WRITE && tty_.fConnected) {
+                auto* cw = reinterpret_cast<const tagCOMMWRITE*>(lParam);
+                if (cw && cw->lpBlock && cw->sLen > 0) written.append(cw->lpBlock, cw->sLen);
             }
-            return 0;
-        }
-        case SVRREQ_PORT:
-            tty_.bPort = LOWORD(lParam) & 0xFF;
-            return 0;
-        case SVRREQ_BYTESIZE:
-            tty_.bByteSize = LOWORD(lParam) & 0xFF;
-            return 0;
-        case SVRREQ_STOPBITS:
-            tty_.bStopBits = LOWORD(lParam) & 0xFF;
-            return 0;
-        case SVRREQ_BAUDRATE:
-            tty_.wBaudRate = LOWORD(lParam);
-            return 0;
-        case SVRREQ_PARITY:
-            tty_.bParity = LOWORD(lParam) & 0xFF;
-            return 0;
-        case SVRREQ_SHUTDOWN:
-            if (record_->bIsConnected) HANGUP(record_.get());
-            PostMessage(hwnd_, WM_CLOSE, 0, 0);
-            return 0;
-        case SVRREQ_REGISTER:
-            record_->hCli = LOWORD(lParam);
-            return 0;
-        case 1:
-            return 0;
+            return TTYWndProc(hwnd_, msg, wParam, lParam);
+        case WM_CLOSE:
+        case WM_TIMER:
+        case WM_COMMNOTIFY:
+            return TTYWndProc(hwnd_, msg, wParam, lParam);
         default:
-            return PassToEngine(WM_SVRREQUEST, wParam, lParam);
+            return TAZUWINDOWPROC(record_.get(), hwnd_, msg, wParam, lParam);
     }
-}
-
-bool TestHost::OpenConnection() {
-    std::string name = "COM" + std::to_string(tty_.bPort);
-    int id = OpenComm(name.c_str(), kQueueSize, kQueueSize);
-    if (id < 0) return false;
-    tty_.idComDev = static_cast<int16_t>(id);
-    DCB dcb;
-    GetCommState(id, &dcb);
-    dcb.Id = static_cast<BYTE>(id);
-    dcb.BaudRate = tty_.wBaudRate;
-    dcb.ByteSize = tty_.bByteSize;
-    dcb.Parity = tty_.bParity;
-    dcb.StopBits = tty_.bStopBits;
-    if (SetCommState(&dcb) != 0) {
-        CloseComm(id);
-        return false;
-    }
-    tty_.fConnected = 1;
-    if (options_.notifyThreshold > 0)
-        EnableCommNotification(id, hwnd_, options_.notifyThreshold, -1);
-    EscapeCommFunction(id, SETDTR);
-    return true;
-}
-
-void TestHost::CloseConnection() {
-    if (!tty_.fConnected) return;
-    EnableCommNotification(tty_.idComDev, 0, -1, -1);
-    EscapeCommFunction(tty_.idComDev, CLRDTR);
-    CloseComm(tty_.idComDev);
-    tty_.fConnected = 0;
-}
-
-void TestHost::Poll() {
-    if (!record_->bIsConnected || !tty_.fConnected) return;
-    COMSTAT stat;
-    GetCommError(tty_.idComDev, &stat);
-    if (stat.cbInQue > 0) SendMessage(hwnd_, WM_COMMNOTIFY, tty_.idComDev, CN_RECEIVE);
-}
-
-void TestHost::ReadPort() {
-    char block[kReadBlock];
-    for (;;) {
-        int read = ReadComm(tty_.idComDev, block, sizeof block);
-        if (read < 0) {
-            read = -read;
-            ClearCommErrors(tty_.idComDev);
-        }
-        if (read <= 0) return;
-        handedOn.append(block, read);
-        if (record_->lpfnOutProc)
-            record_->lpfnOutProc(record_.get(), block, static_cast<int16_t>(read));
-    }
-}
-
-LRESULT TestHost::PassToEngine(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (EngineWndProc proc = EngineWindowProc())
-        return proc(record_.get(), hwnd_, msg, wParam, lParam);
-    return msg == WM_SVRREQUEST ? 0 : DefWindowProc(hwnd_, msg, wParam, lParam);
 }

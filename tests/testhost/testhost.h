@@ -1,34 +1,24 @@
-// A test host: behaves towards the engine as the server host program does.
+// A test host: the server host's own library (terminal record, serial I/O and
+// request handling) around a window of the test's, so the engine's tests run
+// against exactly what the host program does, without its face or dialogs.
 //
-// It owns one server record and one window whose procedure answers the
-// engine's requests: Connect and Disconnect (WM_COMMAND 256/257) open and close
-// "COMn" through the platform's serial driver, port settings are stored for the
-// next open, SVRREQ_WRITE blocks are written to the port, the port is polled on
-// a 50 ms timer and on WM_SVRPOLL, and every block read is handed to the
-// record's lpfnOutProc. The window's first extra slot holds the terminal
-// record, whose first field is the port identifier. Everything else goes to
-// the engine's TAZUWINDOWPROC when the library has one.
+// It owns one server record (lpTazuGbl names it while the host lives: one test
+// host at a time) and one window whose first extra slot holds the terminal
+// record. Connect and Disconnect (WM_COMMAND 256/257), the port settings, the
+// write requests, the 50 ms poll and WM_SVRPOLL are the host's own handling;
+// the test host only counts and records them, and by default asks the driver
+// for no receive notifications, so the polls alone move received text.
+// Everything else goes to the engine's TAZUWINDOWPROC.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "host/tty_info.h"
 #include "include/tazu.h"
 #include "platform/types.h"
 #include "tests/testhost/record.h"
-
-/// The part of the host's terminal record the engine and this host use.
-/// idComDev must stay first: the engine's hang-up reads it there.
-struct TestTTYInfo {
-    int16_t idComDev = 0;
-    uint8_t bPort = 1;
-    int16_t fConnected = 0;
-    uint8_t bByteSize = 8;
-    uint8_t bParity = 0;
-    uint8_t bStopBits = 0;
-    uint16_t wBaudRate = 0xFF16;  // 9600
-};
 
 class TestHost {
   public:
@@ -49,7 +39,7 @@ class TestHost {
     HWND hwnd() const { return hwnd_; }
     tagTAZU* tazu() { return record_.get(); }
     const TestRecord& record() const { return record_; }
-    TestTTYInfo& tty() { return tty_; }
+    tagTTYINFO& tty() { return tty_; }
 
     /// Maps COMn to a device path in [ports] of win.ini and selects port n.
     void UsePort(int n, const std::string& devicePath);
@@ -61,7 +51,7 @@ class TestHost {
     int disconnectCommands = 0;
     int pollRequests = 0;             ///< WM_SVRPOLL received
     std::vector<uint32_t> pollTicks;  ///< GetTickCount() at each WM_SVRPOLL
-    std::string written;              ///< every byte written to the port
+    std::string written;              ///< every byte the engine asked to write
     std::string handedOn;             ///< every byte handed to lpfnOutProc
 
     /// The window procedure (public so tests can post to it like the platform).
@@ -69,17 +59,11 @@ class TestHost {
 
   private:
     LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam);
-    LRESULT HandleRequest(WPARAM wParam, LPARAM lParam);
-    LRESULT HandleCommand(WPARAM id);
-    bool OpenConnection();
-    void CloseConnection();
-    void Poll();
-    void ReadPort();
-    LRESULT PassToEngine(UINT msg, WPARAM wParam, LPARAM lParam);
-    void InitRecord();
+    static uint16_t RecordingOutProc(tagTAZU* lpTazu, const char* lpBlock, int16_t sLen);
 
     Options options_;
     HWND hwnd_ = 0;
     TestRecord record_;
-    TestTTYInfo tty_;
+    tagTTYINFO tty_;
+    tagTAZU* outerRecord_ = nullptr;
 };

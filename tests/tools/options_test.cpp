@@ -80,7 +80,7 @@ TEST(OptionsTest, HelpListsEveryOption) {
     for (const char* option :
          {"--link", "--service", "--rate", "--guard", "--dial-delay", "--busy", "--no-carrier",
           "--no-dialtone", "--no-answer", "--silent", "--echo-off", "--ignore-ath", "--drop-after",
-          "--noise", "--seed", "--exit-on-stdin-eof", "--help"})
+          "--noise", "--seed", "--exit-on-stdin-eof", "--trace", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

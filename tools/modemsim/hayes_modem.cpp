@@ -112,6 +112,7 @@ std::string HayesModem::Poll() {
     if (state_ == ModemState::Dialing && now >= dialDueMs_) return FinishDial();
     if (state_ == ModemState::Online && escape_.TakeEscape(now)) {
         state_ = ModemState::OnlineCommand;
+        if (trace_) trace_("escape");
         return Reply(Result::Ok);
     }
     return {};
@@ -163,6 +164,7 @@ void HayesModem::OnlineByte(char byte, uint64_t nowMs, std::string& out) {
 std::string HayesModem::ExecuteLine(const std::string& line) {
     size_t pos = FindPrefix(line);
     if (pos == std::string::npos) return {};  // not a command: a modem ignores it
+    if (trace_) trace_("command: " + line);
     pos += 2;
     std::string out;
     while (pos < line.size()) {

@@ -62,6 +62,9 @@ class HayesModem {
     std::optional<uint64_t> NextDeadline() const;
     /// The computer closed the line (DTR dropped): the call ends, nothing is sent.
     void LineClosed();
+    /// Receives "escape" for each escape to command mode and "command: LINE" for
+    /// each command line obeyed (for tests watching the modem from outside).
+    void SetTrace(std::function<void(const std::string&)> trace) { trace_ = std::move(trace); }
 
     ModemState state() const { return state_; }
     bool carrier() const {
@@ -109,6 +112,7 @@ class HayesModem {
     uint64_t dialDueMs_ = 0;
     int64_t delivered_ = 0;
     std::mt19937 noise_;
+    std::function<void(const std::string&)> trace_;
 };
 
 }  // namespace modemsim

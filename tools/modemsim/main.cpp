@@ -73,6 +73,12 @@ int main(int argc, char** argv) {
 
     auto service = MakeService(config.service);
     HayesModem modem(config.modem, *service, NowMs);
+    if (config.trace) {
+        modem.SetTrace([](const std::string& event) {
+            std::printf("%s\n", event.c_str());
+            std::fflush(stdout);
+        });
+    }
     LinePacer pacer(config.rate);
     ModemLoop loop(*pty, modem, pacer, NowMs, config.exitOnStdinEof);
     return loop.Run(signalFd);

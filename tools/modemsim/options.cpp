@@ -48,6 +48,7 @@ const Flag kFlags[] = {
     {"--echo-off", [](SimulatorConfig& c) { c.modem.echoOff = true; }},
     {"--ignore-ath", [](SimulatorConfig& c) { c.modem.ignoreHangup = true; }},
     {"--exit-on-stdin-eof", [](SimulatorConfig& c) { c.exitOnStdinEof = true; }},
+    {"--trace", [](SimulatorConfig& c) { c.trace = true; }},
 };
 
 const Valued kValued[] = {
@@ -168,6 +169,8 @@ std::string UsageText() {
            "  --seed N             seed of the noise (default 1, so runs repeat)\n"
            "other:\n"
            "  --exit-on-stdin-eof  end when standard input closes\n"
+           "  --trace              print \"escape\" for each escape to command mode and\n"
+           "                       \"command: LINE\" for each command line obeyed\n"
            "  --help               this text\n"
            "SIGTERM, SIGINT and SIGHUP end it cleanly.\n";
 }

@@ -16,6 +16,7 @@ struct SimulatorConfig {
     std::string service = "echo";  ///< the service calls reach
     uint32_t rate = 0;             ///< line rate for pacing, 0 unpaced
     bool exitOnStdinEof = false;
+    bool trace = false;  ///< report escapes and commands on standard output
 };
 
 /// What the command line asks for.
