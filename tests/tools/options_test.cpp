@@ -26,7 +26,8 @@ TEST(OptionsTest, EveryOptionReachesItsField) {
     SimulatorConfig config;
     ASSERT_EQ(Parse({"--link", "tty0", "--busy", "--silent", "--echo-off", "--ignore-ath",
                      "--drop-after", "12", "--noise", "0.25", "--seed", "9", "--rate", "9600",
-                     "--guard", "200", "--dial-delay", "300", "--exit-on-stdin-eof"},
+                     "--guard", "200", "--dial-delay", "300", "--exit-on-stdin-eof",
+                     "--answer-speed", "14400"},
                     config),
               ParseOutcome::Run);
     EXPECT_EQ(config.linkPath, "tty0");
@@ -42,6 +43,7 @@ TEST(OptionsTest, EveryOptionReachesItsField) {
     EXPECT_EQ(config.modem.guardMs, 200u);
     EXPECT_EQ(config.modem.dialDelayMs, 300u);
     EXPECT_TRUE(config.exitOnStdinEof);
+    EXPECT_EQ(config.answerSpeed, 14400u);
 }
 
 TEST(OptionsTest, DialFaults) {
@@ -64,6 +66,7 @@ TEST(OptionsTest, BadArgumentsAreRefused) {
         {"--drop-after", "-1"}, {"--noise", "1.5"},
         {"--noise", "x"},       {"--service", "nope"},
         {"--link", ""},         {"--seed", "99999999999"},
+        {"--answer-speed", "0"}, {"--answer-speed", "fast"},
     };
     for (const auto& args : cases) {
         SimulatorConfig config;
@@ -80,7 +83,7 @@ TEST(OptionsTest, HelpListsEveryOption) {
     for (const char* option :
          {"--link", "--service", "--rate", "--guard", "--dial-delay", "--busy", "--no-carrier",
           "--no-dialtone", "--no-answer", "--silent", "--echo-off", "--ignore-ath", "--drop-after",
-          "--noise", "--seed", "--exit-on-stdin-eof", "--help"})
+          "--noise", "--seed", "--exit-on-stdin-eof", "--answer-speed", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

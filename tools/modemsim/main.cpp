@@ -75,5 +75,6 @@ int main(int argc, char** argv) {
     HayesModem modem(config.modem, *service, NowMs);
     LinePacer pacer(config.rate);
     ModemLoop loop(*pty, modem, pacer, NowMs, config.exitOnStdinEof);
+    loop.AnswerOnlyAt(config.answerSpeed);
     return loop.Run(signalFd);
 }
