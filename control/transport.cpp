@@ -32,9 +32,13 @@ uint32_t NewRecord(const tagTAZUCLI* cli, uint16_t wProp, int32_t lData) {
     return BlockReference(cli->wHeap, hMem);
 }
 
-// The host is gone when a send to it answered nothing and its window no longer exists.
-bool LostHostAfterSend(tagTAZUCLI* cli, int32_t reply) {
+// The host is gone when a send to it answered nothing and its window no longer
+// exists. Nobody took the blocks then, so they are freed here (freeing a block the
+// host did free before it went changes nothing).
+bool LostHostAfterSend(tagTAZUCLI* cli, int32_t reply, uint32_t record, uint16_t hString) {
     if (reply != 0 || IsWindow(cli->hTTY)) return false;
+    IMEMFREE(cli->wHeap, LOWORD(record));
+    if (hString) IMEMFREE(cli->wHeap, hString);
     ForgetHost(cli);
     return true;
 }
@@ -46,7 +50,7 @@ void SendRecord(tagTAZUCLI* cli, uint32_t record, uint16_t hString) {
     HWND server = cli->hTTY;
     if (cli->bBlock) {
         PostAndBlock(server, WM_SVRREQUEST, SVRREQ_SETPROP, LPARAM(record), &reply, cli->bBlock);
-        LostHostAfterSend(cli, reply);
+        LostHostAfterSend(cli, reply, record, hString);
     } else if (PostMessage(server, WM_SVRREQUEST, SVRREQ_SETPROP, LPARAM(record))) {
         WatchHost(cli);
     } else {
@@ -67,7 +71,7 @@ int16_t Query(tagTAZUCLI* cli, uint16_t wProp, int32_t* reply) {
     int32_t answer = 0;
     PostAndBlock(cli->hTTY, WM_SVRREQUEST, SVRREQ_GETPROP, LPARAM(record), &answer, 1);
     cli->bBlock = remembered;
-    if (LostHostAfterSend(cli, answer)) return 0;
+    if (LostHostAfterSend(cli, answer, record, 0)) return 0;
     *reply = answer;
     return 1;
 }
