@@ -63,9 +63,11 @@ LRESULT DialogWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
+// A window on its way out is hidden first; a dialog parented to it would go with it.
 QWidget* OwnerWidget(HWND owner) {
-    if (QWidget* face = GetFace(owner)) return face;
-    return QApplication::activeWindow();
+    if (QWidget* face = GetFace(owner); face && face->isVisible()) return face;
+    QWidget* active = QApplication::activeWindow();
+    return active && active->isVisible() ? active : nullptr;
 }
 
 QString QtText(const char* text) {
