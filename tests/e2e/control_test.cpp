@@ -8,7 +8,15 @@
 #include <filesystem>
 #include <memory>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
+
 #include "control/face/tazu_control.h"
+#include "platform/messagebox.h"
+#include "platform/profile.h"
+#include "tests/testhost/modemsim_process.h"
 #include "include/tazuv.h"
 #include "platform/window.h"
 #include "tests/support/temp_session.h"
@@ -76,6 +84,69 @@ TEST_F(ControlWithHost, PriceDateCannotBeWrittenAndMailReadsSupplyNothing) {
     EXPECT_EQ(control.write("PriceDate", std::string("x")), PropertyResult::NotWritable);
     EXPECT_EQ(control.readNumber("MailAvailable"), 0);
     EXPECT_EQ(control.readText("MailSubj"), "");
+}
+
+// The log-on dialog as the user sees it: the top-level window titled "Log on".
+QWidget* LogOnDialog() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowTitle() == "Log on") return window;
+    return nullptr;
+}
+
+QPushButton* Button(QWidget* dialog, const QString& text) {
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == text) return button;
+    return nullptr;
+}
+
+void MapPorts(const std::string& com1, const std::string& com2) {
+    WriteProfileString("ports", "COM1", com1.c_str());
+    WriteProfileString("ports", "COM2", com2.c_str());
+    WriteProfileString("ports", "COM3", "/nonexistent/com3");
+    WriteProfileString("ports", "COM4", "/nonexistent/com4");
+}
+
+TEST_F(ControlWithHost, DestroyingTheControlWhileConnectedEndsTheHost) {
+    ModemSimProcess modem;
+    ASSERT_TRUE(modem.ok()) << modem.error();
+    MapPorts(modem.devicePath(), "/nonexistent/com2");
+    TazuControl& control = Place();
+    control.write("Port", int32_t(1));
+    control.write("Connect", int32_t(-1));
+    EXPECT_EQ(control.readNumber("LastError"), 0);
+    ASSERT_EQ(hosts_.size(), 1u);
+    HWND host = hosts_[0];
+    controls_.clear();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !IsWindow(host); }, 5000));
+}
+
+TEST_F(ControlWithHost, FindModemInTheLogOnDialogFindsCom2At14400) {
+    ModemSimProcess modem({"--answer-speed", "14400"});
+    ASSERT_TRUE(modem.ok()) << modem.error();
+    MapPorts("/nonexistent/com1", modem.devicePath());
+    std::vector<std::string> shown;
+    SetMessageBoxAnswerer([&](const std::string& text, const std::string& title, UINT) {
+        shown.push_back(title + ": " + text);
+        return IDOK;
+    });
+    TazuControl& control = Place();
+    QString port, baud;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = LogOnDialog();
+        ASSERT_NE(dialog, nullptr);
+        Button(dialog, "&Find Modem")->click();
+        QList<QComboBox*> lists = dialog->findChildren<QComboBox*>();
+        ASSERT_EQ(lists.size(), 2);
+        baud = lists[0]->currentText();
+        port = lists[1]->currentText();
+        Button(dialog, "Cancel")->click();
+    });
+    control.write("Login", int32_t(-1));
+    SetMessageBoxAnswerer({});
+    EXPECT_EQ(shown, std::vector<std::string>{"Modem: A 14400 baud modem was found on port COM2."});
+    EXPECT_EQ(port, "COM2");
+    EXPECT_EQ(baud, "14400");
+    EXPECT_EQ(control.readNumber("Timeout"), 40);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <cstdlib>
 #include <memory>
 
 #include "control/control_proc.h"
@@ -94,6 +95,8 @@ TEST_F(ControlOnAForm, ThePictureIsAGreyButtonWithABlueDisc) {
     QWidget* widget = control_->widget();
     ASSERT_EQ(widget->size(), QSize(28, 28));
     QImage image = widget->grab().toImage();
+    if (const char* dir = std::getenv("MONETA_SCREENSHOT_DIR"))
+        image.scaled(112, 112).save(QString::fromLocal8Bit(dir) + "/control.png");
     EXPECT_EQ(image.pixelColor(3, 3), QColor(192, 192, 192));
     QColor centre = image.pixelColor(9, 13);  // on the disc, left of the letter
     EXPECT_EQ(centre, QColor(0, 0, 128));
