@@ -29,8 +29,8 @@ constexpr int kListFieldHeight = 13;  // a drop-down list's closed height, in di
 struct DialogUnits {
     explicit DialogUnits(const QFont& font) {
         QFontMetrics metrics(font);
-        int letters = metrics.horizontalAdvance(
-            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+        int letters =
+            metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
         baseX = (letters / 26 + 1) / 2;
         baseY = metrics.height();
     }
@@ -136,8 +136,8 @@ void ConnectMnemonics(const DialogTemplate& dialog, const std::vector<QWidget*>&
             const DialogItem& field = dialog.items[j];
             bool isField = field.kind == ItemKind::Edit || field.kind == ItemKind::PasswordEdit ||
                            field.kind == ItemKind::DropDownList;
-            int fieldBottom = field.y + (field.kind == ItemKind::DropDownList ? kListFieldHeight
-                                                                               : field.cy);
+            int fieldBottom =
+                field.y + (field.kind == ItemKind::DropDownList ? kListFieldHeight : field.cy);
             bool sameRow = label.y + label.cy > field.y && label.y < fieldBottom;
             int gap = field.x - label.x;
             if (isField && sameRow && gap > 0 && gap < nearest) {
@@ -163,7 +163,8 @@ QDialog* BuildFace(const DialogTemplate& dialog, HWND hDlg, QWidget* owner) {
     for (size_t i = 0; i < dialog.count; ++i) {
         const DialogItem& item = dialog.items[i];
         QWidget* widget = MakeItem(item, hDlg, face);
-        int cy = item.kind == ItemKind::DropDownList ? std::min(item.cy, kListFieldHeight) : item.cy;
+        int cy =
+            item.kind == ItemKind::DropDownList ? std::min(item.cy, kListFieldHeight) : item.cy;
         widget->setGeometry(units.X(item.x), units.Y(item.y), units.X(item.cx), units.Y(cy));
         if (widget->focusPolicy() != Qt::NoFocus) {
             if (previousStop) QWidget::setTabOrder(previousStop, widget);

@@ -23,28 +23,28 @@ int32_t DirectRead(tagTAZUCLI* cli, uint16_t* pVarType, uint16_t typeCode, uint1
 
 }  // namespace
 
-#define TAZUV_DEFINE_TEXT_WRITE(NAME, INDEX)                                      \
+#define TAZUV_DEFINE_TEXT_WRITE(NAME, INDEX)                                     \
     int32_t NAME(tagTAZUCLI* lpTazuCli, uint16_t* pVarType, const char* value) { \
         return DirectWrite(lpTazuCli, pVarType, INDEX, intptr_t(value));         \
     }
-#define TAZUV_DEFINE_NUMBER_WRITE(NAME, INDEX)                                \
+#define TAZUV_DEFINE_NUMBER_WRITE(NAME, INDEX)                               \
     int32_t NAME(tagTAZUCLI* lpTazuCli, uint16_t* pVarType, int32_t value) { \
         return DirectWrite(lpTazuCli, pVarType, INDEX, intptr_t(value));     \
     }
-#define TAZUV_DEFINE_REAL_READ(NAME, INDEX)                                  \
+#define TAZUV_DEFINE_REAL_READ(NAME, INDEX)                                 \
     int32_t NAME(tagTAZUCLI* lpTazuCli, uint16_t* pVarType, float* value) { \
         return DirectRead(lpTazuCli, pVarType, TZ_VT_R4, INDEX, value);     \
     }
 #define TAZUV_DEFINE_INTEGER_READ(NAME, INDEX)                                 \
-    int32_t NAME(tagTAZUCLI* lpTazuCli, uint16_t* pVarType, int32_t* value) { \
+    int32_t NAME(tagTAZUCLI* lpTazuCli, uint16_t* pVarType, int32_t* value) {  \
         if (value) *value = 0; /* a 16-bit property fills only the low half */ \
-        return DirectRead(lpTazuCli, pVarType, TZ_VT_I4, INDEX, value);       \
+        return DirectRead(lpTazuCli, pVarType, TZ_VT_I4, INDEX, value);        \
     }
-#define TAZUV_DEFINE_FLAG_READ(NAME, INDEX)                                    \
+#define TAZUV_DEFINE_FLAG_READ(NAME, INDEX)                                   \
     int32_t NAME(tagTAZUCLI* lpTazuCli, uint16_t* pVarType, int16_t* value) { \
         return DirectRead(lpTazuCli, pVarType, TZ_VT_BOOL, INDEX, value);     \
     }
-#define TAZUV_DEFINE_TEXT_READ(NAME, INDEX)                                \
+#define TAZUV_DEFINE_TEXT_READ(NAME, INDEX)                               \
     int32_t NAME(tagTAZUCLI* lpTazuCli, uint16_t* pVarType, HSZ* value) { \
         return DirectRead(lpTazuCli, pVarType, TZ_VT_BSTR, INDEX, value); \
     }

@@ -1,5 +1,5 @@
-#include "include/tazu.h"
 #include "control/control_proc.h"
+#include "include/tazu.h"
 #include "platform/window.h"
 #include "platform/winexec.h"
 

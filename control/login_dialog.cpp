@@ -117,8 +117,8 @@ int16_t DoLoginDialogBox(HMODULE, int templateId, HWND hWnd, void* lpProcInstanc
                          tagTAZUCLI* cli) {
     if (templateId != kLoginDialog || runningDialog) return -1;
     bLoopGbl = -1;
-    HWND hDlg = CreateDialogParam(kLoginTemplate, hWnd,
-                                  reinterpret_cast<DLGPROC>(lpProcInstance), LPARAM(cli));
+    HWND hDlg = CreateDialogParam(kLoginTemplate, hWnd, reinterpret_cast<DLGPROC>(lpProcInstance),
+                                  LPARAM(cli));
     if (!hDlg) return -1;
     runningDialog = hDlg;
     MSG msg;

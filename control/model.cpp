@@ -1,8 +1,8 @@
 // The control's declaration to the form platform: model record, property list,
 // event list, and the library's initialisation and termination entries.
-#include <cstddef>
-
 #include "control/model.h"
+
+#include <cstddef>
 
 #include "control/control_proc.h"
 #include "control/property_table.h"
@@ -88,22 +88,22 @@ const PropertyRow* FindPropertyRow(uint16_t index) {
 
 const MODEL& ModelCircle() {
     static const MODEL model = {
-        0x0300,                  // usVersion
-        0,                       // fl
-        &TAZUMODELCTLPROC,       // pctlproc
-        3,                       // fsClassStyle: redraw on either size change
-        WS_BORDER,               // flWndStyle
-        sizeof(tagTAZUCLI),      // cbCtlExtra
-        8000,                    // idBmpPalette
-        "tazu",                  // npszDefCtlName
-        "TAZU",                  // npszClassName
-        nullptr,                 // npszParentClassName
-        PropertyList(),          // npproplist
-        kEventList,              // npeventlist
-        0,                       // nDefProp
-        0,                       // nDefEvent
-        0xFF,                    // nValueProp: none
-        0,                       // usCtlVersion
+        0x0300,              // usVersion
+        0,                   // fl
+        &TAZUMODELCTLPROC,   // pctlproc
+        3,                   // fsClassStyle: redraw on either size change
+        WS_BORDER,           // flWndStyle
+        sizeof(tagTAZUCLI),  // cbCtlExtra
+        8000,                // idBmpPalette
+        "tazu",              // npszDefCtlName
+        "TAZU",              // npszClassName
+        nullptr,             // npszParentClassName
+        PropertyList(),      // npproplist
+        kEventList,          // npeventlist
+        0,                   // nDefProp
+        0,                   // nDefEvent
+        0xFF,                // nValueProp: none
+        0,                   // usCtlVersion
     };
     return model;
 }

@@ -30,8 +30,8 @@ const QPixmap& ControlPicture() {
         p.setBrush(QColor(0, 0, 128));
         p.drawEllipse(QRectF(5, 5, 17, 17));
         p.setBrush(Qt::white);
-        p.drawEllipse(QRectF(12.2, 7.6, 3, 3));       // the dot of the i
-        p.drawRect(QRectF(12.2, 11.6, 3, 7.6));       // its stem
+        p.drawEllipse(QRectF(12.2, 7.6, 3, 3));  // the dot of the i
+        p.drawRect(QRectF(12.2, 11.6, 3, 7.6));  // its stem
         return pixmap;
     }();
     return picture;

@@ -9,9 +9,11 @@ struct Entry {
 };
 
 constexpr Entry kStrings[] = {
-    {803, "1200"},  {804, "2400"}, {806, "9600"}, {807, "14400"}, {810, "56000"},
-    {835, "COM1"},  {836, "COM2"}, {837, "COM3"}, {838, "COM4"},
-    {843, "A %ld baud modem was found on port COM%d."},
+    {803, "1200"},  {804, "2400"},
+    {806, "9600"},  {807, "14400"},
+    {810, "56000"}, {835, "COM1"},
+    {836, "COM2"},  {837, "COM3"},
+    {838, "COM4"},  {843, "A %ld baud modem was found on port COM%d."},
 };
 
 }  // namespace

@@ -42,6 +42,7 @@ typedef struct tagTAZUCLI {
 /* The TZ entries, each X(NAME, property index). Every entry stores its type code
  * through pVarType when that is not null, and answers 1. */
 
+/* clang-format off */
 /* Write a text: value is its address. Type code 0. */
 #define TAZUV_TEXT_WRITES(X)                                                                    \
     X(TZMODEMCOMMAND, 9) X(TZPASSTHRU, 10) X(TZUSERNAME, 11) X(TZPASSWORD, 12)                  \
@@ -75,6 +76,7 @@ typedef struct tagTAZUCLI {
  * Type code 8. */
 #define TAZUV_TEXT_READS(X)                                                                     \
     X(TZNEWSHEADLINE, 32) X(TZNEWSSTORY, 34) X(TZCAPTUREBUFFER, 53) X(TZTRENDDATE, 68)
+/* clang-format on */
 
 #define TAZUV_DECLARE_TEXT_WRITE(NAME, INDEX) \
     int32_t NAME(tagTAZUCLI* lpTazuCli, uint16_t* pVarType, const char* value);

@@ -22,8 +22,8 @@
 #include "control/login_dialog.h"
 #include "include/tazu.h"
 #include "include/tazuv.h"
-#include "platform/window.h"
 #include "platform/windir.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -95,12 +95,14 @@ void MeasureControl() {
         for (int i = 0; i < kPerRound; ++i) {
             auto begin = Clock::now();
             control.read(quote);
-            reads.push_back(std::chrono::duration<double, std::micro>(Clock::now() - begin).count());
+            reads.push_back(
+                std::chrono::duration<double, std::micro>(Clock::now() - begin).count());
         }
         for (int i = 0; i < kPerRound; ++i) {
             auto begin = Clock::now();
             SendMessage(cli->hTTY, WM_SVRREQUEST, 1, 0);  // the host answers 0 at once
-            trips.push_back(std::chrono::duration<double, std::micro>(Clock::now() - begin).count());
+            trips.push_back(
+                std::chrono::duration<double, std::micro>(Clock::now() - begin).count());
         }
     }
     double a = Median(reads), b = Median(trips);

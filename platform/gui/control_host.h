@@ -21,10 +21,10 @@ enum class PropertyResult {
     Ok,
     NoSuchControl,
     NoSuchProperty,
-    NotWritable,   ///< the flag word refuses writes at run time
-    NotReadable,   ///< the flag word refuses reads at run time
-    WrongType,     ///< a text for a number property or a number for a text property
-    Failed,        ///< the control answered the notification with an error
+    NotWritable,  ///< the flag word refuses writes at run time
+    NotReadable,  ///< the flag word refuses reads at run time
+    WrongType,    ///< a text for a number property or a number for a text property
+    Failed,       ///< the control answered the notification with an error
 };
 
 /// Called when a control raises an event: the control and the event's index.

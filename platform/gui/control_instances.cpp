@@ -47,8 +47,7 @@ class ControlFace : public WindowFace {
     bool ConsultControl() {
         WINDOWPOS pos{hwnd(), x(), y(), width(), height()};
         SendMessage(hwnd(), WM_WINDOWPOSCHANGING, 0, LPARAM(&pos));
-        if (pos.x == x() && pos.y == y() && pos.cx == width() && pos.cy == height())
-            return false;
+        if (pos.x == x() && pos.y == y() && pos.cx == width() && pos.cy == height()) return false;
         adjusting_ = true;
         setGeometry(pos.x, pos.y, std::max(pos.cx, 0), std::max(pos.cy, 0));
         adjusting_ = false;
@@ -150,8 +149,7 @@ Instance* FindInstanceByWindow(HWND hwnd) {
 
 int32_t CallControl(Instance& instance, UINT msg, WPARAM wParam, LPARAM lParam) {
     ++controlCallDepth;
-    int32_t result =
-        instance.model->pctlproc(instance.hctl, instance.hwnd, msg, wParam, lParam);
+    int32_t result = instance.model->pctlproc(instance.hctl, instance.hwnd, msg, wParam, lParam);
     if (--controlCallDepth == 0) Retired().clear();
     return result;
 }

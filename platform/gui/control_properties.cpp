@@ -18,10 +18,10 @@ struct StandardInfo {
 };
 
 constexpr StandardInfo kStandard[] = {
-    {PPROPINFO_STD_NAME, "Name", DT_HSZ},       {PPROPINFO_STD_INDEX, "Index", DT_SHORT},
-    {PPROPINFO_STD_LEFT, "Left", DT_SHORT},     {PPROPINFO_STD_TOP, "Top", DT_SHORT},
+    {PPROPINFO_STD_NAME, "Name", DT_HSZ},        {PPROPINFO_STD_INDEX, "Index", DT_SHORT},
+    {PPROPINFO_STD_LEFT, "Left", DT_SHORT},      {PPROPINFO_STD_TOP, "Top", DT_SHORT},
     {PPROPINFO_STD_VISIBLE, "Visible", DT_BOOL}, {PPROPINFO_STD_PARENT, "Parent", DT_SHORT},
-    {PPROPINFO_STD_TAG, "Tag", DT_HSZ},         {PPROPINFO_STD_HWND, "hWnd", DT_SHORT},
+    {PPROPINFO_STD_TAG, "Tag", DT_HSZ},          {PPROPINFO_STD_HWND, "hWnd", DT_SHORT},
 };
 
 const StandardInfo* Standard(uintptr_t id) {
@@ -56,8 +56,8 @@ bool ToWire(uint32_t type, const PropertyValue& value, int32_t* bits, std::strin
         return true;
     }
     if (std::holds_alternative<std::string>(value)) return false;
-    double number = std::holds_alternative<float>(value) ? std::get<float>(value)
-                                                         : std::get<int32_t>(value);
+    double number =
+        std::holds_alternative<float>(value) ? std::get<float>(value) : std::get<int32_t>(value);
     if (type == DT_REAL) {
         float real = float(number);
         std::memcpy(bits, &real, sizeof real);

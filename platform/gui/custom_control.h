@@ -40,31 +40,31 @@ constexpr UINT CTLM_SETPROPERTY = 4101;
 constexpr UINT CTLM_GETPROPERTY = 4099;
 
 // Data types (low byte of a flag word).
-constexpr uint32_t DT_HSZ = 1;     ///< string
-constexpr uint32_t DT_SHORT = 2;   ///< 16-bit signed
-constexpr uint32_t DT_LONG = 3;    ///< 32-bit signed
-constexpr uint32_t DT_BOOL = 4;    ///< 16-bit, true -1
-constexpr uint32_t DT_REAL = 7;    ///< 32-bit IEEE single
+constexpr uint32_t DT_HSZ = 1;    ///< string
+constexpr uint32_t DT_SHORT = 2;  ///< 16-bit signed
+constexpr uint32_t DT_LONG = 3;   ///< 32-bit signed
+constexpr uint32_t DT_BOOL = 4;   ///< 16-bit, true -1
+constexpr uint32_t DT_REAL = 7;   ///< 32-bit IEEE single
 constexpr uint32_t PF_DATATYPE = 0xFF;
 
 // Flag bits.
-constexpr uint32_t PF_fSetData = 0x200;        ///< a write stores into the instance data
-constexpr uint32_t PF_fSetMsg = 0x400;         ///< a write notifies the control
-constexpr uint32_t PF_fNoShow = 0x800;         ///< hidden in the design-time list
-constexpr uint32_t PF_fNoRuntimeW = 0x1000;    ///< not writable at run time
-constexpr uint32_t PF_fGetData = 0x2000;       ///< a read takes the value from the instance data
-constexpr uint32_t PF_fGetMsg = 0x4000;        ///< a read asks the control
-constexpr uint32_t PF_fSaveData = 0x10000;     ///< saved with the form from the instance data
-constexpr uint32_t PF_fSaveMsg = 0x20000;      ///< saved with the form through the control
-constexpr uint32_t PF_fNoRuntimeR = 0x2000000; ///< not readable at run time
+constexpr uint32_t PF_fSetData = 0x200;         ///< a write stores into the instance data
+constexpr uint32_t PF_fSetMsg = 0x400;          ///< a write notifies the control
+constexpr uint32_t PF_fNoShow = 0x800;          ///< hidden in the design-time list
+constexpr uint32_t PF_fNoRuntimeW = 0x1000;     ///< not writable at run time
+constexpr uint32_t PF_fGetData = 0x2000;        ///< a read takes the value from the instance data
+constexpr uint32_t PF_fGetMsg = 0x4000;         ///< a read asks the control
+constexpr uint32_t PF_fSaveData = 0x10000;      ///< saved with the form from the instance data
+constexpr uint32_t PF_fSaveMsg = 0x20000;       ///< saved with the form through the control
+constexpr uint32_t PF_fNoRuntimeR = 0x2000000;  ///< not readable at run time
 
 #pragma pack(push, 1)
 
 /// One custom property.
 struct PROPINFO {
     const char* npszName;
-    uint32_t fl;             ///< flag word, data type in the low byte
-    uint8_t offsetData;      ///< where PF_fSetData/PF_fGetData keep the value
+    uint32_t fl;         ///< flag word, data type in the low byte
+    uint8_t offsetData;  ///< where PF_fSetData/PF_fGetData keep the value
     uint8_t infoData;
     int32_t dataDefault;
     const char* npszEnumList;
@@ -112,9 +112,9 @@ struct MODEL {
     PCTLPROC pctlproc;
     uint16_t fsClassStyle;
     uint32_t flWndStyle;
-    uint16_t cbCtlExtra;            ///< bytes of instance data, zero-filled
+    uint16_t cbCtlExtra;  ///< bytes of instance data, zero-filled
     uint16_t idBmpPalette;
-    const char* npszDefCtlName;     ///< "tazu": instances are named tazu1, tazu2, ...
+    const char* npszDefCtlName;  ///< "tazu": instances are named tazu1, tazu2, ...
     const char* npszClassName;
     const char* npszParentClassName;
     const PROPINFO* const* npproplist;
@@ -136,8 +136,7 @@ extern "C" void* CtlInstanceData(HCTL hctl);
 /// Default processing: a property read yields 0 (an empty text for a string), a
 /// write is accepted and stored nowhere; window messages get DefWindowProc.
 /// Also serves hctl 0, where it does nothing and answers 0.
-extern "C" int32_t CtlDefControlProc(HCTL hctl, HWND hwnd, UINT msg, WPARAM wParam,
-                                     LPARAM lParam);
+extern "C" int32_t CtlDefControlProc(HCTL hctl, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 /// Raises event idEvent of the control to the handler its form registered.
 /// 0 done, -1 when the control or event does not exist.
 extern "C" int32_t CtlFireEvent(HCTL hctl, uint16_t idEvent, void* lpparams);

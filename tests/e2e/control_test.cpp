@@ -3,23 +3,22 @@
 // host program is not built in this tree.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <filesystem>
 #include <memory>
 
-#include <QApplication>
-#include <QComboBox>
-#include <QPushButton>
-#include <QTimer>
-
 #include "control/face/tazu_control.h"
+#include "include/tazuv.h"
 #include "platform/messagebox.h"
 #include "platform/profile.h"
-#include "tests/testhost/modemsim_process.h"
-#include "include/tazuv.h"
 #include "platform/window.h"
 #include "tests/support/temp_session.h"
+#include "tests/testhost/modemsim_process.h"
 
 namespace {
 
@@ -47,7 +46,8 @@ class ControlWithHost : public ::testing::Test {
     TazuControl& Place() {
         controls_.push_back(std::make_unique<TazuControl>(form_.get()));
         TazuControl& control = *controls_.back();
-        if (const tagTAZUCLI* cli = Instance(control); cli && cli->hTTY) hosts_.push_back(cli->hTTY);
+        if (const tagTAZUCLI* cli = Instance(control); cli && cli->hTTY)
+            hosts_.push_back(cli->hTTY);
         return control;
     }
 

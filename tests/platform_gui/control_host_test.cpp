@@ -1,6 +1,8 @@
 // The custom-control host with a small control of the test's own: one property
 // of each access class, so every flag-word rule, default processing, events,
 // strings and the size veto are seen from the form's side.
+#include "platform/gui/control_host.h"
+
 #include <gtest/gtest.h>
 
 #include <QWidget>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/control_host.h"
 #include "platform/window.h"
 
 namespace {
@@ -33,12 +34,23 @@ const PROPINFO kDefaultedInfo = {"Defaulted", DT_HSZ | kRW, 0, 0, 0, nullptr, 0}
 const PROPINFO kShortInfo = {"Small", DT_SHORT | kRW, 0, 0, 0, nullptr, 0};
 const PROPINFO kRealInfo = {"Real", DT_REAL | kRW, 0, 0, 0, nullptr, 0};
 const PROPINFO* const kProperties[] = {
-    StandardPropertyEntry(PPROPINFO_STD_NAME),  StandardPropertyEntry(PPROPINFO_STD_INDEX),
-    StandardPropertyEntry(PPROPINFO_STD_LEFT),  StandardPropertyEntry(PPROPINFO_STD_TOP),
-    StandardPropertyEntry(PPROPINFO_STD_VISIBLE), StandardPropertyEntry(PPROPINFO_STD_PARENT),
-    StandardPropertyEntry(PPROPINFO_STD_TAG),   StandardPropertyEntry(PPROPINFO_STD_HWND),
-    &kTextInfo, &kNumberInfo, &kReadOnlyInfo, &kWriteOnlyInfo, &kDesignInfo, &kDefaultedInfo,
-    &kShortInfo, &kRealInfo, nullptr,
+    StandardPropertyEntry(PPROPINFO_STD_NAME),
+    StandardPropertyEntry(PPROPINFO_STD_INDEX),
+    StandardPropertyEntry(PPROPINFO_STD_LEFT),
+    StandardPropertyEntry(PPROPINFO_STD_TOP),
+    StandardPropertyEntry(PPROPINFO_STD_VISIBLE),
+    StandardPropertyEntry(PPROPINFO_STD_PARENT),
+    StandardPropertyEntry(PPROPINFO_STD_TAG),
+    StandardPropertyEntry(PPROPINFO_STD_HWND),
+    &kTextInfo,
+    &kNumberInfo,
+    &kReadOnlyInfo,
+    &kWriteOnlyInfo,
+    &kDesignInfo,
+    &kDefaultedInfo,
+    &kShortInfo,
+    &kRealInfo,
+    nullptr,
 };
 const EVENTINFO kPing = {"Ping", 0, 0, nullptr, nullptr, 0};
 const EVENTINFO* const kEvents[] = {&kPing, nullptr};
@@ -87,8 +99,8 @@ int32_t TestProc(HCTL hctl, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return CtlDefControlProc(hctl, hwnd, msg, wParam, lParam);
 }
 
-const MODEL kModel = {0x0300, 0, &TestProc, 3, WS_BORDER, 8, 0, "probe", "PROBE", nullptr,
-                      kProperties, kEvents, 0, 0, 0xFF, 0};
+const MODEL kModel = {0x0300,  0,       &TestProc,   3,       WS_BORDER, 8, 0,    "probe",
+                      "PROBE", nullptr, kProperties, kEvents, 0,         0, 0xFF, 0};
 
 class ControlHostTest : public ::testing::Test {
   protected:
@@ -99,9 +111,8 @@ class ControlHostTest : public ::testing::Test {
         form_ = std::make_unique<QWidget>();
         form_->resize(200, 200);
         form_->show();
-        hctl_ = CreateControl("probe", form_.get(), [this](HCTL, int event) {
-            events_.push_back(event);
-        });
+        hctl_ = CreateControl("probe", form_.get(),
+                              [this](HCTL, int event) { events_.push_back(event); });
         ASSERT_NE(hctl_, 0u);
     }
     void TearDown() override {

@@ -10,8 +10,8 @@ namespace {
 constexpr char kClass[] = "FakeTazuServer";
 constexpr uint16_t kHeapSize = 16384;
 // Properties whose write carries a request string.
-constexpr uint16_t kTextProperties[] = {9,  10, 11, 12, 13, 16, 17, 18, 20, 23, 44,
-                                        45, 46, 47, 58, 60, 62, 63, 64};
+constexpr uint16_t kTextProperties[] = {9,  10, 11, 12, 13, 16, 17, 18, 20, 23,
+                                        44, 45, 46, 47, 58, 60, 62, 63, 64};
 
 bool IsText(uint16_t wProp) {
     for (uint16_t p : kTextProperties)

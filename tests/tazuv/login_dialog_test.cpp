@@ -1,5 +1,7 @@
 // The "Log on" dialog: its defaults, the profile file CORVANE.INI, what OK writes
 // to the file and to the control instance, and what Cancel leaves alone.
+#include "control/login_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -15,7 +17,6 @@
 
 #include "control/control_proc.h"
 #include "control/dialog_template.h"
-#include "control/login_dialog.h"
 #include "include/tazuv.h"
 #include "platform/face.h"
 #include "platform/profile.h"

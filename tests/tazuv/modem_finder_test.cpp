@@ -1,10 +1,11 @@
 // The modem finder against the real engine in a test host, with modemsim on a
 // pseudo-terminal answering only at one line speed.
+#include "control/modem_finder.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 
-#include "control/modem_finder.h"
 #include "include/tazu.h"
 #include "include/tazuv.h"
 #include "platform/window.h"

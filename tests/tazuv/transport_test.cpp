@@ -1,5 +1,7 @@
 // The control's transactions as the server window receives them, through the
 // direct-call entries and the control procedure, against an in-process server.
+#include "control/transport.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -8,7 +10,6 @@
 
 #include "control/control_proc.h"
 #include "control/login_dialog.h"
-#include "control/transport.h"
 #include "engine/imem/imem.h"
 #include "include/tazu.h"
 #include "include/tazuv.h"
@@ -105,17 +106,16 @@ TEST_P(NumberWrites, TravelAsTheTableSays) {
     EXPECT_EQ(server_.seen[0].lData, GetParam().travels);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, NumberWrites,
-    ::testing::Values(NumberWriteCase{"ConnectTrueAs65535", 8, -1, 65535},
-                      NumberWriteCase{"TimeoutLow16Bits", 57, 0x12345, 0x2345},
-                      NumberWriteCase{"PricePeriodLow16Bits", 65, -2, 65534},
-                      NumberWriteCase{"ServiceLow16Bits", 22, 0x10003, 3},
-                      NumberWriteCase{"BaudRateUnchanged", 21, 0xFF17, 0xFF17},
-                      NumberWriteCase{"PortUnchanged", 40, 2, 2},
-                      NumberWriteCase{"WaitUnchanged", 59, 70000, 70000},
-                      NumberWriteCase{"LogoutUnchanged", 15, -1, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Codes, NumberWrites,
+                         ::testing::Values(NumberWriteCase{"ConnectTrueAs65535", 8, -1, 65535},
+                                           NumberWriteCase{"TimeoutLow16Bits", 57, 0x12345, 0x2345},
+                                           NumberWriteCase{"PricePeriodLow16Bits", 65, -2, 65534},
+                                           NumberWriteCase{"ServiceLow16Bits", 22, 0x10003, 3},
+                                           NumberWriteCase{"BaudRateUnchanged", 21, 0xFF17, 0xFF17},
+                                           NumberWriteCase{"PortUnchanged", 40, 2, 2},
+                                           NumberWriteCase{"WaitUnchanged", 59, 70000, 70000},
+                                           NumberWriteCase{"LogoutUnchanged", 15, -1, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TransportTest, DirectConnectCarriesOneAndReportsNoType) {
     uint16_t type = 99;

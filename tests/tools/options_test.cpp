@@ -26,8 +26,7 @@ TEST(OptionsTest, EveryOptionReachesItsField) {
     SimulatorConfig config;
     ASSERT_EQ(Parse({"--link", "tty0", "--busy", "--silent", "--echo-off", "--ignore-ath",
                      "--drop-after", "12", "--noise", "0.25", "--seed", "9", "--rate", "9600",
-                     "--guard", "200", "--dial-delay", "300", "--exit-on-stdin-eof",
-                     "--answer-speed", "14400"},
+                     "--guard", "200", "--dial-delay", "300", "--exit-on-stdin-eof"},
                     config),
               ParseOutcome::Run);
     EXPECT_EQ(config.linkPath, "tty0");
@@ -43,7 +42,6 @@ TEST(OptionsTest, EveryOptionReachesItsField) {
     EXPECT_EQ(config.modem.guardMs, 200u);
     EXPECT_EQ(config.modem.dialDelayMs, 300u);
     EXPECT_TRUE(config.exitOnStdinEof);
-    EXPECT_EQ(config.answerSpeed, 14400u);
 }
 
 TEST(OptionsTest, DialFaults) {
@@ -66,13 +64,24 @@ TEST(OptionsTest, BadArgumentsAreRefused) {
         {"--drop-after", "-1"}, {"--noise", "1.5"},
         {"--noise", "x"},       {"--service", "nope"},
         {"--link", ""},         {"--seed", "99999999999"},
-        {"--answer-speed", "0"}, {"--answer-speed", "fast"},
     };
     for (const auto& args : cases) {
         SimulatorConfig config;
         std::string error;
         EXPECT_EQ(ParseCommandLine(args, config, error), ParseOutcome::Error) << args[0];
         EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(OptionsTest, AnswerSpeedTakesAPositiveNumber) {
+    SimulatorConfig config;
+    ASSERT_EQ(Parse({"--answer-speed", "14400"}, config), ParseOutcome::Run);
+    EXPECT_EQ(config.answerSpeed, 14400u);
+    for (const char* bad : {"0", "fast", "-9600", "99999999"}) {
+        SimulatorConfig refused;
+        std::string error;
+        EXPECT_EQ(ParseCommandLine({"--answer-speed", bad}, refused, error), ParseOutcome::Error)
+            << bad;
     }
 }
 
