@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -152,6 +153,29 @@ TEST_F(ControlWithHost, FindModemInTheLogOnDialogFindsCom2At14400) {
 }  // namespace
 
 namespace {
+
+// The form program run from a directory of its own that holds no host program:
+// the start fails, and the control still answers as a control without a host.
+TEST(ControlWithoutHost, AFormWhoseHostProgramIsMissingDropsWritesAndReadsNotAvailable) {
+    TempSession scratch;
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(scratch.root()) / "program";
+    fs::create_directories(dir);
+    for (const char* file :
+         {"e2e_control_form", "libtazuv.so", "libtazuplat.so", "libtazuplatgui.so"})
+        fs::copy_file(BuiltBinary(file), dir / file);
+    QProcess form;
+    form.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    form.start(QString::fromStdString((dir / "e2e_control_form").string()), {});
+    ASSERT_TRUE(form.waitForFinished(20000));
+    EXPECT_EQ(form.exitCode(), 0);
+    EXPECT_EQ(form.readAllStandardOutput().toStdString(),
+              "host: 0\n"
+              "CaptureBuffer: Not Available.\n"
+              "NewsHeadline: Not Available.\n"
+              "LastError: 65534\n"
+              "Block: 0\n");
+}
 
 // Where the host program is missing the control still works as a control: no
 // host, every write dropped, texts "Not Available.".
