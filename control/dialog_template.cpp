@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "control/picture.h"
-#include "platform/face.h"
+#include "platform/gui/face.h"
 #include "platform/window.h"
 
 namespace tazuv {

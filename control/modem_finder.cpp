@@ -7,7 +7,7 @@
 #include "control/login_dialog.h"
 #include "control/strings.h"
 #include "include/tazu.h"
-#include "platform/face.h"
+#include "platform/gui/face.h"
 #include "platform/messagebox.h"
 #include "platform/window.h"
 

@@ -5,7 +5,7 @@
 
 #include "control/control_proc.h"
 #include "control/picture.h"
-#include "platform/face.h"
+#include "platform/gui/face.h"
 
 namespace tazuv {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "control/host_watch.h"
-#include "engine/imem/imem.h"
+#include "heap/imem.h"
 #include "include/tazu.h"
 #include "platform/window.h"
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/face.h"
+#include "platform/gui/face.h"
 #include "platform/gui/control_host.h"
 #include "platform/gui/control_registry.h"
 #include "platform/window.h"

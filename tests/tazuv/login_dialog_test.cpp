@@ -18,7 +18,7 @@
 #include "control/control_proc.h"
 #include "control/dialog_template.h"
 #include "include/tazuv.h"
-#include "platform/face.h"
+#include "platform/gui/face.h"
 #include "platform/profile.h"
 #include "platform/windir.h"
 #include "platform/window.h"

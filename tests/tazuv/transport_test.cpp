@@ -10,7 +10,7 @@
 
 #include "control/control_proc.h"
 #include "control/login_dialog.h"
-#include "engine/imem/imem.h"
+#include "heap/imem.h"
 #include "include/tazu.h"
 #include "include/tazuv.h"
 #include "platform/gui/custom_control.h"
