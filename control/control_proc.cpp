@@ -34,7 +34,7 @@ void ShowServer(tagTAZUCLI* cli, HWND hWnd, bool visible) {
 
 void LoginWrite(tagTAZUCLI* cli, int32_t value) {
     if (bPassword == 0 && LoginDialogBox(cli) == 0) return;  // cancelled or refused
-    SetPropLong(cli, kPropLogin, value);
+    SetPropLong(cli, TAZU_PROP_LOGIN, value);
     bPassword = 0;
 }
 
@@ -85,7 +85,7 @@ int32_t WriteProperty(tagTAZUCLI* cli, HCTL hCtl, HWND hWnd, WPARAM index, LPARA
 int32_t QueryNumber(tagTAZUCLI* cli, uint16_t index) {
     int32_t value = 0;
     if (GetPropLong(cli, index, &value)) return value;
-    return index == kPropLastError ? kHostGoneError : 0;
+    return index == TAZU_PROP_LASTERROR ? kHostGoneError : 0;
 }
 
 HSZ QueryText(tagTAZUCLI* cli, HCTL hCtl, uint16_t index) {

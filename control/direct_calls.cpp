@@ -57,5 +57,5 @@ TAZUV_FLAG_READS(TAZUV_DEFINE_FLAG_READ)
 TAZUV_TEXT_READS(TAZUV_DEFINE_TEXT_READ)
 
 int32_t TZCAPTURE(tagTAZUCLI* lpTazuCli, uint16_t* pVarType) {
-    return DirectWrite(lpTazuCli, pVarType, 19, 1);
+    return DirectWrite(lpTazuCli, pVarType, TAZU_PROP_CAPTURE, 1);
 }

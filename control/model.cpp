@@ -30,8 +30,33 @@ constexpr bool RowsInIndexOrder() {
 }
 static_assert(RowsInIndexOrder(), "the table lists every index from 8 to 77 once, in order");
 
+constexpr bool SameText(const char* a, const char* b) {
+    while (*a && *a == *b) ++a, ++b;
+    return *a == *b;
+}
+
+// The control's table and the public header's agree on every name and type.
+constexpr bool AgreesWithTheHeader() {
+    struct Declared {
+        uint16_t index;
+        const char* name;
+        uint32_t type;
+    };
+    constexpr Declared declared[] = {
+#define TAZUV_DECLARED(number, Name, type, carriesText) {number, #Name, type},
+        TAZU_PROPERTY_TABLE(TAZUV_DECLARED)
+#undef TAZUV_DECLARED
+    };
+    for (const Declared& d : declared) {
+        const PropertyRow& row = kRows[d.index - kFirstOwnProperty];
+        if (!SameText(row.name, d.name) || row.type != d.type) return false;
+    }
+    return sizeof declared / sizeof declared[0] == sizeof kRows / sizeof kRows[0];
+}
+static_assert(AgreesWithTheHeader(), "names and types as the public header has them");
+
 constexpr uint8_t DataOffset(uint16_t index) {
-    return index == kPropServerVisible ? kServerVisibleOffset : 0;
+    return index == TAZU_PROP_SERVERVISIBLE ? kServerVisibleOffset : 0;
 }
 
 const PROPINFO kPropInfo[] = {

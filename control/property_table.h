@@ -18,6 +18,7 @@
 
 #include <cstdint>
 
+#include "include/tazu.h"
 #include "platform/gui/custom_control.h"
 
 namespace tazuv {
@@ -40,87 +41,80 @@ enum class WriteCode : uint8_t {
 enum class ReadCode : uint8_t { QR, QL, QS, QT, Block, TransID, Def, None };
 
 // X(index, Name, data type, access, write code, read code)
-#define TAZUV_PROPERTY_ROWS(X)                     \
-    X(8, Connect, DT_BOOL, W, N16, None)           \
-    X(9, ModemCommand, DT_HSZ, W, S, None)         \
-    X(10, PassThru, DT_HSZ, W, S, None)            \
-    X(11, Username, DT_HSZ, W, S, None)            \
-    X(12, Password, DT_HSZ, W, Password, None)     \
-    X(13, PhoneNumber, DT_HSZ, W, S, None)         \
-    X(14, Login, DT_BOOL, W, Login, None)          \
-    X(15, Logout, DT_BOOL, W, N, None)             \
-    X(16, ModemInit, DT_HSZ, W, S, None)           \
-    X(17, ModemTerm, DT_HSZ, W, S, None)           \
-    X(18, ModemHangUp, DT_HSZ, W, S, None)         \
-    X(19, Capture, DT_BOOL, RW, N, Def)            \
-    X(20, CaptureString, DT_HSZ, W, S, None)       \
-    X(21, BaudRate, DT_LONG, W, N, None)           \
-    X(22, Service, DT_SHORT, W, N16, None)         \
-    X(23, StockSymbol, DT_HSZ, W, S, None)         \
-    X(24, StockQuote, DT_REAL, RW, Def, QR)        \
-    X(25, StockClose, DT_REAL, RW, Def, QR)        \
-    X(26, StockOpen, DT_REAL, RW, Def, QR)         \
-    X(27, StockHi, DT_REAL, RW, Def, QR)           \
-    X(28, StockLo, DT_REAL, RW, Def, QR)           \
-    X(29, StockVolume, DT_LONG, RW, Def, QL)       \
-    X(30, NewsFirst, DT_BOOL, W, Def, None)        \
-    X(31, NewsAvailable, DT_BOOL, RW, Def, QS)     \
-    X(32, NewsHeadline, DT_HSZ, RW, Def, QT)       \
-    X(33, NewsNext, DT_BOOL, W, N, None)           \
-    X(34, NewsStory, DT_HSZ, RW, Ign, QT)          \
-    X(35, MailFirst, DT_BOOL, W, Ign, None)        \
-    X(36, MailAvailable, DT_BOOL, RW, Ign, Def)    \
-    X(37, MailSubj, DT_HSZ, RW, Ign, Def)          \
-    X(38, MailMsg, DT_HSZ, RW, Ign, Def)           \
-    X(39, MailNext, DT_BOOL, RW, Ign, Def)         \
-    X(40, Port, DT_SHORT, W, N, None)              \
-    X(41, Parity, DT_SHORT, W, N, None)            \
-    X(42, StopBits, DT_SHORT, W, N, None)          \
-    X(43, ByteSize, DT_SHORT, W, N, None)          \
-    X(44, Provider, DT_HSZ, W, Provider, None)     \
-    X(45, MailSendTo, DT_HSZ, W, S, None)          \
-    X(46, MailSendSubj, DT_HSZ, W, S, None)        \
-    X(47, MailSendMsg, DT_HSZ, W, S, None)         \
-    X(48, MailSend, DT_BOOL, RW, N, Def)           \
-    X(49, LastError, DT_LONG, RW, Ign, QL)         \
-    X(50, CaptureIndex, DT_SHORT, RW, N, QS)       \
-    X(51, ResetCapture, DT_BOOL, RW, N, Def)       \
-    X(52, ResetError, DT_BOOL, RW, N, Def)         \
-    X(53, CaptureBuffer, DT_HSZ, RW, Ign, QT)      \
-    X(54, StockBid, DT_REAL, RW, Ign, QR)          \
-    X(55, StockAsk, DT_REAL, RW, Ign, QR)          \
-    X(56, State, DT_SHORT, RW, N, QS)              \
-    X(57, Timeout, DT_SHORT, RW, N16, QS)          \
-    X(58, LogFile, DT_HSZ, W, S, None)             \
-    X(59, Wait, DT_LONG, W, N, None)               \
-    X(60, NewsSymbol, DT_HSZ, W, S, None)          \
-    X(61, ErrorHangup, DT_BOOL, W, Def, None)      \
-    X(62, PriceSymbol, DT_HSZ, W, S, None)         \
-    X(63, PriceDateStart, DT_HSZ, W, S, None)      \
-    X(64, PriceDateEnd, DT_HSZ, W, S, None)        \
-    X(65, PricePeriod, DT_SHORT, W, N16, None)     \
-    X(66, PriceAvailable, DT_BOOL, R, None, QS)    \
-    X(67, PriceNext, DT_BOOL, W, N, None)          \
-    X(68, PriceDate, DT_HSZ, R, None, QT)          \
-    X(69, PriceVolume, DT_LONG, R, None, QL)       \
-    X(70, PriceHi, DT_REAL, R, None, QR)           \
-    X(71, PriceLo, DT_REAL, R, None, QR)           \
-    X(72, PriceClose, DT_REAL, R, None, QR)        \
-    X(73, PriceFetch, DT_BOOL, W, N, None)         \
-    X(74, Block, DT_BOOL, RW, Block, Block)        \
-    X(75, StockChange, DT_REAL, RW, Def, Def)      \
-    X(76, TransID, DT_SHORT, RW, TransID, TransID) \
-    X(77, ServerVisible, DT_BOOL, D, ServerVisible, None)
+#define TAZUV_PROPERTY_ROWS(X)                                        \
+    X(TAZU_PROP_CONNECT, Connect, DT_BOOL, W, N16, None)              \
+    X(TAZU_PROP_MODEMCOMMAND, ModemCommand, DT_HSZ, W, S, None)       \
+    X(TAZU_PROP_PASSTHRU, PassThru, DT_HSZ, W, S, None)               \
+    X(TAZU_PROP_USERNAME, Username, DT_HSZ, W, S, None)               \
+    X(TAZU_PROP_PASSWORD, Password, DT_HSZ, W, Password, None)        \
+    X(TAZU_PROP_PHONENUMBER, PhoneNumber, DT_HSZ, W, S, None)         \
+    X(TAZU_PROP_LOGIN, Login, DT_BOOL, W, Login, None)                \
+    X(TAZU_PROP_LOGOUT, Logout, DT_BOOL, W, N, None)                  \
+    X(TAZU_PROP_MODEMINIT, ModemInit, DT_HSZ, W, S, None)             \
+    X(TAZU_PROP_MODEMTERM, ModemTerm, DT_HSZ, W, S, None)             \
+    X(TAZU_PROP_MODEMHANGUP, ModemHangUp, DT_HSZ, W, S, None)         \
+    X(TAZU_PROP_CAPTURE, Capture, DT_BOOL, RW, N, Def)                \
+    X(TAZU_PROP_CAPTURESTRING, CaptureString, DT_HSZ, W, S, None)     \
+    X(TAZU_PROP_BAUDRATE, BaudRate, DT_LONG, W, N, None)              \
+    X(TAZU_PROP_SERVICE, Service, DT_SHORT, W, N16, None)             \
+    X(TAZU_PROP_STOCKSYMBOL, StockSymbol, DT_HSZ, W, S, None)         \
+    X(TAZU_PROP_STOCKQUOTE, StockQuote, DT_REAL, RW, Def, QR)         \
+    X(TAZU_PROP_STOCKCLOSE, StockClose, DT_REAL, RW, Def, QR)         \
+    X(TAZU_PROP_STOCKOPEN, StockOpen, DT_REAL, RW, Def, QR)           \
+    X(TAZU_PROP_STOCKHI, StockHi, DT_REAL, RW, Def, QR)               \
+    X(TAZU_PROP_STOCKLO, StockLo, DT_REAL, RW, Def, QR)               \
+    X(TAZU_PROP_STOCKVOLUME, StockVolume, DT_LONG, RW, Def, QL)       \
+    X(TAZU_PROP_NEWSFIRST, NewsFirst, DT_BOOL, W, Def, None)          \
+    X(TAZU_PROP_NEWSAVAILABLE, NewsAvailable, DT_BOOL, RW, Def, QS)   \
+    X(TAZU_PROP_NEWSHEADLINE, NewsHeadline, DT_HSZ, RW, Def, QT)      \
+    X(TAZU_PROP_NEWSNEXT, NewsNext, DT_BOOL, W, N, None)              \
+    X(TAZU_PROP_NEWSSTORY, NewsStory, DT_HSZ, RW, Ign, QT)            \
+    X(TAZU_PROP_MAILFIRST, MailFirst, DT_BOOL, W, Ign, None)          \
+    X(TAZU_PROP_MAILAVAILABLE, MailAvailable, DT_BOOL, RW, Ign, Def)  \
+    X(TAZU_PROP_MAILSUBJ, MailSubj, DT_HSZ, RW, Ign, Def)             \
+    X(TAZU_PROP_MAILMSG, MailMsg, DT_HSZ, RW, Ign, Def)               \
+    X(TAZU_PROP_MAILNEXT, MailNext, DT_BOOL, RW, Ign, Def)            \
+    X(TAZU_PROP_PORT, Port, DT_SHORT, W, N, None)                     \
+    X(TAZU_PROP_PARITY, Parity, DT_SHORT, W, N, None)                 \
+    X(TAZU_PROP_STOPBITS, StopBits, DT_SHORT, W, N, None)             \
+    X(TAZU_PROP_BYTESIZE, ByteSize, DT_SHORT, W, N, None)             \
+    X(TAZU_PROP_PROVIDER, Provider, DT_HSZ, W, Provider, None)        \
+    X(TAZU_PROP_MAILSENDTO, MailSendTo, DT_HSZ, W, S, None)           \
+    X(TAZU_PROP_MAILSENDSUBJ, MailSendSubj, DT_HSZ, W, S, None)       \
+    X(TAZU_PROP_MAILSENDMSG, MailSendMsg, DT_HSZ, W, S, None)         \
+    X(TAZU_PROP_MAILSEND, MailSend, DT_BOOL, RW, N, Def)              \
+    X(TAZU_PROP_LASTERROR, LastError, DT_LONG, RW, Ign, QL)           \
+    X(TAZU_PROP_CAPTUREINDEX, CaptureIndex, DT_SHORT, RW, N, QS)      \
+    X(TAZU_PROP_RESETCAPTURE, ResetCapture, DT_BOOL, RW, N, Def)      \
+    X(TAZU_PROP_RESETERROR, ResetError, DT_BOOL, RW, N, Def)          \
+    X(TAZU_PROP_CAPTUREBUFFER, CaptureBuffer, DT_HSZ, RW, Ign, QT)    \
+    X(TAZU_PROP_STOCKBID, StockBid, DT_REAL, RW, Ign, QR)             \
+    X(TAZU_PROP_STOCKASK, StockAsk, DT_REAL, RW, Ign, QR)             \
+    X(TAZU_PROP_STATE, State, DT_SHORT, RW, N, QS)                    \
+    X(TAZU_PROP_TIMEOUT, Timeout, DT_SHORT, RW, N16, QS)              \
+    X(TAZU_PROP_LOGFILE, LogFile, DT_HSZ, W, S, None)                 \
+    X(TAZU_PROP_WAIT, Wait, DT_LONG, W, N, None)                      \
+    X(TAZU_PROP_NEWSSYMBOL, NewsSymbol, DT_HSZ, W, S, None)           \
+    X(TAZU_PROP_ERRORHANGUP, ErrorHangup, DT_BOOL, W, Def, None)      \
+    X(TAZU_PROP_PRICESYMBOL, PriceSymbol, DT_HSZ, W, S, None)         \
+    X(TAZU_PROP_PRICEDATESTART, PriceDateStart, DT_HSZ, W, S, None)   \
+    X(TAZU_PROP_PRICEDATEEND, PriceDateEnd, DT_HSZ, W, S, None)       \
+    X(TAZU_PROP_PRICEPERIOD, PricePeriod, DT_SHORT, W, N16, None)     \
+    X(TAZU_PROP_PRICEAVAILABLE, PriceAvailable, DT_BOOL, R, None, QS) \
+    X(TAZU_PROP_PRICENEXT, PriceNext, DT_BOOL, W, N, None)            \
+    X(TAZU_PROP_PRICEDATE, PriceDate, DT_HSZ, R, None, QT)            \
+    X(TAZU_PROP_PRICEVOLUME, PriceVolume, DT_LONG, R, None, QL)       \
+    X(TAZU_PROP_PRICEHI, PriceHi, DT_REAL, R, None, QR)               \
+    X(TAZU_PROP_PRICELO, PriceLo, DT_REAL, R, None, QR)               \
+    X(TAZU_PROP_PRICECLOSE, PriceClose, DT_REAL, R, None, QR)         \
+    X(TAZU_PROP_PRICEFETCH, PriceFetch, DT_BOOL, W, N, None)          \
+    X(TAZU_PROP_BLOCK, Block, DT_BOOL, RW, Block, Block)              \
+    X(TAZU_PROP_STOCKCHANGE, StockChange, DT_REAL, RW, Def, Def)      \
+    X(TAZU_PROP_TRANSID, TransID, DT_SHORT, RW, TransID, TransID)     \
+    X(TAZU_PROP_SERVERVISIBLE, ServerVisible, DT_BOOL, D, ServerVisible, None)
 
-/// Property indexes by name, for the control's own code.
-enum Property : uint16_t {
-#define TAZUV_PROPERTY_ENUM(index, Name, type, access, write, read) kProp##Name = index,
-    TAZUV_PROPERTY_ROWS(TAZUV_PROPERTY_ENUM)
-#undef TAZUV_PROPERTY_ENUM
-};
-
-constexpr uint16_t kFirstOwnProperty = 8;
-constexpr uint16_t kLastOwnProperty = 77;
+constexpr uint16_t kFirstOwnProperty = TAZU_PROP_CONNECT;
+constexpr uint16_t kLastOwnProperty = TAZU_PROP_SERVERVISIBLE;
 constexpr int kPropertyCount = 78;
 
 /// One row of the table.

@@ -15,13 +15,14 @@
 #include <cstdint>
 #include <string>
 
+#include "include/tazu.h"
 #include "include/tazuv.h"
 #include "platform/gui/custom_control.h"
 
 namespace tazuv {
 
 /// What LastError reads once there is no host to ask: the server window closed.
-constexpr int32_t kHostGoneError = 0xFFFE;
+constexpr int32_t kHostGoneError = TAZU_ERR_CLOSED;
 /// The text of a string read that got no reply string.
 constexpr char kNotAvailable[] = "Not Available.";
 

@@ -2,12 +2,14 @@
  * exports. Code that holds a control instance record writes and reads the
  * control's properties through the TZ entries below exactly as the form platform
  * does through the control procedure (the log-on dialog's Login gate, the
- * password-given flag, Block and the 16-bit cuts included). Plain C; needs no
- * other header. */
+ * password-given flag, Block and the 16-bit cuts included). Plain C; needs
+ * nothing beyond this directory. */
 #ifndef TAZUV_H
 #define TAZUV_H
 
 #include <stdint.h>
+
+#include "tazu.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -39,57 +41,101 @@ typedef struct tagTAZUCLI {
 #define TZ_VT_BSTR 8
 #define TZ_VT_BOOL 11
 
-/* The TZ entries, each X(NAME, property index). Every entry stores its type code
+/* The TZ entries, each X(NAME, property number). Every entry stores its type code
  * through pVarType when that is not null, and answers 1. */
 
 /* clang-format off */
 /* Write a text: value is its address. Type code 0. */
-#define TAZUV_TEXT_WRITES(X)                                                                    \
-    X(TZMODEMCOMMAND, 9) X(TZPASSTHRU, 10) X(TZUSERNAME, 11) X(TZPASSWORD, 12)                  \
-    X(TZPHONENUMBER, 13) X(TZMODEMINIT, 16) X(TZMODEMTERM, 17) X(TZMODEMHANGUP, 18)             \
-    X(TZCAPTURESTRING, 20) X(TZSTOCKSYMBOL, 23) X(TZPROVIDER, 44) X(TZMAILSENDTO, 45)           \
-    X(TZMAILSENDSUBJ, 46) X(TZMAILSENDMSG, 47) X(TZLOGFILE, 58) X(TZNEWSSYMBOL, 60)             \
-    X(TZTRENDSYMBOL, 62) X(TZTRENDDATESTART, 63) X(TZTRENDDATEEND, 64)
+#define TAZUV_TEXT_WRITES(X)                      \
+    X(TZMODEMCOMMAND, TAZU_PROP_MODEMCOMMAND)     \
+    X(TZPASSTHRU, TAZU_PROP_PASSTHRU)             \
+    X(TZUSERNAME, TAZU_PROP_USERNAME)             \
+    X(TZPASSWORD, TAZU_PROP_PASSWORD)             \
+    X(TZPHONENUMBER, TAZU_PROP_PHONENUMBER)       \
+    X(TZMODEMINIT, TAZU_PROP_MODEMINIT)           \
+    X(TZMODEMTERM, TAZU_PROP_MODEMTERM)           \
+    X(TZMODEMHANGUP, TAZU_PROP_MODEMHANGUP)       \
+    X(TZCAPTURESTRING, TAZU_PROP_CAPTURESTRING)   \
+    X(TZSTOCKSYMBOL, TAZU_PROP_STOCKSYMBOL)       \
+    X(TZPROVIDER, TAZU_PROP_PROVIDER)             \
+    X(TZMAILSENDTO, TAZU_PROP_MAILSENDTO)         \
+    X(TZMAILSENDSUBJ, TAZU_PROP_MAILSENDSUBJ)     \
+    X(TZMAILSENDMSG, TAZU_PROP_MAILSENDMSG)       \
+    X(TZLOGFILE, TAZU_PROP_LOGFILE)               \
+    X(TZNEWSSYMBOL, TAZU_PROP_NEWSSYMBOL)         \
+    X(TZTRENDSYMBOL, TAZU_PROP_PRICESYMBOL)       \
+    X(TZTRENDDATESTART, TAZU_PROP_PRICEDATESTART) \
+    X(TZTRENDDATEEND, TAZU_PROP_PRICEDATEEND)
 
 /* Write a number: value is the 32-bit value. Type code 0. */
-#define TAZUV_NUMBER_WRITES(X)                                                                  \
-    X(TZCONNECT, 8) X(TZLOGIN, 14) X(TZLOGOUT, 15) X(TZBAUDRATE, 21) X(TZNEWSNEXT, 33)          \
-    X(TZPORT, 40) X(TZPARITY, 41) X(TZSTOPBITS, 42) X(TZBYTESIZE, 43) X(TZMAILSEND, 48)         \
-    X(TZRESETCAPTURE, 51) X(TZRESETERROR, 52) X(TZSTATE, 56) X(TZTIMEOUT, 57) X(TZWAIT, 59)     \
-    X(TZERRHANGUP, 61) X(TZTRENDPERIOD, 65) X(TZTRENDNEXT, 67) X(TZTRENDFETCH, 73)
+#define TAZUV_NUMBER_WRITES(X)                \
+    X(TZCONNECT, TAZU_PROP_CONNECT)           \
+    X(TZLOGIN, TAZU_PROP_LOGIN)               \
+    X(TZLOGOUT, TAZU_PROP_LOGOUT)             \
+    X(TZBAUDRATE, TAZU_PROP_BAUDRATE)         \
+    X(TZNEWSNEXT, TAZU_PROP_NEWSNEXT)         \
+    X(TZPORT, TAZU_PROP_PORT)                 \
+    X(TZPARITY, TAZU_PROP_PARITY)             \
+    X(TZSTOPBITS, TAZU_PROP_STOPBITS)         \
+    X(TZBYTESIZE, TAZU_PROP_BYTESIZE)         \
+    X(TZMAILSEND, TAZU_PROP_MAILSEND)         \
+    X(TZRESETCAPTURE, TAZU_PROP_RESETCAPTURE) \
+    X(TZRESETERROR, TAZU_PROP_RESETERROR)     \
+    X(TZSTATE, TAZU_PROP_STATE)               \
+    X(TZTIMEOUT, TAZU_PROP_TIMEOUT)           \
+    X(TZWAIT, TAZU_PROP_WAIT)                 \
+    X(TZERRHANGUP, TAZU_PROP_ERRORHANGUP)     \
+    X(TZTRENDPERIOD, TAZU_PROP_PRICEPERIOD)   \
+    X(TZTRENDNEXT, TAZU_PROP_PRICENEXT)       \
+    X(TZTRENDFETCH, TAZU_PROP_PRICEFETCH)
 
 /* Read a real into *value. Type code 4. */
-#define TAZUV_REAL_READS(X)                                                                     \
-    X(TZSTOCKQUOTE, 24) X(TZSTOCKCLOSE, 25) X(TZSTOCKOPEN, 26) X(TZSTOCKHI, 27)                 \
-    X(TZSTOCKLO, 28) X(TZSTOCKBID, 54) X(TZSTOCKASK, 55) X(TZTRENDHI, 70) X(TZTRENDLO, 71)      \
-    X(TZTRENDCLOSE, 72)
+#define TAZUV_REAL_READS(X)               \
+    X(TZSTOCKQUOTE, TAZU_PROP_STOCKQUOTE) \
+    X(TZSTOCKCLOSE, TAZU_PROP_STOCKCLOSE) \
+    X(TZSTOCKOPEN, TAZU_PROP_STOCKOPEN)   \
+    X(TZSTOCKHI, TAZU_PROP_STOCKHI)       \
+    X(TZSTOCKLO, TAZU_PROP_STOCKLO)       \
+    X(TZSTOCKBID, TAZU_PROP_STOCKBID)     \
+    X(TZSTOCKASK, TAZU_PROP_STOCKASK)     \
+    X(TZTRENDHI, TAZU_PROP_PRICEHI)       \
+    X(TZTRENDLO, TAZU_PROP_PRICELO)       \
+    X(TZTRENDCLOSE, TAZU_PROP_PRICECLOSE)
 
 /* Read a 32-bit integer into *value. Type code 3. CaptureIndex, a 16-bit
  * property, arrives zero-extended to the whole 32 bits. */
-#define TAZUV_INTEGER_READS(X) X(TZLASTERROR, 49) X(TZCAPTUREINDEX, 50) X(TZTRENDVOLUME, 69)
+#define TAZUV_INTEGER_READS(X)                \
+    X(TZLASTERROR, TAZU_PROP_LASTERROR)       \
+    X(TZCAPTUREINDEX, TAZU_PROP_CAPTUREINDEX) \
+    X(TZTRENDVOLUME, TAZU_PROP_PRICEVOLUME)
 
 /* Read a flag: the first 16 bits of *value receive -1 or 0. Type code 11. */
-#define TAZUV_FLAG_READS(X) X(TZNEWSAVAILABLE, 31) X(TZTRENDAVAILABLE, 66)
+#define TAZUV_FLAG_READS(X)                       \
+    X(TZNEWSAVAILABLE, TAZU_PROP_NEWSAVAILABLE)   \
+    X(TZTRENDAVAILABLE, TAZU_PROP_PRICEAVAILABLE)
 
 /* Read a text: *value receives a platform string the caller owns (release it with
  * the platform's CtlDestroyString); "Not Available." when the host has none.
  * Type code 8. */
-#define TAZUV_TEXT_READS(X)                                                                     \
-    X(TZNEWSHEADLINE, 32) X(TZNEWSSTORY, 34) X(TZCAPTUREBUFFER, 53) X(TZTRENDDATE, 68)
+#define TAZUV_TEXT_READS(X)                     \
+    X(TZNEWSHEADLINE, TAZU_PROP_NEWSHEADLINE)   \
+    X(TZNEWSSTORY, TAZU_PROP_NEWSSTORY)         \
+    X(TZCAPTUREBUFFER, TAZU_PROP_CAPTUREBUFFER) \
+    X(TZTRENDDATE, TAZU_PROP_PRICEDATE)
 /* clang-format on */
 
 #define TAZUV_DECLARE_TEXT_WRITE(NAME, INDEX) \
-    int32_t NAME(tagTAZUCLI* lpTazuCli, uint16_t* pVarType, const char* value);
+    TAZU_EXPORT int32_t NAME(tagTAZUCLI* lpTazuCli, uint16_t* pVarType, const char* value);
 #define TAZUV_DECLARE_NUMBER_WRITE(NAME, INDEX) \
-    int32_t NAME(tagTAZUCLI* lpTazuCli, uint16_t* pVarType, int32_t value);
+    TAZU_EXPORT int32_t NAME(tagTAZUCLI* lpTazuCli, uint16_t* pVarType, int32_t value);
 #define TAZUV_DECLARE_REAL_READ(NAME, INDEX) \
-    int32_t NAME(tagTAZUCLI* lpTazuCli, uint16_t* pVarType, float* value);
+    TAZU_EXPORT int32_t NAME(tagTAZUCLI* lpTazuCli, uint16_t* pVarType, float* value);
 #define TAZUV_DECLARE_INTEGER_READ(NAME, INDEX) \
-    int32_t NAME(tagTAZUCLI* lpTazuCli, uint16_t* pVarType, int32_t* value);
+    TAZU_EXPORT int32_t NAME(tagTAZUCLI* lpTazuCli, uint16_t* pVarType, int32_t* value);
 #define TAZUV_DECLARE_FLAG_READ(NAME, INDEX) \
-    int32_t NAME(tagTAZUCLI* lpTazuCli, uint16_t* pVarType, int16_t* value);
+    TAZU_EXPORT int32_t NAME(tagTAZUCLI* lpTazuCli, uint16_t* pVarType, int16_t* value);
 #define TAZUV_DECLARE_TEXT_READ(NAME, INDEX) \
-    int32_t NAME(tagTAZUCLI* lpTazuCli, uint16_t* pVarType, HSZ* value);
+    TAZU_EXPORT int32_t NAME(tagTAZUCLI* lpTazuCli, uint16_t* pVarType, HSZ* value);
 
 TAZUV_TEXT_WRITES(TAZUV_DECLARE_TEXT_WRITE)
 TAZUV_NUMBER_WRITES(TAZUV_DECLARE_NUMBER_WRITE)
@@ -99,31 +145,25 @@ TAZUV_FLAG_READS(TAZUV_DECLARE_FLAG_READ)
 TAZUV_TEXT_READS(TAZUV_DECLARE_TEXT_READ)
 
 /* Writes Capture as 1 (property 19). Type code 0. */
-int32_t TZCAPTURE(tagTAZUCLI* lpTazuCli, uint16_t* pVarType);
+TAZU_EXPORT int32_t TZCAPTURE(tagTAZUCLI* lpTazuCli, uint16_t* pVarType);
 
 /* The control procedure for one instance record; the TZ entries call it with
  * hCtl 0 and hWnd 0. Property-set (4101) and property-get (4099) notifications
  * carry the property index in wParam and the value (or the place for it) in
  * lParam; handled ones answer 0. */
-int32_t TAZUCTLPROC(tagTAZUCLI* lpTazuCli, uint32_t hCtl, uint16_t hWnd, uint32_t msg,
-                    uint16_t wParam, intptr_t lParam);
+TAZU_EXPORT int32_t TAZUCTLPROC(tagTAZUCLI* lpTazuCli, uint32_t hCtl, uint16_t hWnd, uint32_t msg,
+                                uint16_t wParam, intptr_t lParam);
 /* The procedure the control's model names: looks up the instance record of hCtl. */
-int32_t TAZUMODELCTLPROC(uint32_t hCtl, uint16_t hWnd, uint32_t msg, uint16_t wParam,
-                         intptr_t lParam);
+TAZU_EXPORT int32_t TAZUMODELCTLPROC(uint32_t hCtl, uint16_t hWnd, uint32_t msg, uint16_t wParam,
+                                     intptr_t lParam);
 /* Dialog procedures of the log-on dialog and of the "Modem" progress box. */
-uint16_t LOGINDLGPROC(uint16_t hDlg, uint32_t uMsg, uint16_t wParam, intptr_t lParam);
-uint16_t GENERICDLGPROC(uint16_t hDlg, uint32_t uMsg, uint16_t wParam, intptr_t lParam);
+TAZU_EXPORT uint16_t LOGINDLGPROC(uint16_t hDlg, uint32_t uMsg, uint16_t wParam, intptr_t lParam);
+TAZU_EXPORT uint16_t GENERICDLGPROC(uint16_t hDlg, uint32_t uMsg, uint16_t wParam, intptr_t lParam);
 /* The library's second start-up entry. Always 1. */
-uint16_t INIT0(void);
+TAZU_EXPORT uint16_t INIT0(void);
 
-/* The shared segment heap; the control carries its own copy of the engine's
- * heap module, with the same contracts (see tazu.h). */
-uint16_t IMEMINITHEAP(uint16_t* pwMem, uint16_t* pwHeap, uint16_t wSize);
-uint16_t IMEMALLOC(uint16_t wHeap, uint16_t* hMem, uint16_t wSize);
-uint16_t IMEMLOCK(uint16_t wHeap, uint16_t hMem, void** plpMem);
-uint16_t IMEMUNLOCK(uint16_t wHeap, uint16_t hMem);
-uint16_t IMEMFREE(uint16_t wHeap, uint16_t hMem);
-uint16_t IMEMKILLHEAP(uint16_t wMem);
+/* The shared segment heap: the control carries its own copy of the engine's
+ * heap module and exports the IMEM operations declared in tazu.h. */
 
 #ifdef __cplusplus
 }

@@ -110,7 +110,7 @@ TEST_F(ControlOnAForm, DestroyingTheControlWhileItsLogOnDialogRunsCancelsIt) {
     TazuControl* control = control_.get();
     control->write("Login", int32_t(-1));
     EXPECT_EQ(tazuv::RunningLoginDialog(), 0);
-    for (const SeenTransaction& tx : server_.seen) EXPECT_NE(tx.wProp, 14);
+    for (const SeenTransaction& tx : server_.seen) EXPECT_NE(tx.wProp, TAZU_PROP_LOGIN);
 }
 
 }  // namespace

@@ -88,12 +88,12 @@ TEST_F(LoginDialogTest, WithoutAProfileOkSendsTheDefaultsAndWritesThem) {
         EXPECT_EQ(GetDlgItemText(dialog, IDC_USERNAME), "");
         return IDC_OK;
     });
-    EXPECT_EQ(SentText(44), "CIS.DLL");
-    EXPECT_EQ(SentText(11), "");
-    EXPECT_EQ(SentText(13), "");
-    EXPECT_EQ(SentText(12), "");
-    EXPECT_EQ(SentNumber(21), 0xFF16);
-    EXPECT_EQ(SentNumber(40), 1);
+    EXPECT_EQ(SentText(TAZU_PROP_PROVIDER), "CIS.DLL");
+    EXPECT_EQ(SentText(TAZU_PROP_USERNAME), "");
+    EXPECT_EQ(SentText(TAZU_PROP_PHONENUMBER), "");
+    EXPECT_EQ(SentText(TAZU_PROP_PASSWORD), "");
+    EXPECT_EQ(SentNumber(TAZU_PROP_BAUDRATE), 0xFF16);
+    EXPECT_EQ(SentNumber(TAZU_PROP_PORT), 1);
     EXPECT_EQ(ReadProfileString("LOGIN", "USERNAME", "<absent>", kProfileFile), "");
     EXPECT_EQ(ReadProfileString("LOGIN", "PHONENUMBER", "<absent>", kProfileFile), "");
     EXPECT_EQ(ReadProfileString("LOGIN", "PROVIDER", "", kProfileFile), "CIS");
@@ -116,9 +116,9 @@ TEST_F(LoginDialogTest, TheProfileFillsTheDialog) {
         EXPECT_EQ(GetDlgItemText(dialog, IDC_PHONENUMBER), "555-0100");
         return IDC_OK;
     });
-    EXPECT_EQ(SentText(44), "DELPHI.DLL");
-    EXPECT_EQ(SentNumber(21), 0xFF13);
-    EXPECT_EQ(SentNumber(40), 2);
+    EXPECT_EQ(SentText(TAZU_PROP_PROVIDER), "DELPHI.DLL");
+    EXPECT_EQ(SentNumber(TAZU_PROP_BAUDRATE), 0xFF13);
+    EXPECT_EQ(SentNumber(TAZU_PROP_PORT), 2);
     EXPECT_EQ(ReadProfileString("LOGIN", "PROVIDER", "", kProfileFile), "DELPHI");
 }
 
@@ -129,8 +129,8 @@ TEST_F(LoginDialogTest, AnUnknownPortLeavesNoSelectionAndKeepsTheOldText) {
         EXPECT_EQ(ComboGetCurSel(dialog, IDC_PORT), -1);
         return IDC_OK;
     });
-    EXPECT_EQ(SentNumber(40), 0);
-    EXPECT_EQ(SentNumber(21), 0xFF14);
+    EXPECT_EQ(SentNumber(TAZU_PROP_PORT), 0);
+    EXPECT_EQ(SentNumber(TAZU_PROP_BAUDRATE), 0xFF14);
     EXPECT_EQ(ReadProfileString("LOGIN", "PORT", "", kProfileFile), "COM9");
     EXPECT_EQ(ReadProfileString("LOGIN", "BAUDRATE", "", kProfileFile), "300");
 }
@@ -142,11 +142,11 @@ TEST_F(LoginDialogTest, LongFieldsAreCutTo39AndThePasswordNeverReachesTheFile) {
         Type(dialog, IDC_PASSWORD, "hunter2-secret");
         return IDC_OK;
     });
-    EXPECT_EQ(SentText(11), longName.substr(0, 39));
-    EXPECT_EQ(SentText(12), "hunter2-secret");
+    EXPECT_EQ(SentText(TAZU_PROP_USERNAME), longName.substr(0, 39));
+    EXPECT_EQ(SentText(TAZU_PROP_PASSWORD), "hunter2-secret");
     EXPECT_EQ(ReadProfileString("LOGIN", "USERNAME", "", kProfileFile), longName.substr(0, 39));
     EXPECT_EQ(ProfileText().find("hunter2"), std::string::npos);
-    EXPECT_EQ(SentNumber(14), -1);  // the Login itself follows
+    EXPECT_EQ(SentNumber(TAZU_PROP_LOGIN), -1);  // the Login itself follows
 }
 
 TEST_F(LoginDialogTest, CancelWritesNothingAnywhere) {

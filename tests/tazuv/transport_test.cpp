@@ -76,7 +76,7 @@ TEST_F(TransportTest, APostedTextWriteReturnsBeforeTheServerSeesIt) {
     const SeenTransaction& tx = server_.seen[0];
     EXPECT_FALSE(tx.query);
     EXPECT_EQ(tx.wID, 0);
-    EXPECT_EQ(tx.wProp, 11);
+    EXPECT_EQ(tx.wProp, TAZU_PROP_USERNAME);
     EXPECT_TRUE(tx.hasText);
     EXPECT_EQ(tx.text, "jdoe");
     EXPECT_EQ(HIWORD(uint32_t(tx.lData)), cli_.wHeap);
@@ -85,7 +85,7 @@ TEST_F(TransportTest, APostedTextWriteReturnsBeforeTheServerSeesIt) {
 TEST_F(TransportTest, ABlockingWriteReturnsAfterTheServerHandledIt) {
     TZPHONENUMBER(&cli_, nullptr, "");
     ASSERT_EQ(server_.seen.size(), 1u);
-    EXPECT_EQ(server_.seen[0].wProp, 13);
+    EXPECT_EQ(server_.seen[0].wProp, TAZU_PROP_PHONENUMBER);
     EXPECT_TRUE(server_.seen[0].hasText);
     EXPECT_EQ(server_.seen[0].text, "");
 }
@@ -106,16 +106,17 @@ TEST_P(NumberWrites, TravelAsTheTableSays) {
     EXPECT_EQ(server_.seen[0].lData, GetParam().travels);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, NumberWrites,
-                         ::testing::Values(NumberWriteCase{"ConnectTrueAs65535", 8, -1, 65535},
-                                           NumberWriteCase{"TimeoutLow16Bits", 57, 0x12345, 0x2345},
-                                           NumberWriteCase{"PricePeriodLow16Bits", 65, -2, 65534},
-                                           NumberWriteCase{"ServiceLow16Bits", 22, 0x10003, 3},
-                                           NumberWriteCase{"BaudRateUnchanged", 21, 0xFF17, 0xFF17},
-                                           NumberWriteCase{"PortUnchanged", 40, 2, 2},
-                                           NumberWriteCase{"WaitUnchanged", 59, 70000, 70000},
-                                           NumberWriteCase{"LogoutUnchanged", 15, -1, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Codes, NumberWrites,
+    ::testing::Values(NumberWriteCase{"ConnectTrueAs65535", TAZU_PROP_CONNECT, -1, 65535},
+                      NumberWriteCase{"TimeoutLow16Bits", TAZU_PROP_TIMEOUT, 0x12345, 0x2345},
+                      NumberWriteCase{"PricePeriodLow16Bits", TAZU_PROP_PRICEPERIOD, -2, 65534},
+                      NumberWriteCase{"ServiceLow16Bits", TAZU_PROP_SERVICE, 0x10003, 3},
+                      NumberWriteCase{"BaudRateUnchanged", TAZU_PROP_BAUDRATE, 0xFF17, 0xFF17},
+                      NumberWriteCase{"PortUnchanged", TAZU_PROP_PORT, 2, 2},
+                      NumberWriteCase{"WaitUnchanged", TAZU_PROP_WAIT, 70000, 70000},
+                      NumberWriteCase{"LogoutUnchanged", TAZU_PROP_LOGOUT, -1, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TransportTest, DirectConnectCarriesOneAndReportsNoType) {
     uint16_t type = 99;
@@ -130,22 +131,22 @@ TEST_F(TransportTest, DirectConnectCarriesOneAndReportsNoType) {
 TEST_F(TransportTest, CaptureIsAlwaysWrittenAsOne) {
     TZCAPTURE(&cli_, nullptr);
     ASSERT_EQ(server_.seen.size(), 1u);
-    EXPECT_EQ(server_.seen[0].wProp, 19);
+    EXPECT_EQ(server_.seen[0].wProp, TAZU_PROP_CAPTURE);
     EXPECT_EQ(server_.seen[0].lData, 1);
 }
 
 TEST_F(TransportTest, IgnoredAndDefaultWritesSendNothing) {
     float quote = 2.5f;
-    Set(24, intptr_t(Bits(quote)));  // StockQuote: def
-    Set(34, intptr_t("story"));      // NewsStory: ign
-    Set(49, 7);                      // LastError: ign
-    TZERRHANGUP(&cli_, nullptr, 1);  // ErrorHangup: def, and no control handle
-    Set(80, 1);                      // outside the table
+    Set(TAZU_PROP_STOCKQUOTE, intptr_t(Bits(quote)));  // StockQuote: def
+    Set(TAZU_PROP_NEWSSTORY, intptr_t("story"));       // NewsStory: ign
+    Set(TAZU_PROP_LASTERROR, 7);                       // LastError: ign
+    TZERRHANGUP(&cli_, nullptr, 1);                    // ErrorHangup: def, and no control handle
+    Set(TAZU_PROP_SERVERVISIBLE + 3, 1);               // outside the table
     EXPECT_TRUE(server_.seen.empty());
 }
 
 TEST_F(TransportTest, AStockQuoteReadIsSynchronousEvenWhenNotBlocking) {
-    server_.ReplyNumber(24, int32_t(Bits(1.5f)));
+    server_.ReplyNumber(TAZU_PROP_STOCKQUOTE, int32_t(Bits(1.5f)));
     cli_.bBlock = 0;
     uint16_t type = 0;
     float quote = 0;
@@ -159,9 +160,9 @@ TEST_F(TransportTest, AStockQuoteReadIsSynchronousEvenWhenNotBlocking) {
 }
 
 TEST_F(TransportTest, ShortReadsKeepTheLow16Bits) {
-    server_.ReplyNumber(56, 0x00010002);
-    EXPECT_EQ(Get<uint16_t>(56), 2);
-    server_.ReplyNumber(31, -1);
+    server_.ReplyNumber(TAZU_PROP_STATE, 0x00010002);
+    EXPECT_EQ(Get<uint16_t>(TAZU_PROP_STATE), 2);
+    server_.ReplyNumber(TAZU_PROP_NEWSAVAILABLE, -1);
     int16_t available = 0;
     uint16_t type = 0;
     TZNEWSAVAILABLE(&cli_, &type, &available);
@@ -170,14 +171,14 @@ TEST_F(TransportTest, ShortReadsKeepTheLow16Bits) {
 }
 
 TEST_F(TransportTest, CaptureIndexArrivesZeroExtendedThroughTheDirectCall) {
-    server_.ReplyNumber(50, 0xFFFF0003);
+    server_.ReplyNumber(TAZU_PROP_CAPTUREINDEX, 0xFFFF0003);
     int32_t index = -1;
     TZCAPTUREINDEX(&cli_, nullptr, &index);
     EXPECT_EQ(index, 3);
 }
 
 TEST_F(TransportTest, StringReadsCopyTheReplyAndFreeIt) {
-    server_.ReplyText(32, "DOLLAR FIRMS");
+    server_.ReplyText(TAZU_PROP_NEWSHEADLINE, "DOLLAR FIRMS");
     uint16_t type = 0;
     HSZ headline = nullptr;
     TZNEWSHEADLINE(&cli_, &type, &headline);
@@ -192,13 +193,13 @@ TEST_F(TransportTest, AStringReadAnsweredZeroIsNotAvailable) {
 }
 
 TEST_F(TransportTest, BlockAndTransIdStayInTheControl) {
-    EXPECT_EQ(Get<int16_t>(74), 1);
-    Set(74, 1);
-    EXPECT_EQ(Get<int16_t>(74), -1);
-    Set(74, 0x10000);  // low 16 bits zero
-    EXPECT_EQ(Get<int16_t>(74), 0);
-    Set(76, 0x12345);
-    EXPECT_EQ(Get<uint16_t>(76), 0x2345);
+    EXPECT_EQ(Get<int16_t>(TAZU_PROP_BLOCK), 1);
+    Set(TAZU_PROP_BLOCK, 1);
+    EXPECT_EQ(Get<int16_t>(TAZU_PROP_BLOCK), -1);
+    Set(TAZU_PROP_BLOCK, 0x10000);  // low 16 bits zero
+    EXPECT_EQ(Get<int16_t>(TAZU_PROP_BLOCK), 0);
+    Set(TAZU_PROP_TRANSID, 0x12345);
+    EXPECT_EQ(Get<uint16_t>(TAZU_PROP_TRANSID), 0x2345);
     EXPECT_TRUE(server_.seen.empty());
 }
 
@@ -243,7 +244,7 @@ TEST_F(TransportTest, AFullRequestHeapDropsTheWriteAndKeepsBlock) {
     TZLASTERROR(&cli_, nullptr, &error);
     EXPECT_EQ(cli_.bBlock, 0);
     for (uint16_t b : taken) IMEMFREE(cli_.wHeap, b);
-    for (const SeenTransaction& tx : server_.seen) EXPECT_NE(tx.wProp, 11);
+    for (const SeenTransaction& tx : server_.seen) EXPECT_NE(tx.wProp, TAZU_PROP_USERNAME);
 }
 
 // ---- The Login gate and the password-given flag ----
@@ -285,7 +286,7 @@ TEST_F(LoginGate, APasswordWrittenFirstSkipsTheDialogOnce) {
     TZPASSWORD(&cli_, nullptr, "secret");
     EXPECT_EQ(tazuv::bPassword, 1);
     EXPECT_FALSE(LoginAnswering(2));
-    EXPECT_EQ(Props(), (std::vector<uint16_t>{12, 14}));
+    EXPECT_EQ(Props(), (std::vector<uint16_t>{TAZU_PROP_PASSWORD, TAZU_PROP_LOGIN}));
     EXPECT_EQ(server_.seen[1].lData, -1);
     EXPECT_EQ(tazuv::bPassword, 0);
     EXPECT_TRUE(LoginAnswering(2));  // the next Login asks again
@@ -295,12 +296,15 @@ TEST_F(LoginGate, AProviderWrittenAfterThePasswordAsksAgain) {
     TZPASSWORD(&cli_, nullptr, "secret");
     TZPROVIDER(&cli_, nullptr, "CIS.DLL");
     EXPECT_TRUE(LoginAnswering(2));
-    EXPECT_EQ(Props(), (std::vector<uint16_t>{12, 44}));
+    EXPECT_EQ(Props(), (std::vector<uint16_t>{TAZU_PROP_PASSWORD, TAZU_PROP_PROVIDER}));
 }
 
 TEST_F(LoginGate, OkWritesTheDetailsBeforeTheLogin) {
     EXPECT_TRUE(LoginAnswering(1));
-    EXPECT_EQ(Props(), (std::vector<uint16_t>{44, 11, 13, 12, 21, 40, 14}));
+    EXPECT_EQ(Props(),
+              (std::vector<uint16_t>{TAZU_PROP_PROVIDER, TAZU_PROP_USERNAME, TAZU_PROP_PHONENUMBER,
+                                     TAZU_PROP_PASSWORD, TAZU_PROP_BAUDRATE, TAZU_PROP_PORT,
+                                     TAZU_PROP_LOGIN}));
     EXPECT_EQ(tazuv::bPassword, 0);
 }
 
