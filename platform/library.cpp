@@ -142,7 +142,13 @@ HMODULE LoadLibrary(const char* name) {
 }
 
 HMODULE LoadProgramLibrary(const char* name) {
-    return LoadFromDirectory(ProgramDirectory(), name);
+    HMODULE module = LoadFromDirectory(ProgramDirectory(), name);
+#ifdef MONETA_INSTALLED_LIBRARY_SUBDIR
+    // Installed, the libraries live in the private library folder beside bin/.
+    if (module < kFirstHandle)
+        module = LoadFromDirectory(ProgramDirectory() + "/" MONETA_INSTALLED_LIBRARY_SUBDIR, name);
+#endif
+    return module;
 }
 
 FARPROC GetProcAddress(HMODULE module, const char* entryName) {

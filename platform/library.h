@@ -12,8 +12,9 @@ using FARPROC = void (*)();
 /// 32 on failure (2: not found or refused). Loading the same library twice returns
 /// the same handle and counts references.
 HMODULE LoadLibrary(const char* name);
-/// The same for a library that ships beside the running program (a custom-control
-/// library such as "TAZUV.VBX" -> libtazuv.so); handles are shared with LoadLibrary.
+/// The same for a library that ships with the program (a custom-control library
+/// such as "TAZUV.VBX" -> libtazuv.so): beside the running program, or once
+/// installed in the private library folder; handles are shared with LoadLibrary.
 HMODULE LoadProgramLibrary(const char* name);
 /// Looks an entry up by name; nullptr when absent or the module is unknown.
 FARPROC GetProcAddress(HMODULE module, const char* entryName);
