@@ -152,6 +152,9 @@ using namespace tazuv;
 
 int32_t TAZUCTLPROC(tagTAZUCLI* cli, uint32_t hCtl, uint16_t hWnd, uint32_t msg, uint16_t wParam,
                     intptr_t lParam) {
+    // A direct call without a record acts on an instance that has no host.
+    tagTAZUCLI none{};
+    if (!cli && (msg == CTLM_SETPROPERTY || msg == CTLM_GETPROPERTY)) cli = &none;
     if (!cli) return Default(hCtl, hWnd, msg, wParam, lParam);
     switch (msg) {
         case WM_CREATE:

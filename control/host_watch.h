@@ -14,7 +14,8 @@ namespace tazuv {
 constexpr UINT kHostWatchTimer = 0x7A01;
 constexpr UINT kHostWatchPeriodMs = 1000;
 
-/// Starts watching the host of the instance (needs its control window).
+/// Starts watching the host of the instance (needs its control window); a running
+/// watch goes on as it is.
 void WatchHost(tagTAZUCLI* lpTazuCli);
 /// Forgets the host: no message goes to its window handle again.
 void ForgetHost(tagTAZUCLI* lpTazuCli);

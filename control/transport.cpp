@@ -57,6 +57,7 @@ void SendRecord(tagTAZUCLI* cli, uint32_t record, uint16_t hString) {
         IMEMFREE(cli->wHeap, LOWORD(record));
         if (hString) IMEMFREE(cli->wHeap, hString);
         ForgetHost(cli);
+        WatchHost(cli);  // its next look finds the host gone and raises Complete
     }
 }
 

@@ -111,12 +111,14 @@ const char* GetPluginDirectory() {
 
 namespace {
 
-HMODULE LoadFromDirectory(const std::string& dir, const char* name) {
+// extraFlags: RTLD_NODELETE for libraries whose classes and statics may outlive
+// their last reference (a control library's widgets wait for deferred deletion).
+HMODULE LoadFromDirectory(const std::string& dir, const char* name, int extraFlags = 0) {
     if (!name || !IsBareName(name)) return kFileNotFound;
     std::lock_guard lock(Lock());
     std::string path = FindInDirectory(dir, name);
     if (path.empty()) return kFileNotFound;
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | extraFlags);
     if (!library) {
         qWarning("LoadLibrary %s: %s", name, dlerror());
         return kInvalidFile;
@@ -142,11 +144,12 @@ HMODULE LoadLibrary(const char* name) {
 }
 
 HMODULE LoadProgramLibrary(const char* name) {
-    HMODULE module = LoadFromDirectory(ProgramDirectory(), name);
+    HMODULE module = LoadFromDirectory(ProgramDirectory(), name, RTLD_NODELETE);
 #ifdef MONETA_INSTALLED_LIBRARY_SUBDIR
     // Installed, the libraries live in the private library folder beside bin/.
     if (module < kFirstHandle)
-        module = LoadFromDirectory(ProgramDirectory() + "/" MONETA_INSTALLED_LIBRARY_SUBDIR, name);
+        module = LoadFromDirectory(ProgramDirectory() + "/" MONETA_INSTALLED_LIBRARY_SUBDIR, name,
+                                   RTLD_NODELETE);
 #endif
     return module;
 }

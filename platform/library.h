@@ -15,6 +15,8 @@ HMODULE LoadLibrary(const char* name);
 /// The same for a library that ships with the program (a custom-control library
 /// such as "TAZUV.VBX" -> libtazuv.so): beside the running program, or once
 /// installed in the private library folder; handles are shared with LoadLibrary.
+/// Such a library stays mapped after its last FreeLibrary: its widgets and statics
+/// may outlive the last reference.
 HMODULE LoadProgramLibrary(const char* name);
 /// Looks an entry up by name; nullptr when absent or the module is unknown.
 FARPROC GetProcAddress(HMODULE module, const char* entryName);

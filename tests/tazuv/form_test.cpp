@@ -77,6 +77,16 @@ TEST_F(ControlOnAForm, AHostThatDiesWhileAPostedWriteRunsRaisesComplete) {
     EXPECT_EQ(control_->readNumber("LastError"), tazuv::kHostGoneError);
 }
 
+TEST_F(ControlOnAForm, APostToAHostAlreadyGoneStillBringsComplete) {
+    QSignalSpy complete(control_.get(), &TazuControl::complete);
+    control_->write("Block", int32_t(0));
+    server_.Vanish();
+    control_->write("StockSymbol", std::string("XRBP"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return complete.count() == 1; }, 3000));
+    QTest::qWait(1100);
+    EXPECT_EQ(complete.count(), 1);  // once: the watch ends with it
+}
+
 TEST_F(ControlOnAForm, ConnectFromTheFormTravelsAs65535) {
     control_->write("Connect", int32_t(-1));
     ASSERT_EQ(server_.seen.size(), 1u);

@@ -215,6 +215,9 @@ TEST_F(TransportTest, WithoutAServerWritesAreDroppedAndReadsDefined) {
     float quote = 9;
     TZSTOCKQUOTE(&lonely, nullptr, &quote);
     EXPECT_EQ(quote, 0.0f);
+    error = 0;
+    TZLASTERROR(nullptr, nullptr, &error);  // no record at all reads the same
+    EXPECT_EQ(error, tazuv::kHostGoneError);
     EXPECT_TRUE(server_.seen.empty());
 }
 
