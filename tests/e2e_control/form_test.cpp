@@ -7,9 +7,11 @@
 #include <QComboBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <csignal>
 #include <filesystem>
 #include <memory>
 
@@ -17,6 +19,7 @@
 #include "include/tazuv.h"
 #include "platform/messagebox.h"
 #include "platform/profile.h"
+#include "platform/session.h"
 #include "platform/window.h"
 #include "tests/support/temp_session.h"
 #include "tests/testhost/modemsim_process.h"
@@ -39,10 +42,15 @@ class ControlWithHost : public ::testing::Test {
         form_->show();
     }
     void TearDown() override {
+        std::vector<pid_t> processes;
+        for (HWND host : hosts_) processes.push_back(SessionNameOwner("handles", host));
         controls_.clear();  // each control tells its host to end
-        for (HWND host : hosts_)
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !IsWindow(host); }, 5000))
-                << "a host outlived its control";
+        for (size_t i = 0; i < hosts_.size(); ++i) {
+            HWND host = hosts_[i];
+            bool ended = QTest::qWaitFor([&] { return !IsWindow(host); }, 5000);
+            EXPECT_TRUE(ended) << "a host outlived its control";
+            if (!ended && processes[i] > 0) kill(processes[i], SIGKILL);  // leave none behind
+        }
     }
     TazuControl& Place() {
         controls_.push_back(std::make_unique<TazuControl>(form_.get()));
@@ -119,6 +127,32 @@ TEST_F(ControlWithHost, DestroyingTheControlWhileConnectedEndsTheHost) {
     HWND host = hosts_[0];
     controls_.clear();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !IsWindow(host); }, 5000));
+}
+
+TEST_F(ControlWithHost, ServerVisibleShowsTheHostMinimizedAndTheControlKeepsTheFocus) {
+    TazuControl& control = Place();
+    ASSERT_EQ(hosts_.size(), 1u);
+    control.write("ServerVisible", int32_t(-1));
+    EXPECT_TRUE(IsWindowVisible(hosts_[0]));
+    EXPECT_EQ(GetFocus(), Instance(control)->hCtlWnd);
+    control.write("ServerVisible", int32_t(0));
+    EXPECT_FALSE(IsWindowVisible(hosts_[0]));
+}
+
+TEST_F(ControlWithHost, APostedModemCommandRaisesCompleteOnce) {
+    ModemSimProcess modem;
+    ASSERT_TRUE(modem.ok()) << modem.error();
+    MapPorts(modem.devicePath(), "/nonexistent/com2");
+    TazuControl& control = Place();
+    QSignalSpy complete(&control, &TazuControl::complete);
+    control.write("Port", int32_t(1));
+    control.write("Connect", int32_t(-1));  // Block still 1: no Complete for anything
+    control.write("Block", int32_t(0));
+    control.write("ModemCommand", std::string("AT"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return complete.count() == 1; }, 10000));
+    QTest::qWait(200);
+    EXPECT_EQ(complete.count(), 1);
+    EXPECT_EQ(control.readNumber("LastError"), 0);
 }
 
 TEST_F(ControlWithHost, FindModemInTheLogOnDialogFindsCom2At14400) {
