@@ -224,7 +224,7 @@ void* CtlInstanceData(HCTL hctl) {
 int32_t CtlFireEvent(HCTL hctl, uint16_t idEvent, void*) {
     Instance* instance = FindInstance(hctl);
     if (!instance || !instance->model->npeventlist) return -1;
-    for (uint16_t i = 0; i <= idEvent; ++i)
+    for (int i = 0; i <= int(idEvent); ++i)
         if (!instance->model->npeventlist[i]) return -1;
     // A copy: the handler may destroy the control.
     ControlEventHandler handler = instance->onEvent;

@@ -222,6 +222,7 @@ TEST_F(ControlHostTest, NumbersAreCutToThePropertysType) {
 TEST_F(ControlHostTest, EventsReachTheFormsHandler) {
     EXPECT_EQ(CtlFireEvent(hctl_, 0, nullptr), 0);
     EXPECT_EQ(CtlFireEvent(hctl_, 1, nullptr), -1);  // the model declares one event
+    EXPECT_EQ(CtlFireEvent(hctl_, 0xFFFF, nullptr), -1);
     EXPECT_EQ(events_, std::vector<int>{0});
 }
 
