@@ -54,17 +54,17 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-// "CIS.DLL" -> libcis.so, cis.so; a name that already ends in ".so" is the file itself.
+// "CIS.DLL" -> libcis.so, cis.so ("TAZUV.VBX" likewise); a name that already ends
+// in ".so" is the file itself.
 std::vector<std::string> CandidateFiles(std::string_view name) {
     if (EndsWith(name, ".so")) return {std::string(name)};
     std::string stem = AsciiLowered(name);
-    if (EndsWith(stem, ".dll")) stem.resize(stem.size() - 4);
+    if (EndsWith(stem, ".dll") || EndsWith(stem, ".vbx")) stem.resize(stem.size() - 4);
     if (stem.empty()) return {};
     return {"lib" + stem + ".so", stem + ".so"};
 }
 
-std::string FindInPluginDirectory(std::string_view name) {
-    std::string dir = GetPluginDirectory();
+std::string FindInDirectory(const std::string& dir, std::string_view name) {
     for (const std::string& file : CandidateFiles(name)) {
         std::string path = dir + "/" + file;
         struct stat st;
@@ -109,12 +109,16 @@ const char* GetPluginDirectory() {
     return dir.c_str();
 }
 
-HMODULE LoadLibrary(const char* name) {
+namespace {
+
+// extraFlags: RTLD_NODELETE for libraries whose classes and statics may outlive
+// their last reference (a control library's widgets wait for deferred deletion).
+HMODULE LoadFromDirectory(const std::string& dir, const char* name, int extraFlags = 0) {
     if (!name || !IsBareName(name)) return kFileNotFound;
     std::lock_guard lock(Lock());
-    std::string path = FindInPluginDirectory(name);
+    std::string path = FindInDirectory(dir, name);
     if (path.empty()) return kFileNotFound;
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | extraFlags);
     if (!library) {
         qWarning("LoadLibrary %s: %s", name, dlerror());
         return kInvalidFile;
@@ -131,6 +135,23 @@ HMODULE LoadLibrary(const char* name) {
     }
     Modules()[handle] = {library, 1};
     return handle;
+}
+
+}  // namespace
+
+HMODULE LoadLibrary(const char* name) {
+    return LoadFromDirectory(GetPluginDirectory(), name);
+}
+
+HMODULE LoadProgramLibrary(const char* name) {
+    HMODULE module = LoadFromDirectory(ProgramDirectory(), name, RTLD_NODELETE);
+#ifdef MONETA_INSTALLED_LIBRARY_SUBDIR
+    // Installed, the libraries live in the private library folder beside bin/.
+    if (module < kFirstHandle)
+        module = LoadFromDirectory(ProgramDirectory() + "/" MONETA_INSTALLED_LIBRARY_SUBDIR, name,
+                                   RTLD_NODELETE);
+#endif
+    return module;
 }
 
 FARPROC GetProcAddress(HMODULE module, const char* entryName) {

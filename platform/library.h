@@ -12,6 +12,12 @@ using FARPROC = void (*)();
 /// 32 on failure (2: not found or refused). Loading the same library twice returns
 /// the same handle and counts references.
 HMODULE LoadLibrary(const char* name);
+/// The same for a library that ships with the program (a custom-control library
+/// such as "TAZUV.VBX" -> libtazuv.so): beside the running program, or once
+/// installed in the private library folder; handles are shared with LoadLibrary.
+/// Such a library stays mapped after its last FreeLibrary: its widgets and statics
+/// may outlive the last reference.
+HMODULE LoadProgramLibrary(const char* name);
 /// Looks an entry up by name; nullptr when absent or the module is unknown.
 FARPROC GetProcAddress(HMODULE module, const char* entryName);
 /// Drops one reference; the library is unloaded with the last one.

@@ -37,9 +37,11 @@ constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_SHOWWINDOW = 0x0018;
 constexpr UINT WM_COMMNOTIFY = 0x0044;
+constexpr UINT WM_WINDOWPOSCHANGING = 0x0046;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_CHAR = 0x0102;
+constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_HSCROLL = 0x0114;
@@ -71,6 +73,16 @@ constexpr WPARAM SB_THUMBPOSITION = 4;
 constexpr WPARAM SB_THUMBTRACK = 5;
 constexpr WPARAM SB_TOP = 6;
 constexpr WPARAM SB_BOTTOM = 7;
+
+/// WM_WINDOWPOSCHANGING's lParam: the proposed position and size, which the
+/// window procedure may change before they take effect.
+struct WINDOWPOS {
+    HWND hwnd = 0;
+    int x = 0;
+    int y = 0;
+    int cx = 0;
+    int cy = 0;
+};
 
 inline constexpr WORD LOWORD(uint32_t v) {
     return static_cast<WORD>(v & 0xFFFF);

@@ -141,3 +141,21 @@ TEST_F(LibraryTest, PluginDirectoryDefaultsBesideTheProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProgramLibraryTest, FindsALibraryBesideTheProgramByItsOldName) {
+    // The platform core itself lies beside every test program.
+    HMODULE module = LoadProgramLibrary("TAZUPLAT.VBX");
+    EXPECT_GE(module, 32);
+    EXPECT_EQ(LoadProgramLibrary("tazuplat.vbx"), module);  // the same library, counted
+    FreeLibrary(module);
+    FreeLibrary(module);
+}
+
+TEST(ProgramLibraryTest, RefusesWhatLoadLibraryRefuses) {
+    for (const RefusedCase& refused : kRefusedCases)
+        EXPECT_LT(LoadProgramLibrary(refused.library), 32) << refused.name;
+}
+
+}  // namespace

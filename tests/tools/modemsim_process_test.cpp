@@ -46,6 +46,15 @@ class Terminal {
     }
     bool ok() const { return fd_ >= 0; }
 
+    /// Sets the line speed, as a terminal program does before it talks.
+    bool SetSpeed(speed_t speed) {
+        termios tio;
+        if (tcgetattr(fd_, &tio) != 0) return false;
+        cfsetispeed(&tio, speed);
+        cfsetospeed(&tio, speed);
+        return tcsetattr(fd_, TCSANOW, &tio) == 0;
+    }
+
     void Send(const std::string& bytes) {
         size_t done = 0;
         while (done < bytes.size()) {
@@ -110,6 +119,19 @@ TEST(ModemSimProcess, NamesTheDeviceAndAnswersAsAModem) {
     EXPECT_EQ(line.ReadUntil("OK\r\n"), "ATQ0V1E0\r\r\nOK\r\n");
     line.Send("ATX9\r");
     EXPECT_EQ(line.ReadUntil("ERROR\r\n"), "\r\nERROR\r\n");
+}
+
+TEST(ModemSimProcess, AnswersOnlyAtTheSpeedItWasGiven) {
+    ModemSimProcess sim({"--answer-speed", "19200"});
+    ASSERT_TRUE(sim.ok()) << sim.error();
+    Terminal line(sim.devicePath());
+    ASSERT_TRUE(line.ok());
+    ASSERT_TRUE(line.SetSpeed(B9600));
+    line.Send("AT\r");
+    EXPECT_EQ(line.ReadFor(std::chrono::milliseconds(300)), "");
+    ASSERT_TRUE(line.SetSpeed(B19200));
+    line.Send("AT\r");
+    EXPECT_EQ(line.ReadUntil("OK\r\n"), "AT\r\r\nOK\r\n");
 }
 
 TEST(ModemSimProcess, LinksTheDeviceAtTheGivenPathAndRemovesItOnExit) {

@@ -73,6 +73,18 @@ TEST(OptionsTest, BadArgumentsAreRefused) {
     }
 }
 
+TEST(OptionsTest, AnswerSpeedTakesAPositiveNumber) {
+    SimulatorConfig config;
+    ASSERT_EQ(Parse({"--answer-speed", "14400"}, config), ParseOutcome::Run);
+    EXPECT_EQ(config.answerSpeed, 14400u);
+    for (const char* bad : {"0", "fast", "-9600", "99999999"}) {
+        SimulatorConfig refused;
+        std::string error;
+        EXPECT_EQ(ParseCommandLine({"--answer-speed", bad}, refused, error), ParseOutcome::Error)
+            << bad;
+    }
+}
+
 TEST(OptionsTest, HelpListsEveryOption) {
     SimulatorConfig config;
     EXPECT_EQ(Parse({"--busy", "--help"}, config), ParseOutcome::Help);
@@ -80,7 +92,7 @@ TEST(OptionsTest, HelpListsEveryOption) {
     for (const char* option :
          {"--link", "--service", "--rate", "--guard", "--dial-delay", "--busy", "--no-carrier",
           "--no-dialtone", "--no-answer", "--silent", "--echo-off", "--ignore-ath", "--drop-after",
-          "--noise", "--seed", "--exit-on-stdin-eof", "--trace", "--help"})
+           "--noise", "--seed", "--exit-on-stdin-eof", "--trace", "--answer-speed", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

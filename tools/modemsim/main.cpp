@@ -81,5 +81,6 @@ int main(int argc, char** argv) {
     }
     LinePacer pacer(config.rate);
     ModemLoop loop(*pty, modem, pacer, NowMs, config.exitOnStdinEof);
+    loop.AnswerOnlyAt(config.answerSpeed);
     return loop.Run(signalFd);
 }

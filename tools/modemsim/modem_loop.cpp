@@ -74,6 +74,7 @@ void ModemLoop::ReadLine() {
     char buffer[4096];
     ssize_t n = read(pty_.fd(), buffer, sizeof buffer);
     if (n > 0) {
+        if (answerSpeed_ != 0 && pty_.LineSpeed() != answerSpeed_) return;  // only noise
         Emit(modem_.Receive(std::string_view(buffer, static_cast<size_t>(n))));
     } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
         PeerClosed();

@@ -26,6 +26,10 @@ class ModemLoop {
           clock_(std::move(clock)),
           watchStdin_(watchStdin) {}
 
+    /// Makes the modem deaf to whatever arrives while the line is set to any other
+    /// speed (bits per second) than this; 0 hears every speed.
+    void AnswerOnlyAt(uint32_t bitsPerSecond) { answerSpeed_ = bitsPerSecond; }
+
     /// Runs until SIGTERM, SIGINT or SIGHUP (or the end of standard input when
     /// watched); `signalFd` is a signalfd for those signals. Returns the exit status.
     int Run(int signalFd);
@@ -45,6 +49,7 @@ class ModemLoop {
     HayesModem::Clock clock_;
     bool watchStdin_;
     bool peerGone_ = false;
+    uint32_t answerSpeed_ = 0;
     std::string unwritten_;
 };
 

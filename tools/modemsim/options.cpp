@@ -85,6 +85,13 @@ const Valued kValued[] = {
          c.rate = static_cast<uint32_t>(n);
          return true;
      }},
+    {"--answer-speed",
+     [](SimulatorConfig& c, const std::string& v) {
+         uint64_t n;
+         if (!ParseUnsigned(v, 4000000, n) || n == 0) return false;
+         c.answerSpeed = static_cast<uint32_t>(n);
+         return true;
+     }},
     {"--guard",
      [](SimulatorConfig& c, const std::string& v) {
          uint64_t n;
@@ -153,6 +160,8 @@ std::string UsageText() {
            " (default echo)\n"
            "  --rate BPS           pace output at BPS/10 bytes a second and report CONNECT BPS;\n"
            "                       default unpaced, reporting CONNECT 2400\n"
+           "  --answer-speed BPS   hear commands only while the computer has set the line to\n"
+           "                       BPS bits per second (anything else reads as noise)\n"
            "  --guard MS           escape guard time in milliseconds (default 1000)\n"
            "  --dial-delay MS      time from a dial command to its result (default 0)\n"
            "faults:\n"

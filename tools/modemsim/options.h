@@ -15,6 +15,7 @@ struct SimulatorConfig {
     std::string linkPath;          ///< symlink to the device, or empty
     std::string service = "echo";  ///< the service calls reach
     uint32_t rate = 0;             ///< line rate for pacing, 0 unpaced
+    uint32_t answerSpeed = 0;      ///< the only line speed the modem hears, 0 any
     bool exitOnStdinEof = false;
     bool trace = false;  ///< report escapes and commands on standard output
 };

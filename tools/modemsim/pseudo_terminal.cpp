@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -23,7 +24,25 @@ std::string ReadLink(const std::string& path) {
     return n < 0 ? std::string() : std::string(buffer, static_cast<size_t>(n));
 }
 
+// The kernel's termios with explicit speeds; on a pseudo-terminal's master side it
+// reports what the other side set, any rate included (14400 has no B constant).
+struct KernelAttributes {
+    tcflag_t c_iflag, c_oflag, c_cflag, c_lflag;
+    cc_t c_line;
+    cc_t c_cc[19];
+    speed_t c_ispeed, c_ospeed;
+};
+constexpr unsigned long kGetAttributes = _IOR('T', 0x2A, KernelAttributes);
+
 }  // namespace
+
+uint32_t PseudoTerminal::LineSpeed() const {
+    KernelAttributes k;
+    int rc;
+    do rc = ioctl(fd_, kGetAttributes, &k);
+    while (rc != 0 && errno == EINTR);
+    return rc == 0 ? k.c_ospeed : 0;
+}
 
 std::unique_ptr<PseudoTerminal> PseudoTerminal::Open(std::string& error) {
     int fd = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);

@@ -1,6 +1,7 @@
 // The pseudo-terminal the modem sits on, and the optional symlink naming it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,8 @@ class PseudoTerminal {
     const std::string& device() const { return device_; }
     /// Puts the line back into raw mode (no echo, no line editing, 8 bits); false on failure.
     bool MakeRaw();
+    /// The line speed the other side set (bits per second), 0 when it cannot be read.
+    uint32_t LineSpeed() const;
 
   private:
     PseudoTerminal(int fd, std::string device) : fd_(fd), device_(std::move(device)) {}

@@ -1,0 +1,39 @@
+#include "control/control_proc.h"
+#include "include/tazu.h"
+#include "platform/window.h"
+#include "platform/winexec.h"
+
+namespace tazuv {
+namespace {
+
+constexpr uint16_t kRequestHeapSize = 0x4000;
+constexpr char kHostProgram[] = "TAZU.EXE";
+constexpr UINT kFirstSuccess = 32;
+
+void DropHeap(tagTAZUCLI* cli) {
+    if (cli->wMem) IMEMKILLHEAP(cli->wMem);
+    cli->wMem = 0;
+    cli->wHeap = 0;
+}
+
+}  // namespace
+
+int16_t LaunchTazu(tagTAZUCLI* cli, HWND hThis) {
+    if (cli->wMem || cli->wHeap) DropHeap(cli);
+    if (!IMEMINITHEAP(&cli->wMem, &cli->wHeap, kRequestHeapSize) || !cli->wHeap) {
+        cli->wMem = cli->wHeap = 0;
+        return 0;
+    }
+    if (WinExec(kHostProgram, SW_SHOWMINIMIZED) < kFirstSuccess) {
+        DropHeap(cli);
+        return 0;
+    }
+    cli->hTTY = GetActiveWindow();
+    SetFocus(hThis);
+    ShowWindow(cli->hTTY, SW_HIDE);
+    PostMessage(cli->hTTY, WM_SVRREQUEST, SVRREQ_REGISTER, LPARAM(MAKELONG(hThis, 0)));
+    cli->bBlock = 1;
+    return 1;
+}
+
+}  // namespace tazuv
