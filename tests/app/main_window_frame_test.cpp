@@ -149,21 +149,19 @@ TEST_F(MainWindowFrameTest, MenusCarryTheirCaptionsAndAccessKeys) {
     ASSERT_NE(sources, nullptr);
     EXPECT_EQ(Captions(sources), QStringList({"&America Online", "&CompuServe", "&Internet"}));
     EXPECT_EQ(Captions(TopMenu(w, "Chang&e Currency")).size(), moneta::kCurrencyCount);
-    EXPECT_EQ(Captions(w.mnuRightClick()), QStringList({"&Edit", "P&roperties"}));
+    EXPECT_EQ(Captions(w.mnuRightClick()),
+              QStringList({"&Copy Value to Clipboard", "C&hange Currency", "-", "P&roperties"}));
     EXPECT_EQ(w.mnuRightClick()->title(), "Right Click");
 }
 
 TEST_F(MainWindowFrameTest, OnlyTheEntriesOfExistingWindowsCanBeChosen) {
     auto& w = start();
-    QMenu* help = TopMenu(w, "&Help");
-    for (QAction* entry : help->actions()) {
-        if (entry->isSeparator() || entry->menu()) continue;
-        EXPECT_EQ(entry->isEnabled(), entry->text() == "&About Moneta...")
-            << entry->text().toStdString();
+    for (const char* menu : {"&Help", "Ru&n", "Chang&e Currency"}) {
+        for (QAction* entry : TopMenu(w, menu)->actions())
+            if (!entry->isSeparator()) EXPECT_TRUE(entry->isEnabled()) << entry->text().toStdString();
     }
-    for (QAction* entry : TopMenu(w, "Ru&n")->actions())
-        if (!entry->isSeparator()) EXPECT_FALSE(entry->isEnabled());
-    EXPECT_FALSE(w.mnuOptCC(0)->isEnabled());
+    EXPECT_TRUE(w.cmdChangeCurrency()->isEnabled());
+    EXPECT_TRUE(w.cmdRunCalc()->isEnabled());
     EXPECT_FALSE(w.cmdRates()->isEnabled());
     EXPECT_TRUE(w.cmdExit()->isEnabled());
     EXPECT_TRUE(w.cmdClearInput()->isEnabled());
