@@ -1,6 +1,7 @@
 #include "app/help/frm_help.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -164,8 +165,9 @@ QString frmHelp::CurrentPage() const {
 }
 
 void frmHelp::ShowFile(const QString& file) {
-    if (dir_.isEmpty()) return ShowMissingPages();
-    browser_->setSource(QUrl::fromLocalFile(dir_ + QLatin1Char('/') + file));
+    const QString path = dir_ + QLatin1Char('/') + file;
+    if (dir_.isEmpty() || !QFileInfo::exists(path)) return ShowMissingPages();
+    browser_->setSource(QUrl::fromLocalFile(path));
 }
 
 void frmHelp::ShowMissingPages() {

@@ -74,8 +74,9 @@ TEST(HelpSearch, FindsThePagesHoldingEveryWord) {
         EXPECT_GE(relative[i - 1].iCount, relative[i].iCount);
 
     const std::vector<HelpHit> trailing = SearchHelpPages(dir, "trailing zeros");
-    ASSERT_FALSE(trailing.empty());
-    EXPECT_EQ(trailing.front().szFile, "options.html");
+    std::set<std::string> trailingPages;
+    for (const HelpHit& hit : trailing) trailingPages.insert(hit.szFile);
+    EXPECT_EQ(trailingPages, (std::set<std::string>{"converting.html", "options.html"}));
     // Both words must be there: "zeros" alone finds as many pages or more.
     EXPECT_GE(SearchHelpPages(dir, "zeros").size(), trailing.size());
     EXPECT_TRUE(SearchHelpPages(dir, "trailing xylophone").empty());
