@@ -39,6 +39,7 @@ frmCFlag::frmCFlag(int slot, std::string iniFile, bool tooltips, SlotViews views
     setWindowTitle(ToQ("Change Currency [" + name + "]"));
 
     regions_ = Named(new QTabWidget(this), "tabRegions");
+    regions_->setUsesScrollButtons(false);
     for (size_t r = 0; r < FlagRegions().size(); ++r)
         regions_->addTab(BuildRegionPage(int(r)), QString::fromLatin1(FlagRegions()[r].szCaption));
 
@@ -101,6 +102,7 @@ QWidget* frmCFlag::BuildRegionPage(int region) {
     }
     auto* groups = new QTabWidget(page);
     groups->setObjectName(QStringLiteral("tabGroups"));
+    groups->setUsesScrollButtons(false);
     for (const FlagGroup& group : entry.groups)
         groups->addTab(BuildFlagGrid(group.flags, groups), QString::fromLatin1(group.szCaption));
     column->addWidget(groups);

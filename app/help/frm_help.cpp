@@ -81,7 +81,7 @@ frmHelp::frmHelp()
     split->addWidget(browser_);
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
-    split->setSizes({200, 440});
+    split->setSizes({250, 470});
     split->setChildrenCollapsible(false);
 
     auto* column = new QVBoxLayout(this);
@@ -99,7 +99,9 @@ frmHelp::frmHelp()
     connect(search_, &QLineEdit::returnPressed, this, [this] { Search(search_->text()); });
     connect(results_, &QListWidget::currentRowChanged, this, &frmHelp::OnResultChosen);
 
-    resize(680, 480);
+    results_->setWordWrap(true);
+    results_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    resize(720, 500);
     CenterForm(this);
 }
 

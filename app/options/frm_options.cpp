@@ -71,6 +71,7 @@ frmOptions::frmOptions(OptionsState options, std::string iniFile, QWidget* paren
     setWindowTitle(QStringLiteral("Options"));
 
     tabs_ = Named(new QTabWidget(this), "tabOptions");
+    tabs_->setUsesScrollButtons(false);  // every page's tab stays in sight
     tabs_->addTab(BuildFormattingPage(), QStringLiteral("&Formatting"));
     tabs_->addTab(BuildPathsPage(), QStringLiteral("File &Paths"));
     tabs_->addTab(BuildDefaultsPage(), QStringLiteral("&Default Values"));
