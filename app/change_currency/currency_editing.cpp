@@ -57,7 +57,7 @@ void EditSlot(frmMoneta& window, int k) {
 
 void ChooseSlotToEdit(frmMoneta& window) {
     WaitCursor hourglass;
-    frmChangeCurrency chooser(&window);
+    frmChangeCurrency chooser(window.HelpTipTimer()->tipsEnabled(), &window);
     hourglass.Restore();
     if (chooser.exec() != QDialog::Accepted) return;
     EditSlot(window, chooser.SelectedSlot());

@@ -9,6 +9,7 @@
 #include "app/core/currency_table.h"
 #include "app/flags/flag_pictures.h"
 #include "app/services/center_form.h"
+#include "app/tooltip/help_tip_timer.h"
 #include "app/widgets/control_names.h"
 
 namespace moneta {
@@ -22,12 +23,13 @@ QPixmap SlotPicture(int slot) {
 
 }  // namespace
 
-frmChangeCurrency::frmChangeCurrency(QWidget* parent)
+frmChangeCurrency::frmChangeCurrency(bool tooltips, QWidget* parent)
     : QDialog(parent),
       currency_(Named(new QComboBox(this), "cboCurrency")),
       flag_(Named(new QLabel(this), "ImgFlag")),
       ok_(Named(new QPushButton(QStringLiteral("&OK"), this), "cmdOK")),
-      cancel_(Named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel")) {
+      cancel_(Named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel")),
+      tipTimer_(new ::moneta::HelpTipTimer(this)) {
     setObjectName(QStringLiteral("frmChangeCurrency"));
     setWindowTitle(QStringLiteral("Change Currency"));
     for (const CurrencySlot& slot : Currencies) currency_->addItem(QString::fromStdString(slot.Name));
@@ -52,6 +54,9 @@ frmChangeCurrency::frmChangeCurrency(QWidget* parent)
     connect(currency_, &QComboBox::currentIndexChanged, this, &frmChangeCurrency::ShowFlag);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    tipTimer_->setTip(ok_, QStringLiteral("Accept any changes"));
+    tipTimer_->setTip(cancel_, QStringLiteral("Cancel Any Changes"));
+    tipTimer_->setTipsEnabled(tooltips);
     currency_->setCurrentIndex(kFirstSelected);
     ShowFlag(kFirstSelected);
     adjustSize();

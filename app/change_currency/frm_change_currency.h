@@ -9,12 +9,14 @@ class QPushButton;
 
 namespace moneta {
 
+class HelpTipTimer;
+
 /// frmChangeCurrency: the 14 slot names with the flag of the one selected.
 class frmChangeCurrency : public QDialog {
     Q_OBJECT
   public:
-    /// Opens with slot 12 selected.
-    explicit frmChangeCurrency(QWidget* parent = nullptr);
+    /// Opens with slot 12 selected; tooltips as the main window has them.
+    explicit frmChangeCurrency(bool tooltips = true, QWidget* parent = nullptr);
 
     /// The slot selected (what "&OK" edits).
     int SelectedSlot() const;
@@ -23,6 +25,7 @@ class frmChangeCurrency : public QDialog {
     QLabel* ImgFlag() const { return flag_; }
     QPushButton* cmdOK() const { return ok_; }
     QPushButton* cmdCancel() const { return cancel_; }
+    ::moneta::HelpTipTimer* HelpTipTimer() const { return tipTimer_; }
 
   private:
     void ShowFlag(int slot);
@@ -31,6 +34,7 @@ class frmChangeCurrency : public QDialog {
     QLabel* flag_;
     QPushButton* ok_;
     QPushButton* cancel_;
+    ::moneta::HelpTipTimer* tipTimer_;
 };
 
 }  // namespace moneta

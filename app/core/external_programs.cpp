@@ -1,5 +1,7 @@
 #include "app/core/external_programs.h"
 
+#include <unistd.h>
+
 #include "app/core/options.h"
 #include "app/core/settings_file.h"
 #include "platform/windir.h"
@@ -9,6 +11,7 @@ namespace {
 
 constexpr unsigned kFirstStarted = 32;
 constexpr unsigned kFileNotFound = 2;
+constexpr const char* kFlagGameProgram = "moneta-flags";
 
 std::string InWindowsDirectory(const char* program) {
     return CommandWord(WindowsDirectoryWithSlash() + program);
@@ -35,7 +38,7 @@ RunPlan PlanRun(RunEntry entry, const std::string& file) {
             return {InWindowsDirectory("control.exe"), "Cannot find Control Panel.",
                     "Error loading Control.exe"};
         case RunEntry::kFlagGame:
-            return {CommandWord(ProgramDirectory() + "/flags.exe"), "Cannot find Flags program.",
+            return {CommandWord(FlagGamePath()), "Cannot find Flags program.",
                     "Error loading"};
         case RunEntry::kOpenIni:
             return {InWindowsDirectory("notepad.exe") + " " + CommandWord(file),
@@ -49,6 +52,15 @@ RunPlan PlanRun(RunEntry entry, const std::string& file) {
         }
     }
     return {};
+}
+
+std::string FlagGamePath() {
+    const std::string ours = ProgramDirectory() + "/" + kFlagGameProgram;
+    return access(ours.c_str(), X_OK) == 0 ? ours : ProgramDirectory() + "/flags.exe";
+}
+
+bool FlagGameInstalled() {
+    return access(FlagGamePath().c_str(), F_OK) == 0;
 }
 
 std::string CommandWord(const std::string& path) {

@@ -24,6 +24,12 @@ struct RunPlan {
 /// The plan of entry, with the settings of file ("Options" / "Calc" and "UserProg").
 RunPlan PlanRun(RunEntry entry, const std::string& file);
 
+/// The flag game beside the program: our own "moneta-flags" when it is there, else
+/// the old "flags.exe".
+std::string FlagGamePath();
+/// True when the flag game is there to be started.
+bool FlagGameInstalled();
+
 /// path as one word of an old command line (in double quotes when it holds blanks).
 std::string CommandWord(const std::string& path);
 

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/change_currency/currency_editing.h"
+#include "app/core/external_programs.h"
 #include "app/core/help_pages.h"
 #include "app/core/settings_file.h"
 #include "app/flags/flag_pictures.h"
@@ -257,8 +258,7 @@ void frmMoneta::BuildMenus() {
 }
 
 void frmMoneta::ShowOptionalEntries() {
-    const QString game = QString::fromStdString(ProgramDirectory()) + QStringLiteral("/flags.exe");
-    mnuFlagGame_->setVisible(QFileInfo::exists(game));
+    mnuFlagGame_->setVisible(FlagGameInstalled());
     mnuOpenIni_->setVisible(!GetSetting(IniFile, "Moneta", "Show INI").empty());
 }
 

@@ -330,6 +330,9 @@ TEST_F(CurrencyChooserTest, TheCurrencyButtonAsksForTheSlotFirst) {
         ASSERT_NE(which, nullptr);
         EXPECT_EQ(which->cboCurrency()->count(), 14);
         EXPECT_EQ(which->SelectedSlot(), 12);
+        EXPECT_EQ(which->HelpTipTimer()->tipFor(which->cmdOK()), "Accept any changes");
+        EXPECT_EQ(which->HelpTipTimer()->tipFor(which->cmdCancel()), "Cancel Any Changes");
+        EXPECT_TRUE(which->HelpTipTimer()->tipsEnabled());
         EXPECT_EQ(Picture(which->ImgFlag()->pixmap()), Picture(moneta::FlagPicture(0)));
         which->cboCurrency()->setCurrentIndex(8);
         EXPECT_EQ(Picture(which->ImgFlag()->pixmap()), Picture(moneta::FlagPicture(76)));

@@ -13,6 +13,7 @@
 #include "app/cflag/frm_cflag.h"
 #include "app/change_currency/frm_change_currency.h"
 #include "app/core/help_pages.h"
+#include "app/flag_game/flag_game_window.h"
 #include "app/help/frm_help.h"
 #include "app/options/frm_options.h"
 #include "app/services/help_viewer.h"
@@ -101,7 +102,7 @@ TEST_F(DialogsGrabTest, FlagChooserTabsShowAllTheirFlags) {
 }
 
 TEST_F(DialogsGrabTest, CurrencyChooserShowsNameAndFlag) {
-    moneta::frmChangeCurrency chooser(window.get());
+    moneta::frmChangeCurrency chooser(true, window.get());
     chooser.show();
     QApplication::processEvents();
     EXPECT_EQ(CutOff(&chooser), QStringList());
@@ -119,6 +120,14 @@ TEST_F(DialogsGrabTest, HelpWindowShowsItsPageAndSearch) {
     QApplication::processEvents();
     Save(help, QStringLiteral("help-search"));
     help->close();
+}
+
+TEST_F(DialogsGrabTest, FlagGameShowsTheFlagAndFourNames) {
+    moneta::FlagGameWindow game(9);
+    game.show();
+    QApplication::processEvents();
+    EXPECT_EQ(CutOff(&game), QStringList());
+    Save(&game, QStringLiteral("flag-game"));
 }
 
 }  // namespace

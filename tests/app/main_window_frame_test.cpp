@@ -5,6 +5,7 @@
 #include <QSplitter>
 #include <QToolButton>
 
+#include "app/core/external_programs.h"
 #include "app/services/twips.h"
 #include "app/services/wait_cursor.h"
 #include "app/tooltip/help_tip.h"
@@ -176,7 +177,8 @@ TEST_F(MainWindowFrameTest, FlagGameAndIniEntriesAppearOnlyWhenThereIsSomethingT
     {
         auto& w = start();
         QList<QAction*> run = TopMenu(w, "Ru&n")->actions();
-        EXPECT_FALSE(run.at(4)->isVisible());  // no flags.exe beside the program
+        // The flag game is there when it is built or installed beside the program.
+        EXPECT_EQ(run.at(4)->isVisible(), moneta::FlagGameInstalled());
         EXPECT_FALSE(run.at(5)->isVisible());
         window.reset();
     }

@@ -30,7 +30,7 @@ TEST_F(RunPlanTest, EachEntryNamesItsProgramAndItsMessage) {
          "Cannot find Clipboard program.", "Error loading clipbrd.exe"},
         {"control panel", RunEntry::kControlPanel, CommandWord(win + "control.exe"),
          "Cannot find Control Panel.", "Error loading Control.exe"},
-        {"flag game", RunEntry::kFlagGame, CommandWord(ProgramDirectory() + "/flags.exe"),
+        {"flag game", RunEntry::kFlagGame, CommandWord(FlagGamePath()),
          "Cannot find Flags program.", "Error loading"},
         {"settings file in the editor", RunEntry::kOpenIni,
          CommandWord(win + "notepad.exe") + " " + CommandWord(ini), "Cannot find Notepad.",
@@ -57,6 +57,12 @@ TEST_F(RunPlanTest, SetPathsAreStartedAndNamedInTheMessage) {
     EXPECT_EQ(calc.szMissingText, "Cannot find program: /opt/my tools/calc");
     EXPECT_EQ(calc.szMissingTitle, "Error Finding File");
     EXPECT_EQ(PlanRun(RunEntry::kUserDefined, iniPath()).szCommandLine, "/usr/bin/xterm");
+}
+
+TEST(FlagGame, IsOurOwnGameBesideTheProgramWhenItIsThere) {
+    // The build puts moneta-flags beside every program of it.
+    EXPECT_EQ(FlagGamePath(), ProgramDirectory() + "/moneta-flags");
+    EXPECT_TRUE(FlagGameInstalled());
 }
 
 TEST(CommandWord, QuotesOnlyPathsWithBlanks) {
