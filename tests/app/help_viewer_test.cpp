@@ -9,8 +9,10 @@
 
 #include "app/core/help_pages.h"
 #include "app/help/frm_help.h"
+#include "app/options/frm_options.h"
 #include "app/services/help_viewer.h"
 #include "tests/app/main_window_fixture.h"
+#include "tests/app/modal_driver.h"
 #include "tests/app/scripted_services.h"
 
 namespace {
@@ -116,6 +118,34 @@ TEST_F(HelpEntriesTest, EveryHelpEntryOpensItsTopic) {
         entry->trigger();
         EXPECT_EQ(help.topics, std::vector<int>{c.topic});
     }
+}
+
+TEST_F(HelpEntriesTest, HelpOverAModalWindowCanBeUsedAndClosedFirst) {
+    start();
+    bool checked = false;
+    ModalDriver driver([&](QWidget* dialog) {
+        auto* options = qobject_cast<moneta::frmOptions*>(dialog);
+        ASSERT_NE(options, nullptr);
+        options->cmdHelp()->click();
+        frmHelp* help = frmHelp::Existing();
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_EQ(help->CurrentPage(), "options.html");
+        // Opened over the options window, the help takes the input until it is closed.
+        EXPECT_EQ(help->windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(QApplication::activeModalWidget(), help);
+        help->close();
+        EXPECT_EQ(QApplication::activeModalWidget(), options);
+        checked = true;
+        options->reject();
+    });
+    window->findChild<QAction*>(QStringLiteral("mnuOptions"))->trigger();
+    EXPECT_TRUE(checked);
+    // From the main window itself it is an ordinary window.
+    moneta::ShowHelpTopic(window.get(), moneta::kHelpContents);
+    ASSERT_NE(frmHelp::Existing(), nullptr);
+    EXPECT_EQ(frmHelp::Existing()->windowModality(), Qt::NonModal);
+    frmHelp::Existing()->close();
 }
 
 }  // namespace
