@@ -31,8 +31,7 @@ QString ToQ(const std::string& text) {
 
 }  // namespace
 
-frmCFlag::frmCFlag(int slot, std::string iniFile, bool tooltips, SlotViews views,
-                   QWidget* parent)
+frmCFlag::frmCFlag(int slot, std::string iniFile, bool tooltips, SlotViews views, QWidget* parent)
     : QDialog(parent), slot_(slot), iniFile_(std::move(iniFile)), views_(std::move(views)) {
     setObjectName(QStringLiteral("frmCFlag"));
     const std::string name = GetSetting(iniFile_, CurrencySection(slot_), "Name");

@@ -32,7 +32,8 @@ frmChangeCurrency::frmChangeCurrency(bool tooltips, QWidget* parent)
       tipTimer_(new ::moneta::HelpTipTimer(this)) {
     setObjectName(QStringLiteral("frmChangeCurrency"));
     setWindowTitle(QStringLiteral("Change Currency"));
-    for (const CurrencySlot& slot : Currencies) currency_->addItem(QString::fromStdString(slot.Name));
+    for (const CurrencySlot& slot : Currencies)
+        currency_->addItem(QString::fromStdString(slot.Name));
     currency_->setMinimumContentsLength(20);
     currency_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     flag_->setFixedSize(FlagPictureSize() + QSize(8, 8));

@@ -58,8 +58,8 @@ double OfferedRate(const CurrencyCandidate& candidate) {
 
 std::string StoredRateQuestion(double offered, const std::string& name,
                                const std::string& relativeName) {
-    return "There is currently a stored rate of:\n\n" + Format(offered, "#,##0.00##") + " " +
-           name + " to " + Format(1, "0.00") + " " + relativeName +
+    return "There is currently a stored rate of:\n\n" + Format(offered, "#,##0.00##") + " " + name +
+           " to " + Format(1, "0.00") + " " + relativeName +
            "\n\nChange the custom rate to reflect this?";
 }
 

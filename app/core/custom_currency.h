@@ -21,7 +21,8 @@ inline constexpr const char* kRelativeSlotQuestion =
     "exchange rates are based off the value of this currency.\r\r"
     "Would you like to change your relative currency now?";
 /// Shown (exclamation icon) when the chosen currency brings no rate.
-inline constexpr const char* kNoRateMessage = "There is no rate or ticker symbol for this currency.";
+inline constexpr const char* kNoRateMessage =
+    "There is no rate or ticker symbol for this currency.";
 /// The input box asking for the user's own currency name.
 inline constexpr const char* kUserNameTitle = "User Defined Currency Name";
 inline constexpr const char* kUserNamePrompt =

@@ -38,8 +38,7 @@ RunPlan PlanRun(RunEntry entry, const std::string& file) {
             return {InWindowsDirectory("control.exe"), "Cannot find Control Panel.",
                     "Error loading Control.exe"};
         case RunEntry::kFlagGame:
-            return {CommandWord(FlagGamePath()), "Cannot find Flags program.",
-                    "Error loading"};
+            return {CommandWord(FlagGamePath()), "Cannot find Flags program.", "Error loading"};
         case RunEntry::kOpenIni:
             return {InWindowsDirectory("notepad.exe") + " " + CommandWord(file),
                     "Cannot find Notepad.", "Error loading Notepad.exe"};

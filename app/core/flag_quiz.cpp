@@ -41,8 +41,8 @@ const QuizQuestion& FlagQuiz::Next() {
         next.choices[i] = other;
     }
     std::shuffle(next.choices.begin(), next.choices.end(), random_);
-    next.iRight = int(std::find(next.choices.begin(), next.choices.end(), next.iFlag) -
-                      next.choices.begin());
+    next.iRight =
+        int(std::find(next.choices.begin(), next.choices.end(), next.iFlag) - next.choices.begin());
     current_ = next;
     answered_ = false;
     return current_;

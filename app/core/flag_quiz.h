@@ -14,9 +14,9 @@ constexpr int kQuizChoices = 4;
 
 /// One question: the flag shown and the flags whose countries are offered.
 struct QuizQuestion {
-    int iFlag = -1;                      ///< the flag shown (a country's)
+    int iFlag = -1;                           ///< the flag shown (a country's)
     std::array<int, kQuizChoices> choices{};  ///< flags of the names offered, iFlag among them
-    int iRight = 0;                      ///< index in choices of the right name
+    int iRight = 0;                           ///< index in choices of the right name
 };
 
 /// True for the flags that picture a country (not the user's own, the

@@ -30,7 +30,7 @@ struct Entity {
     const char* name;
     const char* text;
 };
-constexpr Entity kEntities[] = {{"amp", "&"},  {"lt", "<"},   {"gt", ">"},
+constexpr Entity kEntities[] = {{"amp", "&"},   {"lt", "<"},   {"gt", ">"},
                                 {"quot", "\""}, {"apos", "'"}, {"nbsp", " "}};
 
 /// Decodes the entity at text[at] ('&'); returns the characters it stands for

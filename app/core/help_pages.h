@@ -25,7 +25,7 @@ constexpr int kHelpWarranty = 520;
 
 /// One page of the help.
 struct HelpPage {
-    int iTopic;         ///< topic number; 0 for a page reached only by links
+    int iTopic;          ///< topic number; 0 for a page reached only by links
     const char* szFile;  ///< file name inside the help folder
     const char* szTitle;
 };

@@ -103,8 +103,7 @@ std::string RemindDaysSetting(RemindChoice choice) {
     return "0";
 }
 
-OptionsState LoadOptions(const std::string& file, const std::string& displayFormat,
-                         bool tooltips) {
+OptionsState LoadOptions(const std::string& file, const std::string& displayFormat, bool tooltips) {
     OptionsState options;
     options.szFormat = displayFormat;
     options.szCalcPath = GetSetting(file, "Options", "Calc");

@@ -53,8 +53,7 @@ std::string RemindDaysSetting(RemindChoice choice);
 
 /// The options as the window shows them on loading: displayFormat and tooltips
 /// are the main window's current state; the rest is read from file.
-OptionsState LoadOptions(const std::string& file, const std::string& displayFormat,
-                         bool tooltips);
+OptionsState LoadOptions(const std::string& file, const std::string& displayFormat, bool tooltips);
 /// What "&OK" writes, in this order: Format, Calc, UserProg (both trimmed of
 /// blanks), Default Value, Remind Days, Tooltips ("-1" or "0").
 void SaveOptions(const OptionsState& options, const std::string& file);

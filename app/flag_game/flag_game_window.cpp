@@ -63,9 +63,9 @@ FlagGameWindow::FlagGameWindow(uint32_t seed, QWidget* parent)
 
 void FlagGameWindow::ShowQuestion() {
     const QuizQuestion& question = quiz_.Current();
-    flag_->setPixmap(FlagPicture(question.iFlag)
-                         .scaled(FlagPictureSize() * kFlagScale, Qt::IgnoreAspectRatio,
-                                 Qt::FastTransformation));
+    flag_->setPixmap(
+        FlagPicture(question.iFlag)
+            .scaled(FlagPictureSize() * kFlagScale, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     for (int i = 0; i < kQuizChoices; ++i) {
         choices_[i]->setText(Country(question.choices[i]));
         choices_[i]->setEnabled(true);
@@ -78,9 +78,9 @@ void FlagGameWindow::ShowQuestion() {
 void FlagGameWindow::OnChoice(int i) {
     const QuizQuestion& question = quiz_.Current();
     const bool right = quiz_.Answer(i);
-    verdict_->setText(right ? QStringLiteral("Right!")
-                            : QStringLiteral("No, that is the flag of %1.")
-                                  .arg(Country(question.iFlag)));
+    verdict_->setText(
+        right ? QStringLiteral("Right!")
+              : QStringLiteral("No, that is the flag of %1.").arg(Country(question.iFlag)));
     for (QPushButton* choice : choices_) choice->setEnabled(false);
     score_->setText(QString::fromStdString(quiz_.ScoreText()));
     next_->setEnabled(true);

@@ -156,8 +156,9 @@ int frmHelp::Search(const QString& query) {
     else if (hits.empty())
         resultsLabel_->setText(QStringLiteral("No page holds \"%1\".").arg(query.trimmed()));
     else
-        resultsLabel_->setText(hits.size() == 1 ? QStringLiteral("1 page found:")
-                                                : QStringLiteral("%1 pages found:").arg(hits.size()));
+        resultsLabel_->setText(hits.size() == 1
+                                   ? QStringLiteral("1 page found:")
+                                   : QStringLiteral("%1 pages found:").arg(hits.size()));
     if (!hits.empty()) results_->setCurrentRow(0);
     return int(hits.size());
 }

@@ -99,10 +99,10 @@ frmOptions::frmOptions(OptionsState options, std::string iniFile, QWidget* paren
 
 QWidget* frmOptions::BuildFormattingPage() {
     QGroupBox* frame = Frame("Numeric Output Format", nullptr);
-    zeroLeading_ = Named(new QCheckBox(QStringLiteral("Show Leading Zero"), frame),
-                         "ChkZeroLeading");
-    zeroTrailing_ = Named(new QCheckBox(QStringLiteral("Show Trailing Zeros"), frame),
-                          "ChkZeroTrailing");
+    zeroLeading_ =
+        Named(new QCheckBox(QStringLiteral("Show Leading Zero"), frame), "ChkZeroLeading");
+    zeroTrailing_ =
+        Named(new QCheckBox(QStringLiteral("Show Trailing Zeros"), frame), "ChkZeroTrailing");
     example_ = Named(new QLabel(frame), "LblFormatExample");
     example_->setMinimumWidth(120);
     auto* grid = new QGridLayout(frame);
@@ -136,8 +136,8 @@ QWidget* frmOptions::BuildPathsPage() {
     };
     addPathFrame("Calculator Path", calcPath_, "txtCalcPath", calcBrowse_, "cmdRunCalc", calcTest_,
                  "&Run", "cmdCalcTest");
-    addPathFrame("User-Defined", userPath_, "txtUserDefinedPath", userBrowse_,
-                 "cmdRunUserDefined", userTest_, "R&un", "Command3D2");
+    addPathFrame("User-Defined", userPath_, "txtUserDefinedPath", userBrowse_, "cmdRunUserDefined",
+                 userTest_, "R&un", "Command3D2");
     column->addStretch();
     connect(calcBrowse_, &QPushButton::clicked, this, &frmOptions::BrowseCalculator);
     connect(userBrowse_, &QPushButton::clicked, this, &frmOptions::BrowseUserDefined);
@@ -175,9 +175,10 @@ QWidget* frmOptions::BuildTooltipsPage() {
         tipTimer_->setTipsEnabled(on);
     });
     connect(tipTest_, &QPushButton::clicked, this, [] {
-        ShowMessage("Position the mouse pointer over the button labeled 'test' to verify the "
-                    "status of tooltips.",
-                    kAppTitle, MB_ICONINFORMATION);
+        ShowMessage(
+            "Position the mouse pointer over the button labeled 'test' to verify the "
+            "status of tooltips.",
+            kAppTitle, MB_ICONINFORMATION);
     });
     return Page(frame);
 }
@@ -187,8 +188,8 @@ QWidget* frmOptions::BuildPromptingPage() {
     auto* column = new QVBoxLayout(frame);
     const char* captions[] = {"1 &week", "2 w&eeks", "1 &month", "Ne&ver"};
     for (int i = 0; i < 4; ++i) {
-        remind_[i] = Indexed(new QRadioButton(QString::fromLatin1(captions[i]), frame),
-                             "optRemind", i);
+        remind_[i] =
+            Indexed(new QRadioButton(QString::fromLatin1(captions[i]), frame), "optRemind", i);
         column->addWidget(remind_[i]);
     }
     return Page(frame);

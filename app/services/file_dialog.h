@@ -16,13 +16,11 @@ std::optional<std::string> AskOpenFileName(QWidget* parent, const std::string& t
                                            const std::string& startDir, const std::string& filter);
 /// The file chosen to save into (title, proposed path, Qt name filters), or nullopt.
 std::optional<std::string> AskSaveFileName(QWidget* parent, const std::string& title,
-                                           const std::string& startPath,
-                                           const std::string& filter);
+                                           const std::string& startPath, const std::string& filter);
 
 /// Answers a file question: save or open, title, start, filter.
-using FileDialogService =
-    std::function<std::optional<std::string>(bool save, const std::string& title,
-                                             const std::string& start, const std::string& filter)>;
+using FileDialogService = std::function<std::optional<std::string>(
+    bool save, const std::string& title, const std::string& start, const std::string& filter)>;
 /// Installs service (an empty function restores the real QFileDialog).
 void SetFileDialogService(FileDialogService service);
 

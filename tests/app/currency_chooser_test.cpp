@@ -11,8 +11,8 @@
 #include <QToolButton>
 #include <deque>
 #include <fstream>
-#include <sstream>
 #include <set>
+#include <sstream>
 
 #include "app/cflag/frm_cflag.h"
 #include "app/change_currency/currency_editing.h"
@@ -360,8 +360,7 @@ TEST_F(CurrencyChooserTest, TheRowMenuCopiesTheValueAndShowsTheProperties) {
     rowMenuEntry("mnuRCProperties")->trigger();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, "Value '10,701.' is now available from the clipboard.");
-    EXPECT_EQ(boxes[1].text,
-              "Currency Name: \tJapanese Yen\rRate: \t\t107.01\rTicker: \t\tXJY \r");
+    EXPECT_EQ(boxes[1].text, "Currency Name: \tJapanese Yen\rRate: \t\t107.01\rTicker: \t\tXJY \r");
     EXPECT_EQ(boxes[1].title, "Properties");
 }
 
@@ -396,9 +395,8 @@ TEST_F(CurrencyChooserTest, TheFlagChooserHoldsEveryFlagOnItsRegionTabs) {
 TEST_F(CurrencyChooserTest, TheFlagChooserFollowsTooltipsOff) {
     setIni("Options", "Tooltips", "0");
     start();
-    ASSERT_TRUE(editThroughMenu(0, [](frmCFlag& f) {
-        EXPECT_FALSE(f.HelpTipTimer()->tipsEnabled());
-    }));
+    ASSERT_TRUE(
+        editThroughMenu(0, [](frmCFlag& f) { EXPECT_FALSE(f.HelpTipTimer()->tipsEnabled()); }));
 }
 
 }  // namespace

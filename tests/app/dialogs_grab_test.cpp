@@ -86,8 +86,8 @@ class DialogsGrabTest : public MainWindowTest {
 };
 
 TEST_F(DialogsGrabTest, OptionsPagesShowAllTheirControls) {
-    moneta::frmOptions options(moneta::LoadOptions(iniPath(), window->DisplayFormat(), true), iniPath(),
-                       window.get());
+    moneta::frmOptions options(moneta::LoadOptions(iniPath(), window->DisplayFormat(), true),
+                               iniPath(), window.get());
     CheckEveryPage(&options, options.tabOptions(), QStringLiteral("options"));
 }
 

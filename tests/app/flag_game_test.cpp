@@ -3,7 +3,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-
 #include <QtTest/QtTest>
 
 #include "app/core/external_programs.h"

@@ -1,4 +1,6 @@
 // The help window and the entries that open it.
+#include "app/services/help_viewer.h"
+
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,7 +12,6 @@
 #include "app/core/help_pages.h"
 #include "app/help/frm_help.h"
 #include "app/options/frm_options.h"
-#include "app/services/help_viewer.h"
 #include "tests/app/main_window_fixture.h"
 #include "tests/app/modal_driver.h"
 #include "tests/app/scripted_services.h"

@@ -26,10 +26,9 @@ TEST_F(RunMenuTest, EachEntryStartsItsProgramInTheOldTerms) {
     choose("mnuClipboard");
     choose("mnuControlPanel");
     choose("mnuOpenIni");
-    EXPECT_EQ(programs.started,
-              (std::vector<std::string>{win() + "calc.exe", win() + "calc.exe",
-                                        win() + "clipbrd.exe", win() + "control.exe",
-                                        win() + "notepad.exe " + iniPath()}));
+    EXPECT_EQ(programs.started, (std::vector<std::string>{
+                                    win() + "calc.exe", win() + "calc.exe", win() + "clipbrd.exe",
+                                    win() + "control.exe", win() + "notepad.exe " + iniPath()}));
     EXPECT_TRUE(boxes.empty());
 }
 

@@ -137,8 +137,10 @@ TEST_F(CustomCurrencyTest, SwapsWithSlotThirteenOrItselfChangeNothing) {
 }
 
 TEST_F(CustomCurrencyTest, PropertiesAndTheCopiedValueReadAsTheUserSeesThem) {
-    EXPECT_EQ(PropertiesText(8), "Currency Name: \tJapanese Yen\rRate: \t\t107.01\rTicker: \t\tXJY \r");
-    EXPECT_EQ(PropertiesText(12), "Currency Name: \tCustom Currency\rRate: \t\t1\rTicker: \t\tNone\r");
+    EXPECT_EQ(PropertiesText(8),
+              "Currency Name: \tJapanese Yen\rRate: \t\t107.01\rTicker: \t\tXJY \r");
+    EXPECT_EQ(PropertiesText(12),
+              "Currency Name: \tCustom Currency\rRate: \t\t1\rTicker: \t\tNone\r");
     EXPECT_EQ(CopyValueMessage("10,701."), "Value '10,701.' is now available from the clipboard.");
 }
 

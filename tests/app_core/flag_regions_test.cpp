@@ -32,11 +32,11 @@ TEST(FlagRegions, CarryTheTabCaptions) {
     }
     EXPECT_EQ(tabs, (std::vector<std::string>{"&Europe", "&Americas", "&Pacific and Asia",
                                               "Africa and &Middle East", "&Other"}));
-    EXPECT_EQ(groups, (std::vector<std::string>{
-                          "&Western", "Ea&stern", "&Northern", "&North and Middle America",
-                          "&South America", "&Carribean", "Pa&cific", "A&sia", "A&frica",
-                          "Mi&ddle East", "Composite Currencies", "Commodities",
-                          "Misc. Currencies"}));
+    EXPECT_EQ(groups,
+              (std::vector<std::string>{
+                  "&Western", "Ea&stern", "&Northern", "&North and Middle America",
+                  "&South America", "&Carribean", "Pa&cific", "A&sia", "A&frica", "Mi&ddle East",
+                  "Composite Currencies", "Commodities", "Misc. Currencies"}));
     EXPECT_TRUE(FlagRegions().back().bFramed);
 }
 

@@ -15,13 +15,12 @@ TEST(HelpTopics, EveryTopicOfTheProgramHasItsPage) {
         int topic;
         const char* file;
     };
-    const Case cases[] = {{20, "index.html"},       {70, "converting.html"},
-                          {80, "rates.html"},       {90, "update.html"},
-                          {140, "internet.html"},   {150, "compuserve.html"},
-                          {160, "aol.html"},        {220, "currencies.html"},
-                          {360, "options.html"},    {400, "relative.html"},
-                          {520, "warranty.html"},   {9999, "index.html"},
-                          {0, "index.html"}};
+    const Case cases[] = {
+        {20, "index.html"},     {70, "converting.html"},  {80, "rates.html"},
+        {90, "update.html"},    {140, "internet.html"},   {150, "compuserve.html"},
+        {160, "aol.html"},      {220, "currencies.html"}, {360, "options.html"},
+        {400, "relative.html"}, {520, "warranty.html"},   {9999, "index.html"},
+        {0, "index.html"}};
     for (const Case& c : cases) {
         SCOPED_TRACE("topic " + std::to_string(c.topic));
         EXPECT_STREQ(HelpPageForTopic(c.topic).szFile, c.file);

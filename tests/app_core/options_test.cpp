@@ -32,7 +32,8 @@ TEST(FormatSwitches, SetTheThirteenthCharacterAndTheLastFour) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string result = WithTrailingZeros(WithLeadingZero(c.format, c.leading), c.trailing);
+        const std::string result =
+            WithTrailingZeros(WithLeadingZero(c.format, c.leading), c.trailing);
         EXPECT_EQ(result, c.expected);
         EXPECT_EQ(ShowsLeadingZero(result), c.leading);
         EXPECT_EQ(ShowsTrailingZeros(result), c.trailing);
@@ -54,13 +55,11 @@ TEST(StoredChoices, MapToTheWindowsOptionsAndBack) {
         DefaultAmount choice;
         const char* written;
     };
-    const AmountCase amounts[] = {{"1", DefaultAmount::kOne, "1"},
-                                  {"10", DefaultAmount::kTen, "10"},
-                                  {"100", DefaultAmount::kHundred, "100"},
-                                  {"0", DefaultAmount::kNone, ""},
-                                  {"", DefaultAmount::kNone, ""},
-                                  {"25", DefaultAmount::kNone, ""},
-                                  {" 1", DefaultAmount::kNone, ""}};
+    const AmountCase amounts[] = {
+        {"1", DefaultAmount::kOne, "1"},         {"10", DefaultAmount::kTen, "10"},
+        {"100", DefaultAmount::kHundred, "100"}, {"0", DefaultAmount::kNone, ""},
+        {"", DefaultAmount::kNone, ""},          {"25", DefaultAmount::kNone, ""},
+        {" 1", DefaultAmount::kNone, ""}};
     for (const AmountCase& c : amounts) {
         SCOPED_TRACE(std::string("Default Value \"") + c.stored + "\"");
         EXPECT_EQ(DefaultAmountFromSetting(c.stored), c.choice);
@@ -71,10 +70,10 @@ TEST(StoredChoices, MapToTheWindowsOptionsAndBack) {
         RemindChoice choice;
         const char* written;
     };
-    const RemindCase reminders[] = {{0, RemindChoice::kNever, "0"},   {7, RemindChoice::kWeek, "7"},
-                                    {14, RemindChoice::kTwoWeeks, "14"},
-                                    {30, RemindChoice::kMonth, "30"}, {21, RemindChoice::kWeek, "7"},
-                                    {-3, RemindChoice::kWeek, "7"}};
+    const RemindCase reminders[] = {
+        {0, RemindChoice::kNever, "0"},      {7, RemindChoice::kWeek, "7"},
+        {14, RemindChoice::kTwoWeeks, "14"}, {30, RemindChoice::kMonth, "30"},
+        {21, RemindChoice::kWeek, "7"},      {-3, RemindChoice::kWeek, "7"}};
     for (const RemindCase& c : reminders) {
         SCOPED_TRACE("Remind Days " + std::to_string(c.days));
         EXPECT_EQ(RemindChoiceFromDays(c.days), c.choice);
