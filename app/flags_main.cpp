@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "app/flag_game/flag_game_window.h"
-#include "platform/face.h"
+#include "platform/gui/face.h"
 #include "platform/window.h"
 #include "platform/winexec.h"
 
