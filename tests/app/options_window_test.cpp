@@ -155,6 +155,26 @@ TEST_F(OptionsWindowTest, TooltipsOffLeavesEveryWindowWithoutTips) {
     EXPECT_TRUE(window->HelpTipTimer()->tipsEnabled());
 }
 
+TEST_F(OptionsWindowTest, TheTestButtonShowsItsSampleTipUntilTipsAreSwitchedOff) {
+    createDefaultIni();
+    start();
+    withOptions([](frmOptions& o) {
+        o.tabOptions()->setCurrentIndex(3);
+        o.activateWindow();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), &o);
+        o.HelpTipTimer()->setPointerSource(
+            [&o] { return o.cmdTest()->mapToGlobal(o.cmdTest()->rect().center()); });
+        o.HelpTipTimer()->Tick();
+        ASSERT_TRUE(moneta::TipShown());
+        EXPECT_EQ(moneta::HelpTipForm::Instance()->HelpTipLabel()->text(), " Sample tooltip ");
+        o.optTooltips(1)->click();  // off: the tip goes at once
+        EXPECT_FALSE(moneta::TipShown());
+        o.HelpTipTimer()->Tick();
+        EXPECT_FALSE(moneta::TipShown());
+    });
+}
+
 TEST_F(OptionsWindowTest, ThePathButtonsStoreAChosenProgramAtOnce) {
     createDefaultIni();
     start();
