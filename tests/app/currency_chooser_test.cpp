@@ -21,6 +21,7 @@
 #include "app/core/custom_currency.h"
 #include "app/flags/flag_pictures.h"
 #include "app/main_window/flag_image.h"
+#include "app/tooltip/help_tip.h"
 #include "app/tooltip/help_tip_timer.h"
 #include "tests/app/main_window_fixture.h"
 #include "tests/app/modal_driver.h"
@@ -395,8 +396,20 @@ TEST_F(CurrencyChooserTest, TheFlagChooserHoldsEveryFlagOnItsRegionTabs) {
 TEST_F(CurrencyChooserTest, TheFlagChooserFollowsTooltipsOff) {
     setIni("Options", "Tooltips", "0");
     start();
-    ASSERT_TRUE(
-        editThroughMenu(0, [](frmCFlag& f) { EXPECT_FALSE(f.HelpTipTimer()->tipsEnabled()); }));
+    ASSERT_TRUE(editThroughMenu(0, [](frmCFlag& f) {
+        EXPECT_FALSE(f.HelpTipTimer()->tipsEnabled());
+        f.activateWindow();
+        QApplication::processEvents();
+        f.HelpTipTimer()->setPointerSource(
+            [&f] { return f.cmdOK()->mapToGlobal(f.cmdOK()->rect().center()); });
+        f.HelpTipTimer()->Tick();
+        EXPECT_FALSE(moneta::TipShown());
+        // The same pointer with tips on shows the button's tip.
+        f.HelpTipTimer()->setTipsEnabled(true);
+        f.HelpTipTimer()->Tick();
+        EXPECT_TRUE(moneta::TipShown());
+        moneta::ShowTip(QString());
+    }));
 }
 
 }  // namespace
