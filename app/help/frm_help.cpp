@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -183,7 +184,13 @@ void frmHelp::ShowMissingPages() {
 
 void frmHelp::OnResultChosen() {
     QListWidgetItem* item = results_->currentItem();
-    if (item) ShowFile(item->data(Qt::UserRole).toString());
+    if (!item) return;
+    ShowFile(item->data(Qt::UserRole).toString());
+    // Show where the first word stands on the page.
+    const QStringList words = search_->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty()) return;
+    browser_->moveCursor(QTextCursor::Start);
+    browser_->find(words.front());
 }
 
 }  // namespace moneta

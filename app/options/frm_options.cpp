@@ -41,12 +41,12 @@ QString ToQ(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-/// The folder a file dialog starts in for the path in box (empty: the dialog's own choice).
+/// The folder a file dialog starts in: that of the program in the box when it
+/// exists, else the folder where the system keeps its programs.
 std::string StartFolder(const QString& path) {
     const QFileInfo info(path.trimmed());
-    return info.absoluteDir().exists() && !path.trimmed().isEmpty()
-               ? info.absolutePath().toStdString()
-               : std::string();
+    if (!path.trimmed().isEmpty() && info.exists()) return info.absolutePath().toStdString();
+    return QDir(QStringLiteral("/usr/bin")).exists() ? "/usr/bin" : std::string();
 }
 
 QGroupBox* Frame(const char* caption, QWidget* parent) {

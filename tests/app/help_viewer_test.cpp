@@ -74,6 +74,7 @@ TEST_F(HelpViewerTest, TheSearchListsThePagesAndShowsTheFirst) {
     EXPECT_GT(help->Search(QStringLiteral("relative currency")), 0);
     EXPECT_EQ(help->lstResults()->item(0)->text(), "Relative currency and base currency");
     EXPECT_EQ(help->CurrentPage(), "relative.html");
+    EXPECT_EQ(help->browser()->textCursor().selectedText().toLower(), "relative");
     EXPECT_TRUE(help->lblResults()->text().endsWith(QStringLiteral("found:")));
 
     // Typing words and pressing Enter searches too.

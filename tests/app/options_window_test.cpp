@@ -197,6 +197,7 @@ TEST_F(OptionsWindowTest, ThePathButtonsStoreAChosenProgramAtOnce) {
     EXPECT_FALSE(files.asked[0].save);
     EXPECT_NE(files.asked[0].filter.find("All Files(*.*)"), std::string::npos);
     EXPECT_NE(files.asked[0].filter.find("Programs"), std::string::npos);
+    EXPECT_EQ(files.asked[0].start, "/usr/bin");  // the default calculator is no file here
     EXPECT_EQ(files.asked[2].title, "Configure User-Defined Menu Item");
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, "Run*Calculator will now run: /opt/tools/galculator.");
