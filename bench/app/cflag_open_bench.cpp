@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
     }
     setenv("TAZU_WINDIR", dir.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The offscreen platform's notes on every dialog would bury the figure.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication app(argc, argv);
 
     std::vector<double> ms;
