@@ -10,6 +10,7 @@
 #include "app/core/message_service.h"
 #include "app/core/options.h"
 #include "app/main_window/frm_moneta.h"
+#include "app/relative/frm_change_relative.h"
 #include "app/services/modal_dialog.h"
 #include "app/tooltip/help_tip_timer.h"
 #include "app/widgets/panel_3d.h"
@@ -18,20 +19,11 @@
 namespace moneta {
 namespace {
 
-RelativeCurrencyOpener& Opener() {
-    static RelativeCurrencyOpener opener;
-    return opener;
-}
-
 void ShowUsDollarFixed() {
     ShowMessage(kUsDollarFixedMessage, kAppTitle, MB_ICONEXCLAMATION);
 }
 
 }  // namespace
-
-void SetRelativeCurrencyOpener(RelativeCurrencyOpener opener) {
-    Opener() = std::move(opener);
-}
 
 void EditSlot(frmMoneta& window, int k) {
     if (!IsSlotIndex(k)) return;
@@ -42,9 +34,8 @@ void EditSlot(frmMoneta& window, int k) {
         case EditSlotStep::kRelative:
             window.EditWhichCurrency()->setText(QString::number(k));
             if (ShowMessage(kRelativeSlotQuestion, kAppTitle, MB_YESNOCANCEL | MB_ICONSTOP) ==
-                    IDYES &&
-                Opener())
-                Opener()(&window);
+                IDYES)
+                RunModalDialog<frmChangeRelative>(&window);
             return;
         case EditSlotStep::kChoose:
             break;

@@ -3,19 +3,14 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
 
 namespace moneta {
 
 class frmMoneta;
 
-/// Opens the relative-currency dialog over parent (installed by the window
-/// that offers it; without one, the offer to change it does nothing).
-using RelativeCurrencyOpener = std::function<void(QWidget* parent)>;
-void SetRelativeCurrencyOpener(RelativeCurrencyOpener opener);
-
 /// Edit slot k: slot 13 shows the US Dollar message; the relative currency
-/// offers to change the relative currency instead; any other slot opens the
+/// offers to change the relative currency instead (Yes opens frmChangeRelative
+/// modally, and the rows show the result); any other slot opens the
 /// flag chooser, and afterwards the rows and menu show the slot as it is.
 void EditSlot(frmMoneta& window, int k);
 /// "Change &Currency": asks which slot in frmChangeCurrency, then edits it.

@@ -26,11 +26,6 @@ EditSlotStep DecideEditSlot(int k, int relative) {
     return EditSlotStep::kChoose;
 }
 
-int StoredRelativeCurrency(const std::string& file) {
-    const int stored = GetSettingNumber("Moneta", "Relative Currency", 0, file);
-    return IsSlotIndex(stored) ? stored : kUsDollarSlot;
-}
-
 CurrencyCandidate BuiltInCandidate(int flag) {
     if (flag < 0 || flag >= kFlagCount) return {};
     const BuiltInCurrency& row = BuiltInCurrencies[flag];

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/core/currency_table.h"
+#include "app/core/relative_currency.h"
 
 namespace moneta {
 
@@ -40,9 +41,6 @@ enum class EditSlotStep {
 /// The step for slot k while relative is the relative currency.
 EditSlotStep DecideEditSlot(int k, int relative);
 
-/// The relative currency the settings file names ("Moneta" / "Relative
-/// Currency"); 13 when it names no slot.
-int StoredRelativeCurrency(const std::string& file);
 
 /// The currency the flag chooser has picked so far.
 struct CurrencyCandidate {

@@ -5,26 +5,22 @@
 namespace moneta {
 namespace {
 
-FileDialogService& Installed() {
+FileDialogService& Service() {
     static FileDialogService service;
     return service;
 }
 
-std::optional<std::string> Chosen(const QString& name) {
-    if (name.isEmpty()) return std::nullopt;
-    return name.toStdString();
+std::optional<std::string> Answer(const QString& chosen) {
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen.toStdString();
 }
 
 }  // namespace
 
-void SetFileDialogService(FileDialogService service) {
-    Installed() = std::move(service);
-}
-
 std::optional<std::string> AskOpenFileName(QWidget* parent, const std::string& title,
                                            const std::string& startDir, const std::string& filter) {
-    if (Installed()) return Installed()(false, title, startDir, filter);
-    return Chosen(QFileDialog::getOpenFileName(parent, QString::fromStdString(title),
+    if (Service()) return Service()(false, title, startDir, filter);
+    return Answer(QFileDialog::getOpenFileName(parent, QString::fromStdString(title),
                                                QString::fromStdString(startDir),
                                                QString::fromStdString(filter)));
 }
@@ -32,10 +28,14 @@ std::optional<std::string> AskOpenFileName(QWidget* parent, const std::string& t
 std::optional<std::string> AskSaveFileName(QWidget* parent, const std::string& title,
                                            const std::string& startPath,
                                            const std::string& filter) {
-    if (Installed()) return Installed()(true, title, startPath, filter);
-    return Chosen(QFileDialog::getSaveFileName(parent, QString::fromStdString(title),
+    if (Service()) return Service()(true, title, startPath, filter);
+    return Answer(QFileDialog::getSaveFileName(parent, QString::fromStdString(title),
                                                QString::fromStdString(startPath),
                                                QString::fromStdString(filter)));
+}
+
+void SetFileDialogService(FileDialogService service) {
+    Service() = std::move(service);
 }
 
 }  // namespace moneta

@@ -21,6 +21,7 @@
 #include "app/core/custom_currency.h"
 #include "app/flags/flag_pictures.h"
 #include "app/main_window/flag_image.h"
+#include "app/relative/frm_change_relative.h"
 #include "app/tooltip/help_tip.h"
 #include "app/tooltip/help_tip_timer.h"
 #include "tests/app/main_window_fixture.h"
@@ -285,14 +286,20 @@ TEST_F(CurrencyChooserTest, EveryAttemptOnSlotThirteenShowsTheDollarMessage) {
 TEST_F(CurrencyChooserTest, TheRelativeCurrencyOffersToChangeTheRelativeCurrency) {
     setIni("Moneta", "Relative Currency", "1");
     start();
-    int opened = 0;
-    moneta::SetRelativeCurrencyOpener([&](QWidget*) { ++opened; });
     answer(IDNO);
     EXPECT_FALSE(editThroughMenu(1, [](frmCFlag&) { ADD_FAILURE() << "chooser opened"; }));
+    // Yes opens the relative-currency dialog instead of the flag chooser.
     answer(IDYES);
-    EXPECT_FALSE(editThroughMenu(1, [](frmCFlag&) { ADD_FAILURE() << "chooser opened"; }));
-    moneta::SetRelativeCurrencyOpener({});
-    EXPECT_EQ(opened, 1);
+    bool relativeShown = false;
+    ModalDriver driver([&](QWidget* dialog) {
+        auto* relative = qobject_cast<moneta::frmChangeRelative*>(dialog);
+        ASSERT_NE(relative, nullptr);
+        relativeShown = true;
+        EXPECT_EQ(relative->cboRelativeCurrency()->currentIndex(), 1);
+        relative->cmdCancel()->click();
+    });
+    window->mnuOptCC(1)->trigger();
+    EXPECT_TRUE(relativeShown);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text,
               "The currency you are trying to change is defined as your custom currency. All your "

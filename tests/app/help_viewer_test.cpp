@@ -7,11 +7,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QToolButton>
 #include <filesystem>
 
 #include "app/core/help_pages.h"
 #include "app/help/frm_help.h"
 #include "app/options/frm_options.h"
+#include "app/rates/frm_rates.h"
+#include "app/relative/frm_change_relative.h"
 #include "tests/app/main_window_fixture.h"
 #include "tests/app/modal_driver.h"
 #include "tests/app/scripted_services.h"
@@ -148,6 +151,26 @@ TEST_F(HelpEntriesTest, HelpOverAModalWindowCanBeUsedAndClosedFirst) {
     ASSERT_NE(frmHelp::Existing(), nullptr);
     EXPECT_EQ(frmHelp::Existing()->windowModality(), Qt::NonModal);
     frmHelp::Existing()->close();
+}
+
+TEST_F(HelpEntriesTest, TheEditorsHelpButtonsOpenTheirTopics) {
+    start();
+    moneta_test::ScriptedHelp help;
+    ModalDriver editor([](QWidget* dialog) {
+        auto* rates = qobject_cast<moneta::frmRates*>(dialog);
+        ASSERT_NE(rates, nullptr);
+        ASSERT_TRUE(rates->cmdHelp()->isEnabled());
+        rates->cmdHelp()->click();
+        rates->cmdCancel()->click();
+    });
+    window->cmdRates()->click();
+    EXPECT_TRUE(editor.ran());
+    {
+        moneta::frmChangeRelative relative(window.get());
+        ASSERT_TRUE(relative.cmdHelp()->isEnabled());
+        relative.cmdHelp()->click();
+    }
+    EXPECT_EQ(help.topics, (std::vector<int>{moneta::kHelpRates, moneta::kHelpRelative}));
 }
 
 }  // namespace

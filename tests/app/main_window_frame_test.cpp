@@ -164,7 +164,9 @@ TEST_F(MainWindowFrameTest, OnlyTheEntriesOfExistingWindowsCanBeChosen) {
     }
     EXPECT_TRUE(w.cmdChangeCurrency()->isEnabled());
     EXPECT_TRUE(w.cmdRunCalc()->isEnabled());
-    EXPECT_FALSE(w.cmdRates()->isEnabled());
+    EXPECT_TRUE(w.cmdRates()->isEnabled());  // the rate editor
+    for (QAction* entry : TopMenu(w, "R&ates")->actions())
+        EXPECT_EQ(entry->isEnabled(), entry->text() == "&Edit") << entry->text().toStdString();
     EXPECT_TRUE(w.cmdExit()->isEnabled());
     EXPECT_TRUE(w.cmdClearInput()->isEnabled());
     EXPECT_EQ(w.cmdUpdate()->text(), "&Update");
