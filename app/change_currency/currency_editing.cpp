@@ -1,7 +1,5 @@
 #include "app/change_currency/currency_editing.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QLabel>
 
 #include "app/cflag/frm_cflag.h"
@@ -11,6 +9,7 @@
 #include "app/core/options.h"
 #include "app/main_window/frm_moneta.h"
 #include "app/relative/frm_change_relative.h"
+#include "app/services/clipboard.h"
 #include "app/services/modal_dialog.h"
 #include "app/tooltip/help_tip_timer.h"
 #include "app/widgets/panel_3d.h"
@@ -71,7 +70,7 @@ void SwapRows(frmMoneta& window, int s, int t) {
 void CopyRowValue(frmMoneta& window, int slot) {
     if (!IsSlotIndex(slot)) return;
     const std::string value = TrimBlanks(window.pnlOutput(slot)->text().toStdString());
-    QGuiApplication::clipboard()->setText(QString::fromStdString(value));
+    SetClipboardText(value);
     ShowMessage(CopyValueMessage(value), kAppTitle, MB_ICONINFORMATION);
 }
 

@@ -16,6 +16,7 @@
 
 #include "app/core/help_pages.h"
 #include "app/services/center_form.h"
+#include "app/widgets/control_names.h"
 
 namespace moneta {
 namespace {
@@ -27,12 +28,6 @@ QPointer<frmHelp>& TheHelp() {
 
 void FreeHelp() {
     delete TheHelp().data();
-}
-
-template <typename Object>
-Object* Named(Object* object, const char* name) {
-    object->setObjectName(QString::fromLatin1(name));
-    return object;
 }
 
 }  // namespace

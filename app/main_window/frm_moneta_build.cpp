@@ -24,26 +24,13 @@
 #include "app/run_menu/run_programs.h"
 #include "app/services/help_viewer.h"
 #include "app/tooltip/help_tip_timer.h"
+#include "app/widgets/control_names.h"
 #include "app/widgets/panel_3d.h"
 #include "app/widgets/spin_button.h"
 #include "platform/windir.h"
 
 namespace moneta {
 namespace {
-
-/// Control arrays share one name; the element is the "Index" property.
-template <typename Widget>
-Widget* Indexed(Widget* widget, const char* name, int index) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setProperty("Index", index);
-    return widget;
-}
-
-template <typename Object>
-Object* Named(Object* object, const char* name) {
-    object->setObjectName(QString::fromLatin1(name));
-    return object;
-}
 
 QToolButton* PictureButton(const char* name, const QString& caption, const QPixmap& picture,
                            QWidget* parent) {

@@ -29,6 +29,7 @@
 #include "app/services/modal_dialog.h"
 #include "app/services/printer.h"
 #include "app/tooltip/help_tip_timer.h"
+#include "app/widgets/control_names.h"
 #include "platform/messagebox.h"
 
 namespace moneta {
@@ -38,12 +39,6 @@ frmRates* g_openEditor = nullptr;
 
 QString ToQ(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-template <typename Object>
-Object* Named(Object* object, const char* name) {
-    object->setObjectName(QString::fromLatin1(name));
-    return object;
 }
 
 QPushButton* Button(const char* name, const char* caption, QWidget* parent) {

@@ -15,16 +15,11 @@
 #include "app/rates/frm_rates.h"
 #include "app/services/center_form.h"
 #include "app/services/help_viewer.h"
+#include "app/widgets/control_names.h"
 #include "platform/messagebox.h"
 
 namespace moneta {
 namespace {
-
-template <typename Object>
-Object* Named(Object* object, const char* name) {
-    object->setObjectName(QString::fromLatin1(name));
-    return object;
-}
 
 QLabel* Explanation(const char* text, QWidget* parent) {
     auto* label = new QLabel(QString::fromLatin1(text), parent);

@@ -22,6 +22,7 @@
 #include "app/flags/flag_pictures.h"
 #include "app/main_window/flag_image.h"
 #include "app/relative/frm_change_relative.h"
+#include "app/services/clipboard.h"
 #include "app/tooltip/help_tip.h"
 #include "app/tooltip/help_tip_timer.h"
 #include "tests/app/main_window_fixture.h"
@@ -363,8 +364,11 @@ TEST_F(CurrencyChooserTest, TheRowMenuCopiesTheValueAndShowsTheProperties) {
     type("100");
     emit window->pnlOutput(8)->customContextMenuRequested(QPoint(2, 2));
     window->mnuRightClick()->hide();
+    std::vector<std::string> copied;
+    moneta::SetClipboardService([&](const std::string& text) { copied.push_back(text); });
     rowMenuEntry("mnuRCCopy")->trigger();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "10,701.");
+    moneta::SetClipboardService({});
+    EXPECT_EQ(copied, std::vector<std::string>{"10,701."});
     rowMenuEntry("mnuRCProperties")->trigger();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, "Value '10,701.' is now available from the clipboard.");
