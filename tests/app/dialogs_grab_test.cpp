@@ -1,6 +1,6 @@
 // What the options window, the help window and the two currency choosers
 // paint at their default size: every page of every tab, with nothing cut off.
-// With MONETA_SHOT_DIR set, each page is also saved there as a PNG to look at.
+// With MONETA_SCREENSHOT_DIR set, each page is also saved there as a PNG to look at.
 #include <QAbstractButton>
 #include <QDir>
 #include <QGroupBox>
@@ -51,7 +51,7 @@ QStringList CutOff(QWidget* page) {
 }
 
 void Save(QWidget* window, const QString& name) {
-    const QByteArray dir = qgetenv("MONETA_SHOT_DIR");
+    const QByteArray dir = qgetenv("MONETA_SCREENSHOT_DIR");
     if (dir.isEmpty()) return;
     QDir().mkpath(QString::fromLocal8Bit(dir));
     window->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + ".png");
