@@ -2,7 +2,7 @@
 # the help pages, the man page, the desktop entry and the icon, by the
 # Freedesktop conventions, under any prefix.
 set(moneta_programs)
-foreach(target moneta tazu)
+foreach(target moneta moneta-flags tazu)
   if(TARGET ${target})
     list(APPEND moneta_programs ${target})
   endif()
@@ -43,9 +43,8 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/plugins/CMakeLists.txt)
   endif()
 endif()
 
-# The help pages, from the folder the help viewer reads in the source tree.
-set(MONETA_HELP_SOURCE_DIR ${CMAKE_SOURCE_DIR}/app/help/pages
-    CACHE PATH "Folder of the help pages installed to share/moneta/help")
+# The help pages, from the folder the help viewer reads in the source tree
+# (MONETA_HELP_SOURCE_DIR, set before the tests are configured).
 install(DIRECTORY DESTINATION ${CMAKE_INSTALL_DATADIR}/moneta/help)
 if(EXISTS ${MONETA_HELP_SOURCE_DIR})
   install(DIRECTORY ${MONETA_HELP_SOURCE_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/moneta/help)

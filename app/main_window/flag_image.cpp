@@ -34,6 +34,19 @@ int DraggedSlot(const QMimeData* data) {
 FlagImage::FlagImage(int slot, QWidget* parent) : QLabel(parent), slot_(slot) {
     setAlignment(Qt::AlignCenter);
     setCursor(Qt::OpenHandCursor);
+    setAcceptDrops(true);
+}
+
+void FlagImage::dragEnterEvent(QDragEnterEvent* event) {
+    if (DraggedSlot(event->mimeData()) < 0) return event->ignore();
+    event->acceptProposedAction();
+}
+
+void FlagImage::dropEvent(QDropEvent* event) {
+    const int source = DraggedSlot(event->mimeData());
+    if (source < 0) return event->ignore();
+    event->acceptProposedAction();
+    emit rowDropped(source);
 }
 
 void FlagImage::mousePressEvent(QMouseEvent* event) {

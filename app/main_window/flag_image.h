@@ -16,16 +16,23 @@ inline constexpr const char* kSlotMimeType = "application/x-moneta-slot";
 /// The slot a drag carries, -1 when it carries none.
 int DraggedSlot(const QMimeData* data);
 
-/// One row's flag (ImgFlag): shows the slot's picture and starts a drag of the slot.
+/// One row's flag (ImgFlag): shows the slot's picture, starts a drag of the
+/// slot, and takes another row's flag dropped on it (the rows then swap).
 class FlagImage : public QLabel {
     Q_OBJECT
   public:
     FlagImage(int slot, QWidget* parent = nullptr);
     int slot() const { return slot_; }
 
+  signals:
+    /// The flag of row source was dropped on this row's flag.
+    void rowDropped(int source);
+
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     int slot_;

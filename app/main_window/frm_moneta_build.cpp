@@ -10,34 +10,27 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/change_currency/currency_editing.h"
+#include "app/core/external_programs.h"
+#include "app/core/help_pages.h"
 #include "app/core/settings_file.h"
 #include "app/flags/flag_pictures.h"
 #include "app/main_window/amount_box.h"
 #include "app/main_window/button_pictures.h"
 #include "app/main_window/flag_image.h"
 #include "app/main_window/frm_moneta.h"
+#include "app/options/frm_options.h"
 #include "app/rates/frm_rates.h"
+#include "app/run_menu/run_programs.h"
+#include "app/services/help_viewer.h"
 #include "app/tooltip/help_tip_timer.h"
+#include "app/widgets/control_names.h"
 #include "app/widgets/panel_3d.h"
 #include "app/widgets/spin_button.h"
 #include "platform/windir.h"
 
 namespace moneta {
 namespace {
-
-/// Control arrays share one name; the element is the "Index" property.
-template <typename Widget>
-Widget* Indexed(Widget* widget, const char* name, int index) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setProperty("Index", index);
-    return widget;
-}
-
-template <typename Object>
-Object* Named(Object* object, const char* name) {
-    object->setObjectName(QString::fromLatin1(name));
-    return object;
-}
 
 QToolButton* PictureButton(const char* name, const QString& caption, const QPixmap& picture,
                            QWidget* parent) {
@@ -55,6 +48,14 @@ QToolButton* PictureButton(const char* name, const QString& caption, const QPixm
 QAction* AddLaterEntry(QMenu* menu, const QString& caption, const char* name) {
     QAction* entry = Named(menu->addAction(caption), name);
     entry->setEnabled(false);
+    return entry;
+}
+
+/// An entry that runs handler when chosen.
+template <typename Handler>
+QAction* AddEntry(QMenu* menu, const QString& caption, const char* name, Handler handler) {
+    QAction* entry = Named(menu->addAction(caption), name);
+    QObject::connect(entry, &QAction::triggered, menu, handler);
     return entry;
 }
 
@@ -114,7 +115,8 @@ QWidget* frmMoneta::BuildInputBar() {
 
     cmdRunCalc_ = PictureButton("cmdRunCalc", QString(), CalculatorPicture(), bar);
     cmdRunCalc_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    cmdRunCalc_->setEnabled(false);  // the calculator is started by a later part of the program
+    connect(cmdRunCalc_, &QToolButton::clicked, this,
+            [] { RunProgramEntry(RunEntry::kCalculator, IniFile); });
     line->addWidget(cmdRunCalc_);
     return bar;
 }
@@ -145,6 +147,8 @@ QWidget* frmMoneta::BuildRows() {
         r.flag->setFixedWidth(FlagPictureSize().width() + 4);
         r.name = Indexed(new Panel3D(row), "pnlName", i);
         r.name->setMargin(1);
+        connect(r.flag, &FlagImage::rowDropped, this,
+                [this, i](int source) { SwapRows(*this, source, i); });
         line->addWidget(r.flag);
         line->addWidget(r.name, 1);
         flagsColumn->addWidget(row, 1);
@@ -176,8 +180,9 @@ QWidget* frmMoneta::BuildButtons() {
                                        ChangeCurrencyPicture(), bar);
     cmdRates_ = PictureButton("cmdRates", QStringLiteral("&Rates"), RatesPicture(), bar);
     cmdExit_ = PictureButton("cmdExit", QStringLiteral("E&xit"), DoorPicture(false), bar);
-    // The online update and the currency chooser come with later windows.
-    for (QToolButton* later : {cmdUpdate_, cmdChangeCurrency_}) later->setEnabled(false);
+    // The online update comes with a later window.
+    cmdUpdate_->setEnabled(false);
+    connect(cmdChangeCurrency_, &QToolButton::clicked, this, [this] { ChooseSlotToEdit(*this); });
     connect(cmdRates_, &QToolButton::clicked, this, [this] { OpenRateEditor(this); });
     connect(cmdExit_, &QToolButton::pressed, this,
             [this] { cmdExit_->setIcon(DoorPicture(true)); });
@@ -195,11 +200,11 @@ void frmMoneta::BuildMenus() {
     QMenu* change = Named(bar->addMenu(QStringLiteral("Chang&e Currency")), "mnuChangeCurrency");
     for (int i = 0; i < kCurrencyCount; ++i) {
         mnuOptCC_[i] = Indexed(change->addAction(QStringLiteral("&")), "mnuOptCC", i);
-        mnuOptCC_[i]->setEnabled(false);  // the currency chooser comes with a later window
+        connect(mnuOptCC_[i], &QAction::triggered, this, [this, i] { EditSlot(*this, i); });
     }
 
     QAction* options = Named(bar->addAction(QStringLiteral("&Options...")), "mnuOptions");
-    options->setEnabled(false);
+    connect(options, &QAction::triggered, this, [this] { RunOptionsWindow(*this); });
 
     QMenu* rates = Named(bar->addMenu(QStringLiteral("R&ates")), "mnuRates");
     AddLaterEntry(rates, QStringLiteral("&Download"), "mnuDownload");
@@ -207,35 +212,47 @@ void frmMoneta::BuildMenus() {
             [this] { OpenRateEditor(this); });
 
     QMenu* run = Named(bar->addMenu(QStringLiteral("Ru&n")), "mnuRun");
-    AddLaterEntry(run, QStringLiteral("Ca&lculator"), "mnuCalculator");
-    AddLaterEntry(run, QStringLiteral("&Clipboard"), "mnuClipboard");
-    AddLaterEntry(run, QStringLiteral("Control &Panel"), "mnuControlPanel");
+    auto runs = [](RunEntry entry) { return [entry] { RunProgramEntry(entry, IniFile); }; };
+    AddEntry(run, QStringLiteral("Ca&lculator"), "mnuCalculator", runs(RunEntry::kCalculator));
+    AddEntry(run, QStringLiteral("&Clipboard"), "mnuClipboard", runs(RunEntry::kClipboard));
+    AddEntry(run, QStringLiteral("Control &Panel"), "mnuControlPanel",
+             runs(RunEntry::kControlPanel));
     run->addSeparator();
-    mnuFlagGame_ = AddLaterEntry(run, QStringLiteral("&Flag Game"), "mnuFlagGame");
-    mnuOpenIni_ = AddLaterEntry(run, QStringLiteral("Open &INI File"), "mnuOpenIni");
-    AddLaterEntry(run, QStringLiteral("User Defined"), "mnuUserDefined");
+    mnuFlagGame_ =
+        AddEntry(run, QStringLiteral("&Flag Game"), "mnuFlagGame", runs(RunEntry::kFlagGame));
+    mnuOpenIni_ =
+        AddEntry(run, QStringLiteral("Open &INI File"), "mnuOpenIni", runs(RunEntry::kOpenIni));
+    AddEntry(run, QStringLiteral("User Defined"), "mnuUserDefined", runs(RunEntry::kUserDefined));
 
     QMenu* help = Named(bar->addMenu(QStringLiteral("&Help")), "mnuHelp");
-    AddLaterEntry(help, QStringLiteral("&Contents"), "mnuContents");
-    AddLaterEntry(help, QStringLiteral("&Search For Help On..."), "mnuSearch");
+    auto helps = [this](int topic) { return [this, topic] { ShowHelpTopic(this, topic); }; };
+    AddEntry(help, QStringLiteral("&Contents"), "mnuContents", helps(kHelpContents));
+    AddEntry(help, QStringLiteral("&Search For Help On..."), "mnuSearch",
+             [this] { ShowHelpSearch(this); });
     help->addSeparator();
     QMenu* sources =
         Named(help->addMenu(QStringLiteral("&Getting Exchange Rates From...")), "mnuGetting");
-    AddLaterEntry(sources, QStringLiteral("&America Online"), "mnuAmericaOnline");
-    AddLaterEntry(sources, QStringLiteral("&CompuServe"), "mnuCompuServe");
-    AddLaterEntry(sources, QStringLiteral("&Internet"), "mnuInternet");
-    AddLaterEntry(help, QStringLiteral("&Warranty Info"), "mnuWarranty");
+    AddEntry(sources, QStringLiteral("&America Online"), "mnuAmericaOnline",
+             helps(kHelpAmericaOnline));
+    AddEntry(sources, QStringLiteral("&CompuServe"), "mnuCompuServe", helps(kHelpCompuServe));
+    AddEntry(sources, QStringLiteral("&Internet"), "mnuInternet", helps(kHelpInternet));
+    AddEntry(help, QStringLiteral("&Warranty Info"), "mnuWarranty", helps(kHelpWarranty));
     QAction* about = Named(help->addAction(QStringLiteral("&About Moneta...")), "mnuAbout");
     connect(about, &QAction::triggered, this, &frmMoneta::OpenAbout);
 
     mnuRightClick_ = Named(new QMenu(QStringLiteral("Right Click"), this), "mnuRightClick");
-    AddLaterEntry(mnuRightClick_, QStringLiteral("&Edit"), "mnuRCEdit");
-    AddLaterEntry(mnuRightClick_, QStringLiteral("P&roperties"), "mnuRCProperties");
+    auto editedRow = [this] { return editWhichCurrency_->text().toInt(); };
+    AddEntry(mnuRightClick_, QStringLiteral("&Copy Value to Clipboard"), "mnuRCCopy",
+             [this, editedRow] { CopyRowValue(*this, editedRow()); });
+    AddEntry(mnuRightClick_, QStringLiteral("C&hange Currency"), "mnuRCChange",
+             [this, editedRow] { EditSlot(*this, editedRow()); });
+    mnuRightClick_->addSeparator();
+    AddEntry(mnuRightClick_, QStringLiteral("P&roperties"), "mnuRCProperties",
+             [editedRow] { ShowRowProperties(editedRow()); });
 }
 
 void frmMoneta::ShowOptionalEntries() {
-    const QString game = QString::fromStdString(ProgramDirectory()) + QStringLiteral("/flags.exe");
-    mnuFlagGame_->setVisible(QFileInfo::exists(game));
+    mnuFlagGame_->setVisible(FlagGameInstalled());
     mnuOpenIni_->setVisible(!GetSetting(IniFile, "Moneta", "Show INI").empty());
 }
 

@@ -12,6 +12,7 @@
 
 #include "app/core/change_list.h"
 #include "app/core/dates.h"
+#include "app/core/help_pages.h"
 #include "app/core/message_service.h"
 #include "app/core/number_format.h"
 #include "app/core/rate_editor.h"
@@ -24,9 +25,11 @@
 #include "app/services/center_form.h"
 #include "app/services/clipboard.h"
 #include "app/services/file_dialog.h"
+#include "app/services/help_viewer.h"
 #include "app/services/modal_dialog.h"
 #include "app/services/printer.h"
 #include "app/tooltip/help_tip_timer.h"
+#include "app/widgets/control_names.h"
 #include "platform/messagebox.h"
 
 namespace moneta {
@@ -36,12 +39,6 @@ frmRates* g_openEditor = nullptr;
 
 QString ToQ(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-template <typename Object>
-Object* Named(Object* object, const char* name) {
-    object->setObjectName(QString::fromLatin1(name));
-    return object;
 }
 
 QPushButton* Button(const char* name, const char* caption, QWidget* parent) {
@@ -119,12 +116,11 @@ void frmRates::BuildControls() {
     cmdReset_ = Button("cmdResetRates", "&Reset", this);
     cmdCopy_ = Button("cmdCopy", "&Copy", this);
     cmdPrint_ = Button("cmdPrintReport", "&Print", this);
-    // The help pages come with the help viewer.
-    cmdHelp_->setEnabled(false);
     for (QPushButton* button : {cmdOK_, cmdCancel_, cmdHelp_, cmdReset_, cmdCopy_, cmdPrint_})
         button->setAutoDefault(false);  // Enter in a box moves on; it does not press a button
     connect(cmdOK_, &QPushButton::clicked, this, &frmRates::OnOK);
     connect(cmdCancel_, &QPushButton::clicked, this, &frmRates::OnCancel);
+    connect(cmdHelp_, &QPushButton::clicked, this, [this] { ShowHelpTopic(this, kHelpRates); });
     connect(cmdReset_, &QPushButton::clicked, this, &frmRates::OnReset);
     connect(cmdCopy_, &QPushButton::clicked, this, &frmRates::OnCopy);
     connect(cmdPrint_, &QPushButton::clicked, this, &frmRates::OnPrint);

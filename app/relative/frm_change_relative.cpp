@@ -7,22 +7,19 @@
 #include <QVBoxLayout>
 
 #include "app/core/currency_table.h"
+#include "app/core/help_pages.h"
 #include "app/core/message_service.h"
 #include "app/core/rate_editor.h"
 #include "app/core/relative_currency.h"
 #include "app/flags/flag_pictures.h"
 #include "app/rates/frm_rates.h"
 #include "app/services/center_form.h"
+#include "app/services/help_viewer.h"
+#include "app/widgets/control_names.h"
 #include "platform/messagebox.h"
 
 namespace moneta {
 namespace {
-
-template <typename Object>
-Object* Named(Object* object, const char* name) {
-    object->setObjectName(QString::fromLatin1(name));
-    return object;
-}
 
 QLabel* Explanation(const char* text, QWidget* parent) {
     auto* label = new QLabel(QString::fromLatin1(text), parent);
@@ -47,7 +44,7 @@ frmChangeRelative::frmChangeRelative(QWidget* parent) : QDialog(parent) {
     cmdOK_ = Named(new QPushButton(QStringLiteral("&OK"), this), "cmdOK");
     cmdCancel_ = Named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
     cmdHelp_ = Named(new QPushButton(QStringLiteral("&Help"), this), "cmdHelp");
-    cmdHelp_->setEnabled(false);  // the help pages come with the help viewer
+    connect(cmdHelp_, &QPushButton::clicked, this, [this] { ShowHelpTopic(this, kHelpRelative); });
     cmdOK_->setDefault(true);
     connect(cmdOK_, &QPushButton::clicked, this, &frmChangeRelative::OnOK);
     connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);

@@ -5,6 +5,7 @@
 #include <QSplitter>
 #include <QToolButton>
 
+#include "app/core/external_programs.h"
 #include "app/services/twips.h"
 #include "app/services/wait_cursor.h"
 #include "app/tooltip/help_tip.h"
@@ -149,21 +150,20 @@ TEST_F(MainWindowFrameTest, MenusCarryTheirCaptionsAndAccessKeys) {
     ASSERT_NE(sources, nullptr);
     EXPECT_EQ(Captions(sources), QStringList({"&America Online", "&CompuServe", "&Internet"}));
     EXPECT_EQ(Captions(TopMenu(w, "Chang&e Currency")).size(), moneta::kCurrencyCount);
-    EXPECT_EQ(Captions(w.mnuRightClick()), QStringList({"&Edit", "P&roperties"}));
+    EXPECT_EQ(Captions(w.mnuRightClick()),
+              QStringList({"&Copy Value to Clipboard", "C&hange Currency", "-", "P&roperties"}));
     EXPECT_EQ(w.mnuRightClick()->title(), "Right Click");
 }
 
 TEST_F(MainWindowFrameTest, OnlyTheEntriesOfExistingWindowsCanBeChosen) {
     auto& w = start();
-    QMenu* help = TopMenu(w, "&Help");
-    for (QAction* entry : help->actions()) {
-        if (entry->isSeparator() || entry->menu()) continue;
-        EXPECT_EQ(entry->isEnabled(), entry->text() == "&About Moneta...")
-            << entry->text().toStdString();
+    for (const char* menu : {"&Help", "Ru&n", "Chang&e Currency"}) {
+        for (QAction* entry : TopMenu(w, menu)->actions())
+            if (!entry->isSeparator() && entry->isVisible())
+                EXPECT_TRUE(entry->isEnabled()) << entry->text().toStdString();
     }
-    for (QAction* entry : TopMenu(w, "Ru&n")->actions())
-        if (!entry->isSeparator()) EXPECT_FALSE(entry->isEnabled());
-    EXPECT_FALSE(w.mnuOptCC(0)->isEnabled());
+    EXPECT_TRUE(w.cmdChangeCurrency()->isEnabled());
+    EXPECT_TRUE(w.cmdRunCalc()->isEnabled());
     EXPECT_TRUE(w.cmdRates()->isEnabled());  // the rate editor
     for (QAction* entry : TopMenu(w, "R&ates")->actions())
         EXPECT_EQ(entry->isEnabled(), entry->text() == "&Edit") << entry->text().toStdString();
@@ -179,7 +179,8 @@ TEST_F(MainWindowFrameTest, FlagGameAndIniEntriesAppearOnlyWhenThereIsSomethingT
     {
         auto& w = start();
         QList<QAction*> run = TopMenu(w, "Ru&n")->actions();
-        EXPECT_FALSE(run.at(4)->isVisible());  // no flags.exe beside the program
+        // The flag game is there when it is built or installed beside the program.
+        EXPECT_EQ(run.at(4)->isVisible(), moneta::FlagGameInstalled());
         EXPECT_FALSE(run.at(5)->isVisible());
         window.reset();
     }

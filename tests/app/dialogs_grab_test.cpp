@@ -1,0 +1,134 @@
+// What the options window, the help window and the two currency choosers
+// paint at their default size: every page of every tab, with nothing cut off.
+// With MONETA_SCREENSHOT_DIR set, each page is also saved there as a PNG to look at.
+#include <QAbstractButton>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QToolButton>
+
+#include "app/cflag/frm_cflag.h"
+#include "app/change_currency/frm_change_currency.h"
+#include "app/core/help_pages.h"
+#include "app/flag_game/flag_game_window.h"
+#include "app/help/frm_help.h"
+#include "app/options/frm_options.h"
+#include "app/services/help_viewer.h"
+#include "tests/app/main_window_fixture.h"
+
+namespace moneta_test {
+namespace {
+
+/// The visible widgets of page whose text needs more room than they were given.
+QStringList CutOff(QWidget* page) {
+    QStringList cut;
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(page) || w->size().isEmpty()) continue;
+        const bool hasText = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w) ||
+                             qobject_cast<QGroupBox*>(w);
+        if (!hasText) continue;
+        QSize need = w->minimumSizeHint();
+        // A push button's least size is the style's; its text needs less.
+        if (auto* button = qobject_cast<QAbstractButton*>(w); button && !button->text().isEmpty())
+            need.setWidth(std::min(need.width(),
+                                   button->fontMetrics().horizontalAdvance(button->text()) + 8));
+        if (w->width() < need.width() || w->height() < need.height())
+            cut << QStringLiteral("%1 '%2' %3x%4 < %5x%6")
+                       .arg(w->objectName(), w->property("text").toString())
+                       .arg(w->width())
+                       .arg(w->height())
+                       .arg(need.width())
+                       .arg(need.height());
+        // Nothing may stick out of the window.
+        const QRect inWindow(w->mapTo(page->window(), QPoint(0, 0)), w->size());
+        if (!page->window()->rect().contains(inWindow))
+            cut << QStringLiteral("%1 outside the window").arg(w->objectName());
+    }
+    return cut;
+}
+
+void Save(QWidget* window, const QString& name) {
+    const QByteArray dir = qgetenv("MONETA_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(QString::fromLocal8Bit(dir));
+    window->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + ".png");
+}
+
+/// Shows window at its default size and checks (and saves) every page of tabs.
+void CheckEveryPage(QWidget* window, QTabWidget* tabs, const QString& name) {
+    window->show();
+    QApplication::processEvents();
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        auto* inner = tabs->currentWidget()->findChild<QTabWidget*>();
+        const int innerCount = inner ? inner->count() : 1;
+        for (int j = 0; j < innerCount; ++j) {
+            if (inner) inner->setCurrentIndex(j);
+            QApplication::processEvents();
+            const QString page = name + QStringLiteral("-%1-%2").arg(i).arg(j);
+            SCOPED_TRACE(page.toStdString());
+            EXPECT_EQ(CutOff(window), QStringList());
+            Save(window, page);
+        }
+    }
+}
+
+class DialogsGrabTest : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        createDefaultIni();
+        start();
+    }
+};
+
+TEST_F(DialogsGrabTest, OptionsPagesShowAllTheirControls) {
+    moneta::frmOptions options(moneta::LoadOptions(iniPath(), window->DisplayFormat(), true),
+                               iniPath(), window.get());
+    CheckEveryPage(&options, options.tabOptions(), QStringLiteral("options"));
+}
+
+TEST_F(DialogsGrabTest, FlagChooserTabsShowAllTheirFlags) {
+    moneta::frmCFlag chooser(3, iniPath(), true, {}, window.get());
+    CheckEveryPage(&chooser, chooser.tabRegions(), QStringLiteral("cflag"));
+    // Every flag button is fully inside its page when its page is shown.
+    for (int i = 0; i < moneta::kFlagCount; ++i) {
+        QToolButton* button = chooser.Flag(i);
+        EXPECT_GE(button->width(), button->minimumSizeHint().width()) << i;
+    }
+}
+
+TEST_F(DialogsGrabTest, CurrencyChooserShowsNameAndFlag) {
+    moneta::frmChangeCurrency chooser(true, window.get());
+    chooser.show();
+    QApplication::processEvents();
+    EXPECT_EQ(CutOff(&chooser), QStringList());
+    Save(&chooser, QStringLiteral("change-currency"));
+}
+
+TEST_F(DialogsGrabTest, HelpWindowShowsItsPageAndSearch) {
+    moneta::ShowHelpTopic(nullptr, moneta::kHelpOptions);
+    moneta::frmHelp* help = moneta::frmHelp::Existing();
+    ASSERT_NE(help, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(CutOff(help), QStringList());
+    Save(help, QStringLiteral("help-options"));
+    help->Search(QStringLiteral("relative currency"));
+    QApplication::processEvents();
+    Save(help, QStringLiteral("help-search"));
+    help->close();
+}
+
+TEST_F(DialogsGrabTest, FlagGameShowsTheFlagAndFourNames) {
+    moneta::FlagGameWindow game(9);
+    game.show();
+    QApplication::processEvents();
+    EXPECT_EQ(CutOff(&game), QStringList());
+    Save(&game, QStringLiteral("flag-game"));
+}
+
+}  // namespace
+}  // namespace moneta_test
