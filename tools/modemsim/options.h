@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/modemsim/hayes_modem.h"
+#include "tools/modemsim/service_settings.h"
 
 namespace modemsim {
 
@@ -16,6 +17,7 @@ struct SimulatorConfig {
     std::string service = "echo";  ///< the service calls reach
     uint32_t rate = 0;             ///< line rate for pacing, 0 unpaced
     bool exitOnStdinEof = false;
+    ServiceSettings serviceSettings;  ///< account, quotes and faults of cis and delphi
 };
 
 /// What the command line asks for.
