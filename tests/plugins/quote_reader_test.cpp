@@ -4,6 +4,7 @@
 // that must store nothing.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "cis/cis_quote.h"
@@ -30,6 +31,10 @@ struct ReaderRow {
     float low;
     int32_t volume;
 };
+
+void PrintTo(const ReaderRow& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class CisReader : public ::testing::TestWithParam<ReaderRow> {};
 
@@ -173,6 +178,10 @@ struct SymbolRow {
     const char* given;
     const char* sent;
 };
+
+void PrintTo(const SymbolRow& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class ServiceSymbol : public ::testing::TestWithParam<SymbolRow> {};
 

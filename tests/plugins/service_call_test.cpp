@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ const Provider kProviders[] = {
     {"Cis", "CIS.DLL", "cis"},
     {"Delphi", "DELPHI.DLL", "delphi"},
 };
+
+void PrintTo(const Provider& provider, std::ostream* os) {
+    *os << provider.name;
+}
 
 struct Figures {
     float last = -7, close = -7, open = -7, high = -7, low = -7, bid = -7, ask = -7;
@@ -192,6 +197,10 @@ const LoginFailure kLoginFailures[] = {
     {"NoDialtone", {"--no-dialtone"}, kUser, kPassword, PLUGIN_ERR_NODIALTONE},
     {"SlowerThanTheTimeout", {"--slow-host", "3000"}, kUser, kPassword, TAZU_ERR_TIMEOUT},
 };
+
+void PrintTo(const LoginFailure& row, std::ostream* os) {
+    *os << row.name;
+}
 
 }  // namespace
 

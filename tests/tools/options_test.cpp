@@ -132,11 +132,10 @@ TEST(OptionsTest, BadQuotesFileIsAUsageError) {
 
 TEST(OptionsTest, HelpDocumentsTheServicesAndTheirFaults) {
     std::string help = UsageText();
-    for (const char* part : {"--service NAME", "echo, cis, delphi", "--user ID", "--password PW",
-                             "--quotes FILE", "154 7/8", "--wrong-prompts", "--silent-host",
-                             "--drop-after-quotes N", "--line-noise", "--slow-host MS",
-                             "?? LOGISX - Illegal syntax - try again", "Enter symbol: ",
-                             "QUOTE> "})
+    for (const char* part :
+         {"--service NAME", "echo, cis, delphi", "--user ID", "--password PW", "--quotes FILE",
+          "154 7/8", "--wrong-prompts", "--silent-host", "--drop-after-quotes N", "--line-noise",
+          "--slow-host MS", "?? LOGISX - Illegal syntax - try again", "Enter symbol: ", "QUOTE> "})
         EXPECT_NE(help.find(part), std::string::npos) << part;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 
 using namespace modemsim;
 
@@ -19,6 +20,10 @@ struct GoodRow {
     const char* high;
     const char* volume;
 };
+
+void PrintTo(const GoodRow& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class QuotesFileGood : public ::testing::TestWithParam<GoodRow> {};
 
@@ -59,6 +64,10 @@ struct BadRow {
     const char* text;
     const char* error;
 };
+
+void PrintTo(const BadRow& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class QuotesFileBad : public ::testing::TestWithParam<BadRow> {};
 
