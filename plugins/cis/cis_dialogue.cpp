@@ -4,6 +4,7 @@
 // and the host drops the carrier.
 #include "cis_quote.h"
 #include "line_dialogue.h"
+#include "news_reader.h"
 #include "plugin_errors.h"
 #include "provider.h"
 
@@ -17,6 +18,35 @@ const char kPasswordPrompt[] = "Password:";
 const char kBadUser[] = "?? LOGISX";
 const char kMainPrompt[] = "!";
 const char kSymbolPrompt[] = "Enter symbol:";
+const char kChoicePrompt[] = "Enter choice:";
+
+// The commands of the news sections, by the section's number.
+const char* NewsCommand(NewsSection section) {
+    switch (section) {
+        case NewsSection::National:
+            return "GO NEWS NATIONAL";
+        case NewsSection::International:
+            return "GO NEWS INTERNATIONAL";
+        case NewsSection::Entertainment:
+            return "GO NEWS ENTERTAINMENT";
+        case NewsSection::Business:
+            return "GO NEWS BUSINESS";
+    }
+    return "GO NEWS NATIONAL";
+}
+
+// From the quote service or a news section back to the "!" prompt.
+bool BackToTop(tagTAZU* lpTazu, Session& session) {
+    if (session.place == Place::Quotes)
+        SendLine(lpTazu, "/EXIT");
+    else if (session.place == Place::News)
+        SendLine(lpTazu, "");
+    else
+        return true;
+    if (!Answered(lpTazu, session, Expect(lpTazu, {kMainPrompt}))) return false;
+    session.place = Place::Top;
+    return true;
+}
 
 }  // namespace
 
@@ -52,6 +82,7 @@ bool LogOn(tagTAZU* lpTazu, Session& session) {
 }
 
 bool EnterQuotes(tagTAZU* lpTazu, Session& session) {
+    if (!BackToTop(lpTazu, session)) return false;
     SendLine(lpTazu, "GO QUOTES");
     if (!Answered(lpTazu, session, Expect(lpTazu, {kSymbolPrompt}))) return false;
     session.place = Place::Quotes;
@@ -73,14 +104,28 @@ bool AskQuote(tagTAZU* lpTazu, Session& session, const std::string& symbol, Quot
     return true;
 }
 
+bool EnterNews(tagTAZU* lpTazu, Session& session, NewsSection section) {
+    if (!BackToTop(lpTazu, session)) return false;
+    SendLine(lpTazu, NewsCommand(section));
+    if (!Answered(lpTazu, session, Expect(lpTazu, {kChoicePrompt}))) return false;
+    std::string reply = CapturedText(lpTazu);
+    session.headlines = ReadHeadlines(reply, kChoicePrompt);
+    session.current = 0;
+    session.place = Place::News;
+    return true;
+}
+
+bool FetchStory(tagTAZU* lpTazu, Session& session) {
+    SendLine(lpTazu, std::to_string(session.headlines[session.current].wIndex));
+    if (!Answered(lpTazu, session, Expect(lpTazu, {kChoicePrompt}))) return false;
+    session.story = ReadStory(CapturedText(lpTazu), kChoicePrompt);
+    return true;
+}
+
 void SignOff(tagTAZU* lpTazu, Session& session) {
-    if (session.place == Place::Quotes) {
-        SendLine(lpTazu, "/EXIT");
-        if (!Answered(lpTazu, session, Expect(lpTazu, {kMainPrompt}))) {
-            if (session.place == Place::Lost) CloseCall(lpTazu, session);
-            return;
-        }
-        session.place = Place::Top;
+    if (!BackToTop(lpTazu, session)) {
+        if (session.place == Place::Lost) CloseCall(lpTazu, session);
+        return;
     }
     SendLine(lpTazu, "BYE");
     // The host says goodbye and drops the carrier: NO CARRIER is the answer here.

@@ -1,9 +1,9 @@
 // The 42 entries the engine binds, shared by the provider plug-ins: log-on data
-// and modem strings are kept, Login, Logout, Stock and StockSymbol run the
-// provider's dialogue (provider.h), and everything this plug-in does not offer
-// (news, mail, price history) answers as an unsupported operation: no text, no
-// item waiting, nothing stored, and PLUGIN_ERR_UNSUPPORTED in lUserError where
-// the client is told that the operation ended.
+// and modem strings are kept; Login, Logout, Stock, StockSymbol and the news
+// entries run the provider's dialogue (provider.h); what no plug-in offers
+// (news by symbol, mail, price history) answers as an unsupported operation: no
+// text, no item waiting, nothing stored, and PLUGIN_ERR_UNSUPPORTED in
+// lUserError where the client is told that the operation ended.
 #include <cstring>
 #include <string>
 
@@ -55,6 +55,19 @@ bool ReadyForService(tagTAZU* lpTazu, Session& session) {
         return false;
     }
     return true;
+}
+
+bool HeadlineWaits(const Session& session) {
+    return session.place == Place::News && session.current < session.headlines.size();
+}
+
+uint16_t OpenSection(tagTAZU* lpTazu, NewsSection section) {
+    if (!lpTazu) return 0;
+    Session& session = SessionOf(lpTazu);
+    if (!ReadyForService(lpTazu, session)) return 0;
+    if (!EnterNews(lpTazu, session, section)) return 0;
+    lpTazu->lUserError = 0;
+    return 1;
 }
 
 }  // namespace
@@ -157,7 +170,7 @@ PLUGIN_EXPORT uint16_t TermSvc(tagTAZU* lpTazu, uint16_t, uint16_t) {
 }
 
 // Entering the quote service is the service with number 0 of the Service
-// property; the others (news) this plug-in does not offer.
+// property; 2 to 5 are the news sections.
 PLUGIN_EXPORT uint16_t Stock(tagTAZU* lpTazu) {
     if (!lpTazu) return 0;
     Session& session = SessionOf(lpTazu);
@@ -168,31 +181,45 @@ PLUGIN_EXPORT uint16_t Stock(tagTAZU* lpTazu) {
 }
 
 PLUGIN_EXPORT uint16_t NewsNatl(tagTAZU* lpTazu) {
-    return Unsupported(lpTazu);
+    return OpenSection(lpTazu, NewsSection::National);
 }
 PLUGIN_EXPORT uint16_t NewsIntl(tagTAZU* lpTazu) {
-    return Unsupported(lpTazu);
+    return OpenSection(lpTazu, NewsSection::International);
 }
 PLUGIN_EXPORT uint16_t NewsEntertain(tagTAZU* lpTazu) {
-    return Unsupported(lpTazu);
+    return OpenSection(lpTazu, NewsSection::Entertainment);
 }
 PLUGIN_EXPORT uint16_t NewsBusiness(tagTAZU* lpTazu) {
-    return Unsupported(lpTazu);
+    return OpenSection(lpTazu, NewsSection::Business);
 }
 PLUGIN_EXPORT uint16_t NewsSymbol(tagTAZU* lpTazu, const char*) {
     return Unsupported(lpTazu);
 }
-PLUGIN_EXPORT uint16_t NewsHead(tagTAZU*, const char**) {
-    return 0;  // no text
+PLUGIN_EXPORT uint16_t NewsAvailable(tagTAZU* lpTazu) {
+    return lpTazu && HeadlineWaits(SessionOf(lpTazu)) ? 1 : 0;
 }
-PLUGIN_EXPORT uint16_t NewsStory(tagTAZU*, const char**) {
-    return 0;
+PLUGIN_EXPORT uint16_t NewsHead(tagTAZU* lpTazu, const char** lplpszText) {
+    if (!lpTazu || !lplpszText) return 0;
+    Session& session = SessionOf(lpTazu);
+    if (!HeadlineWaits(session)) return 0;
+    *lplpszText = session.headlines[session.current].szHeadline;
+    return 1;
 }
-PLUGIN_EXPORT uint16_t NewsAvailable(tagTAZU*) {
-    return 0;  // no item waits
+PLUGIN_EXPORT uint16_t NewsStory(tagTAZU* lpTazu, const char** lplpszText) {
+    if (!lpTazu || !lplpszText) return 0;
+    Session& session = SessionOf(lpTazu);
+    if (!HeadlineWaits(session) || !ReadyForService(lpTazu, session)) return 0;
+    if (!FetchStory(lpTazu, session)) return 0;
+    lpTazu->lUserError = 0;
+    *lplpszText = session.story.c_str();
+    return 1;
 }
-PLUGIN_EXPORT uint16_t NewsNext(tagTAZU*) {
-    return 0;
+PLUGIN_EXPORT uint16_t NewsNext(tagTAZU* lpTazu) {
+    if (!lpTazu) return 0;
+    Session& session = SessionOf(lpTazu);
+    if (!HeadlineWaits(session)) return 0;
+    ++session.current;
+    return 1;
 }
 PLUGIN_EXPORT uint16_t NewsMore(tagTAZU*) {
     return 0;

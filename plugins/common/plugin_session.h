@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tazu.h"
 
@@ -13,6 +14,7 @@ enum class Place {
     Offline,  ///< no session of ours (the line may still be open, e.g. after a scripted log-in)
     Top,      ///< logged in, at the host's main prompt
     Quotes,   ///< inside the quote service
+    News,     ///< inside a news section, its headlines read
     Lost,     ///< the carrier was lost; only a log-out is left to do
 };
 
@@ -21,6 +23,9 @@ struct Session {
     std::string password;
     std::string phone;
     Place place = Place::Offline;
+    std::vector<tagHEADLINE> headlines;  ///< of the news section entered last
+    size_t current = 0;                  ///< the headline NewsHead and NewsStory give
+    std::string story;                   ///< the story NewsStory gave last
 };
 
 /// The session of the server `lpTazu` (made on first use).

@@ -71,6 +71,17 @@ bool AskQuote(tagTAZU* lpTazu, Session& session, const std::string& symbol, Quot
     return true;
 }
 
+// DELPHI's news is not offered by this plug-in.
+bool EnterNews(tagTAZU* lpTazu, Session&, NewsSection) {
+    lpTazu->lUserError = PLUGIN_ERR_UNSUPPORTED;
+    return false;
+}
+
+bool FetchStory(tagTAZU* lpTazu, Session&) {
+    lpTazu->lUserError = PLUGIN_ERR_UNSUPPORTED;
+    return false;
+}
+
 void SignOff(tagTAZU* lpTazu, Session& session) {
     if (session.place == Place::Quotes) {
         SendLine(lpTazu, "EXIT");

@@ -1,12 +1,15 @@
-// Any captured text as a quote reply of either service: read or refused,
-// never a crash or a read past the text; a read always gives eight figures
-// that are not negative. The first byte picks the symbol's length.
+// Any captured text as a quote reply of either service, and as a news reply:
+// read or refused, never a crash or a read past the text; a quote read always
+// gives eight figures that are not negative, headlines are zero-terminated
+// within their field. The first byte picks the symbol's length.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "cis/cis_quote.h"
+#include "common/news_reader.h"
 #include "delphi/delphi_quote.h"
 
 namespace {
@@ -35,5 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(plugin::ReadDelphiQuote(delphi, symbol, figures), figures);
     plugin::IsCisUnknownSymbol(rest);
     plugin::IsDelphiUnknownSymbol(rest);
+    std::string news = rest;
+    for (const tagHEADLINE& item : plugin::ReadHeadlines(news, "Enter choice:"))
+        if (!memchr(item.szHeadline, 0, sizeof item.szHeadline)) abort();
+    plugin::ReadStory(rest, "Enter choice:");
     return 0;
 }

@@ -46,9 +46,9 @@ class CisScript : public ::testing::TestWithParam<ScriptRun> {
     void SetUp() override {
         std::string quotes = std::string(getenv("TAZU_WINDIR")) + "/script-quotes.txt";
         std::ofstream(quotes) << "XRBP 155.00\n";
-        sim = std::make_unique<ModemSimProcess>(std::vector<std::string>{
-            "--service", "cis", "--user", kUser, "--password", kPassword, "--quotes", quotes,
-            "--guard", "50"});
+        sim = std::make_unique<ModemSimProcess>(
+            std::vector<std::string>{"--service", "cis", "--user", kUser, "--password", kPassword,
+                                     "--quotes", quotes, "--guard", "50"});
         ASSERT_TRUE(sim->ok()) << sim->error();
         host.UsePort(1, sim->devicePath());
         SETTIMEOUT(t(), 8);

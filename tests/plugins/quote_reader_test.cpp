@@ -6,8 +6,10 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "cis/cis_quote.h"
+#include "common/news_reader.h"
 #include "delphi/delphi_quote.h"
 
 namespace {
@@ -210,6 +212,32 @@ INSTANTIATE_TEST_SUITE_P(Symbols, ServiceSymbol, ::testing::ValuesIn(kSymbolRows
 
 TEST(ServiceSymbol, NullIsNone) {
     EXPECT_EQ(plugin::ServiceSymbol(nullptr), "");
+}
+
+TEST(NewsReader, HeadlinesAreTheNumberedLinesBeforeThePrompt) {
+    std::string reply =
+        "GO NEWS BUSINESS\r\n\r\nBUSINESS NEWS\r\n\r\n 1 First\r\n~{\xff\r\n 2 Second one\r\n"
+        "12\r\n 3 " +
+        std::string(100, 'x') + "\r\n\r\nEnter choice: 4 not a headline\r\n";
+    std::vector<tagHEADLINE> headlines = plugin::ReadHeadlines(reply, "Enter choice:");
+    ASSERT_EQ(headlines.size(), 3u) << "a number alone on its line is no headline";
+    EXPECT_EQ(headlines[0].wIndex, 1);
+    EXPECT_STREQ(headlines[0].szHeadline, "First");
+    EXPECT_STREQ(headlines[1].szHeadline, "Second one");
+    EXPECT_EQ(headlines[2].wIndex, 3);
+    EXPECT_EQ(std::string(headlines[2].szHeadline), std::string(79, 'x'));
+}
+
+TEST(NewsReader, NoNumberedLinesNoHeadlines) {
+    std::string reply = "GO NEWS BUSINESS\r\n?? Unrecognized command\r\n! ";
+    EXPECT_TRUE(plugin::ReadHeadlines(reply, "Enter choice:").empty());
+}
+
+TEST(NewsReader, StoryWithoutEchoNoiseOrPrompt) {
+    std::string reply =
+        "2\r\n\r\nChip maker\r\n\x01~\xff\r\n\r\nOrders rose.\x07  \r\n\r\nEnter choice: ";
+    EXPECT_EQ(plugin::ReadStory(reply, "Enter choice:"), "Chip maker\r\nOrders rose.\r\n");
+    EXPECT_EQ(plugin::ReadStory("no line end", "Enter choice:"), "");
 }
 
 }  // namespace

@@ -310,12 +310,74 @@ TEST_P(ServiceCall, QuoteWithoutASessionOfOurOwnEntersTheQuoteService) {
     EXPECT_EQ(Logout(), 1);
 }
 
+// News: the cis host offers four sections; the delphi plug-in offers none.
+TEST_P(ServiceCall, NewsHeadlinesAndStoriesWhereTheServiceOffersThem) {
+    Start();
+    ASSERT_EQ(Login(), 1);
+    uint16_t opened = Call(t()->lpfnNewsBusiness);
+    if (std::string(GetParam().service) != "cis") {
+        EXPECT_EQ(opened, 0);
+        EXPECT_EQ(error(), PLUGIN_ERR_UNSUPPORTED);
+        EXPECT_EQ(Call(t()->lpfnNewsAvailable), 0);
+        return;
+    }
+    ASSERT_EQ(opened, 1);
+    EXPECT_EQ(error(), 0);
+    auto head = reinterpret_cast<TAZUFNGETTEXT>(t()->lpfnNewsHead);
+    auto story = reinterpret_cast<TAZUFNGETTEXT>(t()->lpfnNewsStory);
+    std::vector<std::string> headlines;
+    while (Call(t()->lpfnNewsAvailable)) {
+        const char* text = nullptr;
+        ASSERT_EQ(head(t(), &text), 1);
+        headlines.push_back(text);
+        if (headlines.size() == 2) {
+            const char* body = nullptr;
+            ASSERT_EQ(story(t(), &body), 1);
+            EXPECT_EQ(
+                std::string(body),
+                "Chip maker raises forecast\r\nOrders rose for the third quarter in a row.\r\n");
+        }
+        ASSERT_EQ(Call(t()->lpfnNewsNext), 1);
+    }
+    EXPECT_EQ(headlines,
+              (std::vector<std::string>{"Dollar firm against the pound",
+                                        "Chip maker raises forecast", "Airline merger cleared"}));
+    const char* none = "untouched";
+    EXPECT_EQ(head(t(), &none), 0);
+    Figures f;
+    ASSERT_EQ(Quote("XRBP", f), 1) << "the quote service is reached from the news";
+    ASSERT_EQ(Call(t()->lpfnNewsNatl), 1) << "and the news from the quote service";
+    EXPECT_EQ(Call(t()->lpfnNewsAvailable), 1);
+    EXPECT_EQ(Logout(), 1);
+    EXPECT_EQ(error(), 0);
+    EXPECT_EQ(t()->bIsConnected, 0);
+}
+
+// The news of the one service that offers it.
+class CisNews : public ServiceCall {};
+
+TEST_P(CisNews, ThroughLineNoise) {
+    Start({"--line-noise"});
+    ASSERT_EQ(Login(), 1);
+    ASSERT_EQ(Call(t()->lpfnNewsIntl), 1);
+    const char* text = nullptr;
+    ASSERT_EQ(reinterpret_cast<TAZUFNGETTEXT>(t()->lpfnNewsHead)(t(), &text), 1);
+    EXPECT_STREQ(text, "Summit ends with trade accord");
+    ASSERT_EQ(reinterpret_cast<TAZUFNGETTEXT>(t()->lpfnNewsStory)(t(), &text), 1);
+    EXPECT_STREQ(
+        text,
+        "Summit ends with trade accord\r\nLeaders signed an accord on tariffs and quotas.\r\n");
+    EXPECT_EQ(Logout(), 1);
+}
+
 TEST_P(ServiceCall, UnsupportedEntriesSayNoAndTouchNothing) {
     Start();
     const char* text = "untouched";
     EXPECT_EQ(reinterpret_cast<TAZUFNGETTEXT>(t()->lpfnNewsHead)(t(), &text), 0);
-    EXPECT_STREQ(text, "untouched");
+    EXPECT_STREQ(text, "untouched") << "no headline before a news section was entered";
     EXPECT_EQ(Call(t()->lpfnNewsAvailable), 0);
+    reinterpret_cast<TAZUFNTEXT>(t()->lpfnNewsSymbol)(t(), "XRBP");
+    EXPECT_EQ(error(), PLUGIN_ERR_UNSUPPORTED);
     int16_t waiting = -1;
     reinterpret_cast<TAZUFNGETFLAG>(t()->lpfnTrendAvailable)(t(), &waiting);
     EXPECT_EQ(waiting, 0);
@@ -336,3 +398,4 @@ TEST_P(ServiceCall, ModemStringsThatDoNotFitKeepTheOldOnes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Providers, ServiceCall, ::testing::ValuesIn(kProviders), ProviderName);
+INSTANTIATE_TEST_SUITE_P(Providers, CisNews, ::testing::Values(kProviders[0]), ProviderName);

@@ -65,6 +65,19 @@ TEST_F(Service, CisQuoteServiceAndSignOff) {
     EXPECT_FALSE(service->CallEnded());
 }
 
+TEST_F(Service, CisNewsSectionsHeadlinesAndStories) {
+    Make<CisService>();
+    for (const char* line : {"", "CIS", "70000,100", "pw"}) Say(line);
+    EXPECT_EQ(Say("go news business"),
+              "go news business\r\n\r\nBUSINESS NEWS\r\n\r\n 1 Dollar firm against the pound\r\n"
+              " 2 Chip maker raises forecast\r\n 3 Airline merger cleared\r\n\r\nEnter choice: ");
+    EXPECT_EQ(Say("2"),
+              "2\r\n\r\nChip maker raises forecast\r\n\r\nOrders rose for the third quarter in a "
+              "row.\r\n\r\nEnter choice: ");
+    EXPECT_EQ(Say("9"), "9\r\n?? Choice not on the menu\r\n\r\nEnter choice: ");
+    EXPECT_EQ(Say(""), "\r\n! ");
+}
+
 TEST_F(Service, CisThirdWrongPasswordEndsTheCall) {
     Make<CisService>();
     for (const char* line : {"", "CIS", "70000,100", "a", "b"}) Say(line);
