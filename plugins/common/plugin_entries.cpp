@@ -14,8 +14,6 @@
 #include "provider.h"
 #include "tazu.h"
 
-#define PLUGIN_EXPORT __attribute__((visibility("default")))
-
 using namespace plugin;
 
 namespace {
@@ -74,9 +72,9 @@ uint16_t OpenSection(tagTAZU* lpTazu, NewsSection section) {
 
 extern "C" {
 
-PLUGIN_EXPORT uint16_t StockSymbol(tagTAZU* lpTazu, const char* lpszSymbol, float* pfLast,
-                                   float* pfCloseBid, float* pfOpenAsk, float* pfHi, float* pfLo,
-                                   float* pfBid, float* pfAsk, int32_t* plVol) {
+TAZU_EXPORT uint16_t StockSymbol(tagTAZU* lpTazu, const char* lpszSymbol, float* pfLast,
+                                 float* pfCloseBid, float* pfOpenAsk, float* pfHi, float* pfLo,
+                                 float* pfBid, float* pfAsk, int32_t* plVol) {
     if (!lpTazu) return 0;
     Session& session = SessionOf(lpTazu);
     const std::string symbol = ServiceSymbol(lpszSymbol);
@@ -96,25 +94,25 @@ PLUGIN_EXPORT uint16_t StockSymbol(tagTAZU* lpTazu, const char* lpszSymbol, floa
     return 1;
 }
 
-PLUGIN_EXPORT uint16_t Username(tagTAZU* lpTazu, const char* lpszText) {
+TAZU_EXPORT uint16_t Username(tagTAZU* lpTazu, const char* lpszText) {
     if (!lpTazu) return 0;
     SessionOf(lpTazu).user = TextOf(lpszText);
     return 1;
 }
 
-PLUGIN_EXPORT uint16_t Password(tagTAZU* lpTazu, const char* lpszText) {
+TAZU_EXPORT uint16_t Password(tagTAZU* lpTazu, const char* lpszText) {
     if (!lpTazu) return 0;
     SessionOf(lpTazu).password = TextOf(lpszText);
     return 1;
 }
 
-PLUGIN_EXPORT uint16_t PhoneNumber(tagTAZU* lpTazu, const char* lpszText) {
+TAZU_EXPORT uint16_t PhoneNumber(tagTAZU* lpTazu, const char* lpszText) {
     if (!lpTazu) return 0;
     SessionOf(lpTazu).phone = TextOf(lpszText);
     return 1;
 }
 
-PLUGIN_EXPORT uint16_t Login(tagTAZU* lpTazu) {
+TAZU_EXPORT uint16_t Login(tagTAZU* lpTazu) {
     if (!lpTazu) return 0;
     Session& session = SessionOf(lpTazu);
     if (lpTazu->bIsConnected && (session.place == Place::Top || session.place == Place::Quotes)) {
@@ -128,7 +126,7 @@ PLUGIN_EXPORT uint16_t Login(tagTAZU* lpTazu) {
     return 1;
 }
 
-PLUGIN_EXPORT uint16_t Logout(tagTAZU* lpTazu) {
+TAZU_EXPORT uint16_t Logout(tagTAZU* lpTazu) {
     if (!lpTazu) return 0;
     Session& session = SessionOf(lpTazu);
     if (!lpTazu->bIsConnected) {
@@ -146,24 +144,23 @@ PLUGIN_EXPORT uint16_t Logout(tagTAZU* lpTazu) {
     return lpTazu->lUserError == 0;
 }
 
-PLUGIN_EXPORT uint16_t ModemInit(tagTAZU* lpTazu, const char* lpszText) {
+TAZU_EXPORT uint16_t ModemInit(tagTAZU* lpTazu, const char* lpszText) {
     return lpTazu ? StoreModemString(lpTazu->szModemInit, lpszText) : 0;
 }
-PLUGIN_EXPORT uint16_t ModemTerm(tagTAZU* lpTazu, const char* lpszText) {
+TAZU_EXPORT uint16_t ModemTerm(tagTAZU* lpTazu, const char* lpszText) {
     return lpTazu ? StoreModemString(lpTazu->szModemTerm, lpszText) : 0;
 }
-PLUGIN_EXPORT uint16_t ModemHangUp(tagTAZU* lpTazu, const char* lpszText) {
+TAZU_EXPORT uint16_t ModemHangUp(tagTAZU* lpTazu, const char* lpszText) {
     return lpTazu ? StoreModemString(lpTazu->szModemHangUp, lpszText) : 0;
 }
 
-PLUGIN_EXPORT uint16_t InitSvc(tagTAZU* lpTazu, uint16_t, uint16_t) {
+TAZU_EXPORT uint16_t InitSvc(tagTAZU* lpTazu, uint16_t, uint16_t) {
     if (!lpTazu) return 0;
     EndSession(lpTazu);  // a new binding starts with no log-on data
-    SessionOf(lpTazu);
     return 1;
 }
 
-PLUGIN_EXPORT uint16_t TermSvc(tagTAZU* lpTazu, uint16_t, uint16_t) {
+TAZU_EXPORT uint16_t TermSvc(tagTAZU* lpTazu, uint16_t, uint16_t) {
     if (!lpTazu) return 0;
     EndSession(lpTazu);
     return 1;
@@ -171,7 +168,7 @@ PLUGIN_EXPORT uint16_t TermSvc(tagTAZU* lpTazu, uint16_t, uint16_t) {
 
 // Entering the quote service is the service with number 0 of the Service
 // property; 2 to 5 are the news sections.
-PLUGIN_EXPORT uint16_t Stock(tagTAZU* lpTazu) {
+TAZU_EXPORT uint16_t Stock(tagTAZU* lpTazu) {
     if (!lpTazu) return 0;
     Session& session = SessionOf(lpTazu);
     if (!ReadyForService(lpTazu, session)) return 0;
@@ -180,32 +177,32 @@ PLUGIN_EXPORT uint16_t Stock(tagTAZU* lpTazu) {
     return 1;
 }
 
-PLUGIN_EXPORT uint16_t NewsNatl(tagTAZU* lpTazu) {
+TAZU_EXPORT uint16_t NewsNatl(tagTAZU* lpTazu) {
     return OpenSection(lpTazu, NewsSection::National);
 }
-PLUGIN_EXPORT uint16_t NewsIntl(tagTAZU* lpTazu) {
+TAZU_EXPORT uint16_t NewsIntl(tagTAZU* lpTazu) {
     return OpenSection(lpTazu, NewsSection::International);
 }
-PLUGIN_EXPORT uint16_t NewsEntertain(tagTAZU* lpTazu) {
+TAZU_EXPORT uint16_t NewsEntertain(tagTAZU* lpTazu) {
     return OpenSection(lpTazu, NewsSection::Entertainment);
 }
-PLUGIN_EXPORT uint16_t NewsBusiness(tagTAZU* lpTazu) {
+TAZU_EXPORT uint16_t NewsBusiness(tagTAZU* lpTazu) {
     return OpenSection(lpTazu, NewsSection::Business);
 }
-PLUGIN_EXPORT uint16_t NewsSymbol(tagTAZU* lpTazu, const char*) {
+TAZU_EXPORT uint16_t NewsSymbol(tagTAZU* lpTazu, const char*) {
     return Unsupported(lpTazu);
 }
-PLUGIN_EXPORT uint16_t NewsAvailable(tagTAZU* lpTazu) {
+TAZU_EXPORT uint16_t NewsAvailable(tagTAZU* lpTazu) {
     return lpTazu && HeadlineWaits(SessionOf(lpTazu)) ? 1 : 0;
 }
-PLUGIN_EXPORT uint16_t NewsHead(tagTAZU* lpTazu, const char** lplpszText) {
+TAZU_EXPORT uint16_t NewsHead(tagTAZU* lpTazu, const char** lplpszText) {
     if (!lpTazu || !lplpszText) return 0;
     Session& session = SessionOf(lpTazu);
     if (!HeadlineWaits(session)) return 0;
     *lplpszText = session.headlines[session.current].szHeadline;
     return 1;
 }
-PLUGIN_EXPORT uint16_t NewsStory(tagTAZU* lpTazu, const char** lplpszText) {
+TAZU_EXPORT uint16_t NewsStory(tagTAZU* lpTazu, const char** lplpszText) {
     if (!lpTazu || !lplpszText) return 0;
     Session& session = SessionOf(lpTazu);
     if (!HeadlineWaits(session) || !ReadyForService(lpTazu, session)) return 0;
@@ -214,77 +211,77 @@ PLUGIN_EXPORT uint16_t NewsStory(tagTAZU* lpTazu, const char** lplpszText) {
     *lplpszText = session.story.c_str();
     return 1;
 }
-PLUGIN_EXPORT uint16_t NewsNext(tagTAZU* lpTazu) {
+TAZU_EXPORT uint16_t NewsNext(tagTAZU* lpTazu) {
     if (!lpTazu) return 0;
     Session& session = SessionOf(lpTazu);
     if (!HeadlineWaits(session)) return 0;
     ++session.current;
     return 1;
 }
-PLUGIN_EXPORT uint16_t NewsMore(tagTAZU*) {
+TAZU_EXPORT uint16_t NewsMore(tagTAZU*) {
     return 0;
 }
 
-PLUGIN_EXPORT uint16_t MailSendTo(tagTAZU*, const char*) {
+TAZU_EXPORT uint16_t MailSendTo(tagTAZU*, const char*) {
     return 0;
 }
-PLUGIN_EXPORT uint16_t MailSendSubj(tagTAZU*, const char*) {
+TAZU_EXPORT uint16_t MailSendSubj(tagTAZU*, const char*) {
     return 0;
 }
-PLUGIN_EXPORT uint16_t MailSendBody(tagTAZU*, const char*) {
+TAZU_EXPORT uint16_t MailSendBody(tagTAZU*, const char*) {
     return 0;
 }
-PLUGIN_EXPORT uint16_t MailSend(tagTAZU* lpTazu) {
+TAZU_EXPORT uint16_t MailSend(tagTAZU* lpTazu) {
     return Unsupported(lpTazu);
 }
-PLUGIN_EXPORT uint16_t MailAvailable(tagTAZU*) {
+TAZU_EXPORT uint16_t MailAvailable(tagTAZU*) {
     return 0;
 }
-PLUGIN_EXPORT uint16_t MailSubj(tagTAZU*) {
+TAZU_EXPORT uint16_t MailSubj(tagTAZU*) {
     return 0;
 }
-PLUGIN_EXPORT uint16_t MailBody(tagTAZU*) {
+TAZU_EXPORT uint16_t MailBody(tagTAZU*) {
     return 0;
 }
-PLUGIN_EXPORT uint16_t MailNext(tagTAZU*) {
+TAZU_EXPORT uint16_t MailNext(tagTAZU*) {
     return 0;
 }
 
-PLUGIN_EXPORT uint16_t TrendSymbol(tagTAZU*, const char*) {
+TAZU_EXPORT uint16_t TrendSymbol(tagTAZU*, const char*) {
     return 0;
 }
-PLUGIN_EXPORT uint16_t TrendPeriod(tagTAZU*, int32_t) {
+TAZU_EXPORT uint16_t TrendPeriod(tagTAZU*, int32_t) {
     return 0;
 }
-PLUGIN_EXPORT uint16_t TrendStartDate(tagTAZU*, const char*) {
+TAZU_EXPORT uint16_t TrendStartDate(tagTAZU*, const char*) {
     return 0;
 }
-PLUGIN_EXPORT uint16_t TrendEndDate(tagTAZU*, const char*) {
+TAZU_EXPORT uint16_t TrendEndDate(tagTAZU*, const char*) {
     return 0;
 }
-PLUGIN_EXPORT uint16_t TrendDate(tagTAZU*, const char**) {
+TAZU_EXPORT uint16_t TrendDate(tagTAZU*, const char**) {
     return 0;
 }
-PLUGIN_EXPORT uint16_t TrendHi(tagTAZU*, float*) {
+TAZU_EXPORT uint16_t TrendHi(tagTAZU*, float*) {
     return 0;
 }
-PLUGIN_EXPORT uint16_t TrendLo(tagTAZU*, float*) {
+TAZU_EXPORT uint16_t TrendLo(tagTAZU*, float*) {
     return 0;
 }
-PLUGIN_EXPORT uint16_t TrendClose(tagTAZU*, float*) {
+TAZU_EXPORT uint16_t TrendClose(tagTAZU*, float*) {
     return 0;
 }
-PLUGIN_EXPORT uint16_t TrendVolume(tagTAZU*, int32_t*) {
+TAZU_EXPORT uint16_t TrendVolume(tagTAZU*, int32_t*) {
     return 0;
 }
-PLUGIN_EXPORT uint16_t TrendAvailable(tagTAZU*, int16_t* lpbFlag) {
+TAZU_EXPORT uint16_t TrendAvailable(tagTAZU*, int16_t* lpbFlag) {
     if (lpbFlag) *lpbFlag = 0;  // no price history waits
     return 0;
 }
-PLUGIN_EXPORT uint16_t TrendNext(tagTAZU*) {
+TAZU_EXPORT uint16_t TrendNext(tagTAZU*) {
     return 0;
 }
-PLUGIN_EXPORT uint16_t TrendFetch(tagTAZU* lpTazu) {
+TAZU_EXPORT uint16_t TrendFetch(tagTAZU* lpTazu) {
     return Unsupported(lpTazu);
 }
 

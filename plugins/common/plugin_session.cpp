@@ -30,8 +30,9 @@ Session& SessionOf(tagTAZU* lpTazu) {
 void EndSession(tagTAZU* lpTazu) {
     auto it = Sessions().find(lpTazu);
     if (it == Sessions().end()) return;
-    Wipe(it->second->password);
-    Sessions().erase(it);
+    Session& session = *it->second;
+    Wipe(session.password);
+    session = Session{};
 }
 
 }  // namespace plugin

@@ -28,9 +28,11 @@ struct Session {
     std::string story;                   ///< the story NewsStory gave last
 };
 
-/// The session of the server `lpTazu` (made on first use).
+/// The session of the server `lpTazu` (made on first use). It stays at its
+/// address for the life of the library: entries are re-entered, and one that
+/// waits may find the session ended underneath it, never gone.
 Session& SessionOf(tagTAZU* lpTazu);
-/// Forgets the session of `lpTazu`, wiping the password first.
+/// Forgets what the session of `lpTazu` knows, wiping the password first.
 void EndSession(tagTAZU* lpTazu);
 
 }  // namespace plugin

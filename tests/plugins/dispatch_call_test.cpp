@@ -19,18 +19,6 @@
 
 namespace {
 
-// Property numbers of the client control.
-constexpr uint16_t kUsername = 11;
-constexpr uint16_t kPassword = 12;
-constexpr uint16_t kPhoneNumber = 13;
-constexpr uint16_t kLogin = 14;
-constexpr uint16_t kLogout = 15;
-constexpr uint16_t kModemInit = 16;
-constexpr uint16_t kStockSymbol = 23;
-constexpr uint16_t kStockQuote = 24;
-constexpr uint16_t kLastError = 49;
-constexpr uint16_t kProvider = 44;
-constexpr uint16_t kTimeout = 57;
 constexpr uint16_t kRequestHeapSize = 16384;
 constexpr uint32_t kSpeedUp = 4;
 const char kPasswordText[] = "s3cret-Pw";
@@ -99,13 +87,13 @@ class DispatchCall : public ::testing::Test {
         return notices;
     }
     void LogOnData(const char* password) {
-        WriteText(kProvider, "CIS.DLL");
+        WriteText(TAZU_PROP_PROVIDER, "CIS.DLL");
         ASSERT_NE(t()->hSvcDLL, 0) << "the Provider write did not bind the plug-in";
-        Write(kTimeout, 8);
-        WriteText(kUsername, "70000,100");
-        WriteText(kPassword, password);
-        WriteText(kPhoneNumber, "5551234");
-        WriteText(kModemInit, "ATZ");
+        Write(TAZU_PROP_TIMEOUT, 8);
+        WriteText(TAZU_PROP_USERNAME, "70000,100");
+        WriteText(TAZU_PROP_PASSWORD, password);
+        WriteText(TAZU_PROP_PHONENUMBER, "5551234");
+        WriteText(TAZU_PROP_MODEMINIT, "ATZ");
     }
 
     ScaledClock clock{kSpeedUp};
@@ -118,15 +106,15 @@ class DispatchCall : public ::testing::Test {
 
 TEST_F(DispatchCall, LoginQuotesAndLogoutAsTheControlDrivesThem) {
     LogOnData(kPasswordText);
-    Write(kLogin, -1);
+    Write(TAZU_PROP_LOGIN, -1);
     EXPECT_EQ(Notices(), std::vector<int32_t>{0});
-    WriteText(kStockSymbol, "XRBP");
+    WriteText(TAZU_PROP_STOCKSYMBOL, "XRBP");
     EXPECT_EQ(Notices(), std::vector<int32_t>{0});
-    EXPECT_FLOAT_EQ(QueryReal(kStockQuote), 155.0f);
-    WriteText(kStockSymbol, "XRQQ");
+    EXPECT_FLOAT_EQ(QueryReal(TAZU_PROP_STOCKQUOTE), 155.0f);
+    WriteText(TAZU_PROP_STOCKSYMBOL, "XRQQ");
     EXPECT_EQ(Notices(), std::vector<int32_t>{PLUGIN_ERR_UNKNOWNSYMBOL});
-    EXPECT_EQ(Query(kLastError), PLUGIN_ERR_UNKNOWNSYMBOL);  // 65448 on the wire
-    Write(kLogout, -1);
+    EXPECT_EQ(Query(TAZU_PROP_LASTERROR), PLUGIN_ERR_UNKNOWNSYMBOL);  // 65448 on the wire
+    Write(TAZU_PROP_LOGOUT, -1);
     EXPECT_EQ(Notices(), std::vector<int32_t>{0});
     EXPECT_EQ(t()->hSvcDLL, 0) << "Logout ends the plug-in";
     EXPECT_EQ(t()->bIsConnected, 0);
@@ -135,9 +123,9 @@ TEST_F(DispatchCall, LoginQuotesAndLogoutAsTheControlDrivesThem) {
 
 TEST_F(DispatchCall, BadPasswordReachesTheClientInTheNotice) {
     LogOnData("wrong");
-    Write(kLogin, -1);
+    Write(TAZU_PROP_LOGIN, -1);
     EXPECT_EQ(Notices(), std::vector<int32_t>{PLUGIN_ERR_BADPASSWORD});
-    EXPECT_EQ(Query(kLastError), PLUGIN_ERR_BADPASSWORD);
+    EXPECT_EQ(Query(TAZU_PROP_LASTERROR), PLUGIN_ERR_BADPASSWORD);
     EXPECT_EQ(t()->bIsConnected, 0);
 }
 
