@@ -51,14 +51,6 @@ bool BackToTop(tagTAZU* lpTazu, Session& session) {
 }  // namespace
 
 bool LogOn(tagTAZU* lpTazu, Session& session) {
-    if (!IsLineText(session.user)) {
-        Abandon(lpTazu, session, PLUGIN_ERR_BADUSER);
-        return false;
-    }
-    if (!IsLineText(session.password)) {
-        Abandon(lpTazu, session, PLUGIN_ERR_BADPASSWORD);
-        return false;
-    }
     SendLine(lpTazu, "");
     if (!Answered(lpTazu, session, Expect(lpTazu, {kHostPrompt}), true)) return false;
     SendLine(lpTazu, "CIS");

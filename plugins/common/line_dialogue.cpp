@@ -11,6 +11,7 @@ namespace {
 
 constexpr uint32_t kEscapeGuardMs = 1100;  // a Hayes modem's guard time, and a little more
 constexpr size_t kMaxAnswers = 5;
+constexpr size_t kMaxLine = 255;  // what a host's line editor takes
 const char kNoCarrier[] = "NO CARRIER";
 
 // The dial results a Hayes modem gives, with what each means for the caller.
@@ -34,6 +35,7 @@ bool Failed(uint16_t code) {
 }  // namespace
 
 bool IsLineText(const std::string& text) {
+    if (text.size() > kMaxLine) return false;
     for (unsigned char c : text)
         if (c < 0x20 || c == 0x7F) return false;
     return true;

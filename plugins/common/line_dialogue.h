@@ -21,8 +21,9 @@ constexpr int kWaitFailed = -101;  ///< time-out, server closing or buffer full 
 /// lUserError says why (the engine's code, or PLUGIN_ERR_BUSY and the like).
 bool OpenCall(tagTAZU* lpTazu, const Session& session);
 
-/// True when `text` can go to the host as one line: no control characters,
-/// so nothing the caller gives can become a second line or a modem command.
+/// True when `text` can go to the host as one line: at most 255 characters and
+/// no control characters, so nothing the caller gives can become a second line
+/// or a modem command.
 bool IsLineText(const std::string& text);
 
 /// Empties the capture buffer and sends `text` followed by CR.

@@ -120,6 +120,15 @@ TAZU_EXPORT uint16_t Login(tagTAZU* lpTazu) {
         return 1;
     }
     session.place = Place::Offline;
+    // Log-on data that cannot go to the host as one line is refused before any call.
+    if (!IsLineText(session.user)) {
+        lpTazu->lUserError = PLUGIN_ERR_BADUSER;
+        return 0;
+    }
+    if (!IsLineText(session.password)) {
+        lpTazu->lUserError = PLUGIN_ERR_BADPASSWORD;
+        return 0;
+    }
     if (!OpenCall(lpTazu, session)) return 0;
     if (!LogOn(lpTazu, session)) return 0;
     lpTazu->lUserError = 0;

@@ -20,14 +20,6 @@ const char kQuotePrompt[] = "QUOTE>";
 }  // namespace
 
 bool LogOn(tagTAZU* lpTazu, Session& session) {
-    if (!IsLineText(session.user)) {
-        Abandon(lpTazu, session, PLUGIN_ERR_BADUSER);
-        return false;
-    }
-    if (!IsLineText(session.password)) {
-        Abandon(lpTazu, session, PLUGIN_ERR_BADPASSWORD);
-        return false;
-    }
     // The greeting may have come with CONNECT already: it is looked for in what
     // has arrived so far before anything is sent.
     if (!Answered(lpTazu, session, Expect(lpTazu, {kUserPrompt}), true)) return false;

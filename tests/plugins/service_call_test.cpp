@@ -190,6 +190,7 @@ struct LoginFailure {
 const LoginFailure kLoginFailures[] = {
     {"BadUserId", {}, "70000,999", kPassword, PLUGIN_ERR_BADUSER},
     {"BadPassword", {}, kUser, "wrong", PLUGIN_ERR_BADPASSWORD},
+    {"PasswordWithALineEnd", {}, kUser, "s3cret-Pw\rBYE", PLUGIN_ERR_BADPASSWORD},
     {"SilenceAfterConnect", {"--silent-host"}, kUser, kPassword, TAZU_ERR_TIMEOUT},
     {"WrongPrompts", {"--wrong-prompts"}, kUser, kPassword, TAZU_ERR_TIMEOUT},
     {"Busy", {"--busy"}, kUser, kPassword, PLUGIN_ERR_BUSY},
@@ -238,6 +239,7 @@ TEST_P(LoginFailures, EndsTheCallWithItsCode) {
     EXPECT_EQ(t()->lUserError, row.error);
     EXPECT_EQ(t()->bIsConnected, 0) << "the line stayed open";
     EXPECT_EQ(host.handedOn.find(row.password), std::string::npos);
+    EXPECT_EQ(host.written.find("BYE"), std::string::npos) << "a line end in a password went out";
 }
 
 namespace {
