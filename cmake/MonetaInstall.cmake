@@ -55,3 +55,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/app/data/moneta.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/app/data/moneta.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# The public header service plug-ins build against, self-contained in its folder
+# (cc -I<prefix>/include/moneta).
+install(FILES ${CMAKE_SOURCE_DIR}/include/tazu.h ${CMAKE_SOURCE_DIR}/include/tazu_types.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/moneta)

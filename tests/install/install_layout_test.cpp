@@ -68,6 +68,27 @@ fs::path* InstalledProgram::prefix_ = nullptr;
 std::string* InstalledProgram::installLog_ = nullptr;
 bool InstalledProgram::installed_ = false;
 
+TEST_F(InstalledProgram, ServicePluginsAndTheHeaderTheyBuildAgainst) {
+    const std::string lib = MONETA_INSTALL_PRIVATE_LIBDIR;
+    for (const char* plugin : {"libcis.so", "libdelphi.so"}) {
+        if (fs::exists(fs::path(MONETA_BUILD_DIR) / "bin/plugins" / plugin))
+            EXPECT_TRUE(fs::is_regular_file(At(lib + "/plugins/" + plugin))) << plugin;
+    }
+    EXPECT_FALSE(fs::exists(At(lib + "/plugins/libtestplug.so"))) << "a test plug-in came along";
+    const fs::path headers = At(std::string(MONETA_INSTALL_INCLUDEDIR) + "/moneta");
+    ASSERT_TRUE(fs::is_regular_file(headers / "tazu.h"));
+    // A plug-in's source compiles against the installed folder alone.
+    const fs::path source = *prefix_ / "plugin.c";
+    std::ofstream(source) << "#define TAZU_DECLARE_PLUGIN_ENTRIES\n#include \"tazu.h\"\n"
+                             "uint16_t Login(tagTAZU* lpTazu) { return lpTazu != 0; }\n";
+    const Outcome compiled =
+        RunProgram(MONETA_C_COMPILER,
+                   {"-std=c11", "-fsyntax-only", "-I", QString::fromStdString(headers.string()),
+                    QString::fromStdString(source.string())},
+                   QProcessEnvironment::systemEnvironment());
+    EXPECT_EQ(compiled.exitCode, 0) << compiled.err;
+}
+
 TEST_F(InstalledProgram, LaysOutTheFreedesktopFolders) {
     const std::string bin = MONETA_INSTALL_BINDIR;
     const std::string lib = MONETA_INSTALL_PRIVATE_LIBDIR;

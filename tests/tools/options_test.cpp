@@ -97,3 +97,58 @@ TEST(OptionsTest, HelpListsEveryOption) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OptionsTest, ServiceOptionsReachTheirFields) {
+    std::string path = std::string(getenv("TAZU_WINDIR")) + "/options-quotes.txt";
+    FILE* file = fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    fputs("XRBP 155.00\n", file);
+    fclose(file);
+    SimulatorConfig config;
+    ASSERT_EQ(Parse({"--service", "cis", "--user", "70000,100", "--password", "pw", "--quotes",
+                     path, "--wrong-prompts", "--silent-host", "--drop-after-quotes", "2",
+                     "--line-noise", "--noise-seed", "5", "--slow-host", "250"},
+                    config),
+              ParseOutcome::Run);
+    const ServiceSettings& s = config.serviceSettings;
+    EXPECT_EQ(config.service, "cis");
+    EXPECT_EQ(s.user, "70000,100");
+    EXPECT_EQ(s.password, "pw");
+    EXPECT_NE(s.quotes.Find("XRBP"), nullptr);
+    EXPECT_TRUE(s.faults.wrongPrompts);
+    EXPECT_TRUE(s.faults.silentHost);
+    EXPECT_EQ(s.faults.dropAfterQuotes, 2);
+    EXPECT_TRUE(s.faults.lineNoise);
+    EXPECT_EQ(s.faults.seed, 5u);
+    EXPECT_EQ(s.faults.slowHostMs, 250u);
+}
+
+TEST(OptionsTest, BadQuotesFileIsAUsageError) {
+    std::string path = std::string(getenv("TAZU_WINDIR")) + "/bad-quotes.txt";
+    FILE* file = fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    fputs("XRBP 155.00\nEDA x\n", file);
+    fclose(file);
+    SimulatorConfig config;
+    std::string error;
+    EXPECT_EQ(ParseCommandLine({"--service", "delphi", "--quotes", path}, config, error),
+              ParseOutcome::Error);
+    EXPECT_EQ(error, "--quotes " + path + ": line 2: bad price 'x'");
+    EXPECT_EQ(ParseCommandLine({"--slow-host", "soon"}, config, error), ParseOutcome::Error);
+    EXPECT_EQ(error, "bad value for --slow-host: soon");
+    EXPECT_EQ(ParseCommandLine({"--user"}, config, error), ParseOutcome::Error);
+    EXPECT_EQ(error, "--user needs a value");
+}
+
+TEST(OptionsTest, HelpDocumentsTheServicesAndTheirFaults) {
+    std::string help = UsageText();
+    for (const char* part :
+         {"--service NAME", "echo, cis, delphi", "--user ID", "--password PW", "--quotes FILE",
+          "154 7/8", "--wrong-prompts", "--silent-host", "--drop-after-quotes N", "--line-noise",
+          "--slow-host MS", "?? LOGISX - Illegal syntax - try again", "Enter symbol: ", "QUOTE> "})
+        EXPECT_NE(help.find(part), std::string::npos) << part;
+}
+
+}  // namespace

@@ -115,14 +115,19 @@ std::string HayesModem::Poll() {
         if (trace_) trace_("escape");
         return Reply(Result::Ok);
     }
-    return {};
+    std::string out;
+    if (state_ == ModemState::Online) Deliver(service_.Poll(now), out);
+    return out;
 }
 
 std::optional<uint64_t> HayesModem::NextDeadline() const {
     if (options_.silent) return std::nullopt;
     if (state_ == ModemState::Dialing) return dialDueMs_;
-    if (state_ == ModemState::Online) return escape_.Deadline();
-    return std::nullopt;
+    if (state_ != ModemState::Online) return std::nullopt;
+    std::optional<uint64_t> escape = escape_.Deadline();
+    std::optional<uint64_t> reply = service_.NextDeadline();
+    if (escape && reply) return std::min(*escape, *reply);
+    return escape ? escape : reply;
 }
 
 void HayesModem::LineClosed() {
@@ -317,6 +322,11 @@ void HayesModem::Deliver(std::string_view data, std::string& out) {
             DropCarrier();
             out += Reply(Result::NoCarrier);
         }
+    }
+    // The far end may end the call itself: after its sign-off, or at once.
+    if (state_ == ModemState::Online && service_.CallEnded()) {
+        DropCarrier();
+        out += Reply(Result::NoCarrier);
     }
 }
 

@@ -1,6 +1,8 @@
 // The far end of a call: what the modem connects the line to in data mode.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,12 @@ class LineService {
     virtual std::string Receive(std::string_view bytes) = 0;
     /// The call ended, from either side; the next Answer starts a fresh call.
     virtual void HangUp() = 0;
+    /// Replies whose time has come by `nowMs` (a host may answer late).
+    virtual std::string Poll(uint64_t /*nowMs*/) { return {}; }
+    /// When the next late reply falls due, if one waits.
+    virtual std::optional<uint64_t> NextDeadline() const { return std::nullopt; }
+    /// True once the far end has ended the call; the modem then drops the carrier.
+    virtual bool CallEnded() const { return false; }
 };
 
 }  // namespace modemsim

@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     std::printf("device: %s\n", pty->device().c_str());
     std::fflush(stdout);
 
-    auto service = MakeService(config.service);
+    auto service = MakeService(config.service, config.serviceSettings, NowMs);
     HayesModem modem(config.modem, *service, NowMs);
     if (config.trace) {
         modem.SetTrace([](const std::string& event) {

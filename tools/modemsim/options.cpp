@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "tools/modemsim/service_options.h"
 #include "tools/modemsim/service_registry.h"
 
 namespace modemsim {
@@ -60,7 +61,7 @@ const Valued kValued[] = {
     {"--service",
      [](SimulatorConfig& c, const std::string& v) {
          c.service = v;
-         return MakeService(v) != nullptr;
+         return IsServiceName(v);
      }},
     {"--drop-after",
      [](SimulatorConfig& c, const std::string& v) {
@@ -116,6 +117,14 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args, SimulatorCon
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") return ParseOutcome::Help;
         bool known = false;
+        switch (TakeServiceOption(args, i, config.serviceSettings, error)) {
+            case OptionResult::Error:
+                return ParseOutcome::Error;
+            case OptionResult::Taken:
+                continue;
+            case OptionResult::NotMine:
+                break;
+        }
         for (const Flag& flag : kFlags) {
             if (arg == flag.name) {
                 flag.apply(config);
@@ -140,6 +149,7 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args, SimulatorCon
         }
     }
     config.modem.connectRate = config.rate != 0 ? config.rate : kNominalRate;
+    if (!LoadServiceQuotes(config.serviceSettings, error)) return ParseOutcome::Error;
     return ParseOutcome::Run;
 }
 
@@ -175,7 +185,8 @@ std::string UsageText() {
            "  --drop-after N       the carrier drops after N data bytes to the computer\n"
            "                       (NO CARRIER, back to command mode)\n"
            "  --noise RATE         after each data byte, a random byte with chance RATE (0-1)\n"
-           "  --seed N             seed of the noise (default 1, so runs repeat)\n"
+           "  --seed N             seed of the noise (default 1, so runs repeat)\n" +
+           ServiceUsageText() +
            "other:\n"
            "  --exit-on-stdin-eof  end when standard input closes\n"
            "  --trace              print \"escape\" for each escape to command mode and\n"

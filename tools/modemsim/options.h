@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/modemsim/hayes_modem.h"
+#include "tools/modemsim/service_settings.h"
 
 namespace modemsim {
 
@@ -18,6 +19,7 @@ struct SimulatorConfig {
     uint32_t answerSpeed = 0;      ///< the only line speed the modem hears, 0 any
     bool exitOnStdinEof = false;
     bool trace = false;  ///< report escapes and commands on standard output
+    ServiceSettings serviceSettings;  ///< account, quotes and faults of cis and delphi
 };
 
 /// What the command line asks for.

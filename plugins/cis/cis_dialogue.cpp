@@ -1,0 +1,133 @@
+// The CompuServe host's dialogue: a line wakes it, "Host Name:" is answered
+// CIS, then the user ID and the password; the "!" prompt is the main prompt.
+// GO QUOTES enters MicroQuote ("Enter symbol:"), /EXIT leaves it, BYE signs off
+// and the host drops the carrier.
+#include "cis_quote.h"
+#include "line_dialogue.h"
+#include "news_reader.h"
+#include "plugin_errors.h"
+#include "provider.h"
+
+namespace plugin {
+
+namespace {
+
+const char kHostPrompt[] = "Host Name:";
+const char kUserPrompt[] = "User ID:";
+const char kPasswordPrompt[] = "Password:";
+const char kBadUser[] = "?? LOGISX";
+const char kMainPrompt[] = "!";
+const char kSymbolPrompt[] = "Enter symbol:";
+const char kChoicePrompt[] = "Enter choice:";
+
+// The commands of the news sections, by the section's number.
+const char* NewsCommand(NewsSection section) {
+    switch (section) {
+        case NewsSection::National:
+            return "GO NEWS NATIONAL";
+        case NewsSection::International:
+            return "GO NEWS INTERNATIONAL";
+        case NewsSection::Entertainment:
+            return "GO NEWS ENTERTAINMENT";
+        case NewsSection::Business:
+            return "GO NEWS BUSINESS";
+    }
+    return "GO NEWS NATIONAL";
+}
+
+// From the quote service or a news section back to the "!" prompt.
+bool BackToTop(tagTAZU* lpTazu, Session& session) {
+    if (session.place == Place::Quotes)
+        SendLine(lpTazu, "/EXIT");
+    else if (session.place == Place::News)
+        SendLine(lpTazu, "");
+    else
+        return true;
+    if (!Answered(lpTazu, session, Expect(lpTazu, {kMainPrompt}))) return false;
+    session.place = Place::Top;
+    return true;
+}
+
+}  // namespace
+
+bool LogOn(tagTAZU* lpTazu, Session& session) {
+    SendLine(lpTazu, "");
+    if (!Answered(lpTazu, session, Expect(lpTazu, {kHostPrompt}), true)) return false;
+    SendLine(lpTazu, "CIS");
+    if (!Answered(lpTazu, session, Expect(lpTazu, {kUserPrompt}), true)) return false;
+    SendLine(lpTazu, session.user);
+    int answer = Expect(lpTazu, {kPasswordPrompt, kBadUser});
+    if (!Answered(lpTazu, session, answer, true)) return false;
+    if (answer == 1) {
+        Abandon(lpTazu, session, PLUGIN_ERR_BADUSER);
+        return false;
+    }
+    SendLine(lpTazu, session.password);
+    answer = Expect(lpTazu, {kMainPrompt, kPasswordPrompt});
+    if (!Answered(lpTazu, session, answer, true)) return false;
+    if (answer == 1) {
+        Abandon(lpTazu, session, PLUGIN_ERR_BADPASSWORD);
+        return false;
+    }
+    session.place = Place::Top;
+    return true;
+}
+
+bool EnterQuotes(tagTAZU* lpTazu, Session& session) {
+    if (!BackToTop(lpTazu, session)) return false;
+    SendLine(lpTazu, "GO QUOTES");
+    if (!Answered(lpTazu, session, Expect(lpTazu, {kSymbolPrompt}))) return false;
+    session.place = Place::Quotes;
+    return true;
+}
+
+bool AskQuote(tagTAZU* lpTazu, Session& session, const std::string& symbol, QuoteFigures& figures) {
+    SendLine(lpTazu, symbol);
+    if (!Answered(lpTazu, session, Expect(lpTazu, {kSymbolPrompt}))) return false;
+    std::string reply = CapturedText(lpTazu);
+    if (IsCisUnknownSymbol(reply)) {
+        lpTazu->lUserError = PLUGIN_ERR_UNKNOWNSYMBOL;
+        return false;
+    }
+    if (!ReadCisQuote(reply, symbol, figures)) {
+        lpTazu->lUserError = PLUGIN_ERR_BADREPLY;
+        return false;
+    }
+    return true;
+}
+
+bool EnterNews(tagTAZU* lpTazu, Session& session, NewsSection section) {
+    if (!BackToTop(lpTazu, session)) return false;
+    SendLine(lpTazu, NewsCommand(section));
+    if (!Answered(lpTazu, session, Expect(lpTazu, {kChoicePrompt}))) return false;
+    std::string reply = CapturedText(lpTazu);
+    session.headlines = ReadHeadlines(reply, kChoicePrompt);
+    session.current = 0;
+    session.place = Place::News;
+    return true;
+}
+
+bool FetchStory(tagTAZU* lpTazu, Session& session) {
+    SendLine(lpTazu, std::to_string(session.headlines[session.current].wIndex));
+    if (!Answered(lpTazu, session, Expect(lpTazu, {kChoicePrompt}))) return false;
+    session.story = ReadStory(CapturedText(lpTazu), kChoicePrompt);
+    return true;
+}
+
+void SignOff(tagTAZU* lpTazu, Session& session) {
+    if (!BackToTop(lpTazu, session)) {
+        if (session.place == Place::Lost) CloseCall(lpTazu, session);
+        return;
+    }
+    SendLine(lpTazu, "BYE");
+    // The host says goodbye and drops the carrier: NO CARRIER is the answer here.
+    int answer = Expect(lpTazu, {});
+    if (answer == kLineLost) {
+        CloseCall(lpTazu, session);
+        lpTazu->lUserError = 0;
+        return;
+    }
+    Answered(lpTazu, session, answer);
+}
+
+}  // namespace plugin

@@ -1,0 +1,96 @@
+// The Delphi host's dialogue: it greets with "Username:", then asks the
+// password; "MAIN>" is the main prompt. QUOTES enters Business Quotes
+// ("QUOTE>"), EXIT leaves it, BYE signs off and the host drops the carrier.
+#include "delphi_quote.h"
+#include "line_dialogue.h"
+#include "plugin_errors.h"
+#include "provider.h"
+
+namespace plugin {
+
+namespace {
+
+const char kUserPrompt[] = "Username:";
+const char kPasswordPrompt[] = "Password:";
+const char kBadUser[] = "No such member";
+const char kBadPassword[] = "Password incorrect";
+const char kMainPrompt[] = "MAIN>";
+const char kQuotePrompt[] = "QUOTE>";
+
+}  // namespace
+
+bool LogOn(tagTAZU* lpTazu, Session& session) {
+    // The greeting may have come with CONNECT already: it is looked for in what
+    // has arrived so far before anything is sent.
+    if (!Answered(lpTazu, session, Expect(lpTazu, {kUserPrompt}), true)) return false;
+    SendLine(lpTazu, session.user);
+    int answer = Expect(lpTazu, {kPasswordPrompt, kBadUser});
+    if (!Answered(lpTazu, session, answer, true)) return false;
+    if (answer == 1) {
+        Abandon(lpTazu, session, PLUGIN_ERR_BADUSER);
+        return false;
+    }
+    SendLine(lpTazu, session.password);
+    answer = Expect(lpTazu, {kMainPrompt, kBadPassword});
+    if (!Answered(lpTazu, session, answer, true)) return false;
+    if (answer == 1) {
+        Abandon(lpTazu, session, PLUGIN_ERR_BADPASSWORD);
+        return false;
+    }
+    session.place = Place::Top;
+    return true;
+}
+
+bool EnterQuotes(tagTAZU* lpTazu, Session& session) {
+    SendLine(lpTazu, "QUOTES");
+    if (!Answered(lpTazu, session, Expect(lpTazu, {kQuotePrompt}))) return false;
+    session.place = Place::Quotes;
+    return true;
+}
+
+bool AskQuote(tagTAZU* lpTazu, Session& session, const std::string& symbol, QuoteFigures& figures) {
+    SendLine(lpTazu, symbol);
+    if (!Answered(lpTazu, session, Expect(lpTazu, {kQuotePrompt}))) return false;
+    std::string reply = CapturedText(lpTazu);
+    if (IsDelphiUnknownSymbol(reply)) {
+        lpTazu->lUserError = PLUGIN_ERR_UNKNOWNSYMBOL;
+        return false;
+    }
+    if (!ReadDelphiQuote(reply, symbol, figures)) {
+        lpTazu->lUserError = PLUGIN_ERR_BADREPLY;
+        return false;
+    }
+    return true;
+}
+
+// DELPHI's news is not offered by this plug-in.
+bool EnterNews(tagTAZU* lpTazu, Session&, NewsSection) {
+    lpTazu->lUserError = PLUGIN_ERR_UNSUPPORTED;
+    return false;
+}
+
+bool FetchStory(tagTAZU* lpTazu, Session&) {
+    lpTazu->lUserError = PLUGIN_ERR_UNSUPPORTED;
+    return false;
+}
+
+void SignOff(tagTAZU* lpTazu, Session& session) {
+    if (session.place == Place::Quotes) {
+        SendLine(lpTazu, "EXIT");
+        if (!Answered(lpTazu, session, Expect(lpTazu, {kMainPrompt}))) {
+            if (session.place == Place::Lost) CloseCall(lpTazu, session);
+            return;
+        }
+        session.place = Place::Top;
+    }
+    SendLine(lpTazu, "BYE");
+    int answer = Expect(lpTazu, {});
+    if (answer == kLineLost) {
+        CloseCall(lpTazu, session);
+        lpTazu->lUserError = 0;
+        return;
+    }
+    Answered(lpTazu, session, answer);
+}
+
+}  // namespace plugin

@@ -1,0 +1,24 @@
+// The command-line options of the online services (account, quotes, faults).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/modemsim/service_settings.h"
+
+namespace modemsim {
+
+/// What became of the argument at args[i].
+enum class OptionResult { NotMine, Taken, Error };
+
+/// Takes args[i] (and its value, advancing i) when it is a service option.
+OptionResult TakeServiceOption(const std::vector<std::string>& args, size_t& i,
+                               ServiceSettings& settings, std::string& error);
+
+/// Reads the quotes file named by --quotes, if any; false with `error` set.
+bool LoadServiceQuotes(ServiceSettings& settings, std::string& error);
+
+/// The part of --help about the online services.
+std::string ServiceUsageText();
+
+}  // namespace modemsim
