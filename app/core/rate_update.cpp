@@ -108,6 +108,11 @@ RateUpdate::RateUpdate(OnlineControl& control, UpdateRequest request, StatusSink
     });
 }
 
+RateUpdate::~RateUpdate() {
+    control_.SetCompleteHandler({});
+    control_.SetLostHandler({});
+}
+
 void RateUpdate::Status(const std::string& text) {
     if (status_) status_(text);
 }
@@ -122,7 +127,9 @@ bool RateUpdate::WriteAndWait(const char* name, const QVariant& value) {
     // must not leave the wait hanging.
     done_ = 1;
     if (!Write(name, value)) return false;
-    return WaitForCompletion();
+    // A wait ended by Cancel completed nothing: what the control holds then
+    // (the last quote, for one) belongs to an earlier operation.
+    return WaitForCompletion() && !cancel_;
 }
 
 bool RateUpdate::WaitForCompletion() {

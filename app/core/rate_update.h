@@ -80,6 +80,7 @@ class RateUpdate {
     using PauseFunction = std::function<void(int milliseconds, bool pumpMessages)>;
 
     RateUpdate(OnlineControl& control, UpdateRequest request, StatusSink status);
+    ~RateUpdate();
     RateUpdate(const RateUpdate&) = delete;
     RateUpdate& operator=(const RateUpdate&) = delete;
 
