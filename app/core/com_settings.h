@@ -27,8 +27,9 @@ struct ComSettings {
     std::string password;  ///< in the clear, in memory only
 };
 
-/// The entries of the lists, in list order.
-inline constexpr const char* kBaudTexts[] = {"2400", "9600", "14400", "19200"};
+/// The entries of the lists, in list order. The baud list also offers the two
+/// rates auto-configure may find and the update has codes for.
+inline constexpr const char* kBaudTexts[] = {"2400", "9600", "14400", "19200", "38400", "56000"};
 inline constexpr const char* kPortTexts[] = {"Com 1", "Com 2", "Com 3", "Com 4"};
 inline constexpr const char* kTimeoutTexts[] = {"45 seconds", "60 seconds", "75 seconds",
                                                 "90 seconds"};

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <iterator>
 
+#include "app/core/com_settings.h"
 #include "app/core/dos_path.h"
 #include "app/core/message_service.h"
 #include "platform/ascii.h"
@@ -107,8 +108,8 @@ void OfferPort(AutoConfigureFields& fields, const std::string& cis, const std::s
 }  // namespace
 
 int BaudListPosition(const std::string& rate) {
-    for (size_t i = 0; i < std::size(kConfigurableBaudTexts); ++i)
-        if (rate == kConfigurableBaudTexts[i]) return static_cast<int>(i);
+    for (size_t i = 0; i < std::size(kBaudTexts); ++i)
+        if (rate == kBaudTexts[i]) return static_cast<int>(i);
     return -1;
 }
 

@@ -26,11 +26,7 @@ struct AutoConfigureFields {
 using FileAsker = std::function<std::optional<std::string>(
     const std::string& title, const std::string& startDir, const std::string& filter)>;
 
-/// The baud texts auto-configure knows, by list position.
-inline constexpr const char* kConfigurableBaudTexts[] = {"2400",  "9600",  "14400",
-                                                         "19200", "38400", "56000"};
-
-/// The list position of a baud text of "cis.ini", -1 when unsupported.
+/// The position of a baud text of "cis.ini" in the baud list, -1 when unsupported.
 int BaudListPosition(const std::string& rate);
 /// The port number of a "PortID" value: its fourth character as a digit
 /// ("COM2" -> 2); 0 when there is none or it is not 1 to 4.
