@@ -273,6 +273,7 @@ std::string RateUpdate::ScriptLogin() {
 void RateUpdate::Logout() {
     Status("Logging off host, please wait...");
     if (!hostLost_) WriteAndWait("Logout", true);
+    if (restoreArrow_) restoreArrow_();
 }
 
 bool RateUpdate::FetchQuote(int slot, double& quote, UpdateOutcome& outcome) {
@@ -392,6 +393,7 @@ UpdateOutcome RateUpdate::Run() {
         if (!cancel_) {
             outcome.lastError = ReadLastError();
             if (outcome.lastError != 0 || !error.empty()) {
+                if (restoreArrow_) restoreArrow_();
                 outcome.loginFailed = true;
                 outcome.loginError = error;
                 ShowMessage(LoginFailureMessage(error),

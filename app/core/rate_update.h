@@ -103,6 +103,9 @@ class RateUpdate {
 
     /// Replaces the pause (tests record the pauses instead of waiting).
     void SetPauseFunction(PauseFunction pause) { pause_ = std::move(pause); }
+    /// What puts the mouse pointer back to the arrow (before a login failure is
+    /// shown, and after the log-off).
+    void SetArrowRestorer(std::function<void()> restore) { restoreArrow_ = std::move(restore); }
     /// How long a wait for Complete may last before the host counts as lost;
     /// by default the time-out plus 15 seconds.
     void SetWaitLimit(int milliseconds) { waitLimitMs_ = milliseconds; }
@@ -124,6 +127,7 @@ class RateUpdate {
     UpdateRequest request_;
     StatusSink status_;
     PauseFunction pause_;
+    std::function<void()> restoreArrow_;
     int waitLimitMs_;
     bool cancel_ = false;
     int done_ = 0;

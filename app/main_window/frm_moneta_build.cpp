@@ -173,6 +173,8 @@ QWidget* frmMoneta::BuildButtons() {
     cmdExit_ = PictureButton("cmdExit", QStringLiteral("E&xit"), DoorPicture(false), bar);
     // The online update, the currency chooser and the rate editor come with later windows.
     for (QToolButton* later : {cmdUpdate_, cmdChangeCurrency_, cmdRates_}) later->setEnabled(false);
+    cmdUpdate_->setEnabled(true);
+    connect(cmdUpdate_, &QToolButton::clicked, this, &frmMoneta::OpenConnection);
     connect(cmdExit_, &QToolButton::pressed, this,
             [this] { cmdExit_->setIcon(DoorPicture(true)); });
     connect(cmdExit_, &QToolButton::released, this,
@@ -196,7 +198,8 @@ void frmMoneta::BuildMenus() {
     options->setEnabled(false);
 
     QMenu* rates = Named(bar->addMenu(QStringLiteral("R&ates")), "mnuRates");
-    AddLaterEntry(rates, QStringLiteral("&Download"), "mnuDownload");
+    QAction* download = Named(rates->addAction(QStringLiteral("&Download")), "mnuDownload");
+    connect(download, &QAction::triggered, this, &frmMoneta::OpenConnection);
     AddLaterEntry(rates, QStringLiteral("&Edit"), "mnuEdit");
 
     QMenu* run = Named(bar->addMenu(QStringLiteral("Ru&n")), "mnuRun");

@@ -165,6 +165,7 @@ TEST_F(MainWindowFrameTest, OnlyTheEntriesOfExistingWindowsCanBeChosen) {
         if (!entry->isSeparator()) EXPECT_FALSE(entry->isEnabled());
     EXPECT_FALSE(w.mnuOptCC(0)->isEnabled());
     EXPECT_FALSE(w.cmdRates()->isEnabled());
+    EXPECT_TRUE(w.cmdUpdate()->isEnabled());
     EXPECT_TRUE(w.cmdExit()->isEnabled());
     EXPECT_TRUE(w.cmdClearInput()->isEnabled());
     EXPECT_EQ(w.cmdUpdate()->text(), "&Update");
