@@ -6,9 +6,11 @@
 #include "app/cli/command_line.h"
 #include "app/main_window/frm_moneta.h"
 #include "app/services/single_instance.h"
+#include "app/update_cli/update_command.h"
 
 int main(int argc, char** argv) {
     // Before any QApplication: scripts and machines without a display must not need one.
+    if (auto rc = moneta::RunUpdateCommandLine(argc, argv)) return *rc;
     if (auto rc = RunCommandLine(argc, argv)) return *rc;
 
     QApplication app(argc, argv);

@@ -399,7 +399,7 @@ UpdateOutcome RateUpdate::Run() {
                 ShowMessage(LoginFailureMessage(error),
                             "Error: " + std::to_string(outcome.lastError),
                             MB_OK | MB_ICONEXCLAMATION);
-                if (!request_.scripting)
+                if (!request_.scripting && request_.offerScriptingHint)
                     ShowMessage(
                         "There is another method Moneta can use to login called "
                         "scripting. To use it, click the checkbox titled 'Use scripting "

@@ -37,6 +37,8 @@ struct UpdateRequest {
     bool silenceModem = false;
     bool logFile = true;
     std::string logPath;  ///< written as LogFile when logFile is set
+    /// After a failed plug-in login, point to the scripted login (the window's check box).
+    bool offerScriptingHint = true;
     std::array<bool, kCurrencyCount> ticked{};
     /// The quote symbol of each box: slot tickers, the relative currency's in 13.
     std::array<std::string, kCurrencyCount> tags{};

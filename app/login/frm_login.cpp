@@ -27,7 +27,7 @@
 #include "app/core/update_save.h"
 #include "app/flags/flag_pictures.h"
 #include "app/login/frm_password.h"
-#include "app/login/port_check.h"
+#include "app/core/port_check.h"
 #include "app/services/center_form.h"
 #include "app/services/file_dialog.h"
 #include "app/services/wait_cursor.h"

@@ -1,4 +1,4 @@
-#include "app/login/port_check.h"
+#include "app/core/port_check.h"
 
 #include "platform/comm.h"
 
