@@ -204,6 +204,7 @@ QLayout* frmLogin::BuildButtons() {
     findCserve_ = Button("cmdFindCserve", QStringLiteral("Auto\nConfigure"), this);
     findCserve_->setMinimumHeight(findCserve_->sizeHint().height() + 14);
     connect_->setDefault(true);
+    help_->setEnabled(false);  // the help viewer comes with its own window
     auto* column = new QVBoxLayout;
     for (QPushButton* button : {connect_, done_, help_, viewLog_}) column->addWidget(button);
     column->addSpacing(12);
