@@ -117,28 +117,28 @@ int32_t PriceRealAnswer(tagTAZU* lpTazu, uint16_t) {
 #define SLOT(name) offsetof(tagTAZU, lpfn##name)
 
 const QueryRow kQueryRows[] = {
-    {24, false, &QuoteReal<&LastQuote::fLast>},
-    {25, false, &QuoteReal<&LastQuote::fCloseBid>},
-    {26, false, &QuoteReal<&LastQuote::fOpenAsk>},
-    {27, false, &QuoteReal<&LastQuote::fHi>},
-    {28, false, &QuoteReal<&LastQuote::fLo>},
-    {29, false, &QuoteVolume},
-    {31, false, &NewsAvailableAnswer},
-    {32, false, &PluginTextAnswer<SLOT(NewsHead)>},
-    {34, false, &PluginTextAnswer<SLOT(NewsStory)>},
-    {49, false, &LastErrorAnswer},
-    {50, false, &CaptureIndexAnswer},
-    {53, false, &CaptureBufferAnswer},
-    {54, false, &QuoteReal<&LastQuote::fBid>},
-    {55, false, &QuoteReal<&LastQuote::fAsk>},
-    {56, false, &StateAnswer},
-    {57, false, &TimeoutAnswer},
-    {66, false, &PriceAvailableAnswer},
-    {68, false, &PluginTextAnswer<SLOT(TrendDate)>},
-    {69, true, &PriceVolumeAnswer},
-    {70, true, &PriceRealAnswer<SLOT(TrendHi)>},
-    {71, true, &PriceRealAnswer<SLOT(TrendLo)>},
-    {72, true, &PriceRealAnswer<SLOT(TrendClose)>},
+    {TAZU_PROP_STOCKQUOTE, false, &QuoteReal<&LastQuote::fLast>},
+    {TAZU_PROP_STOCKCLOSE, false, &QuoteReal<&LastQuote::fCloseBid>},
+    {TAZU_PROP_STOCKOPEN, false, &QuoteReal<&LastQuote::fOpenAsk>},
+    {TAZU_PROP_STOCKHI, false, &QuoteReal<&LastQuote::fHi>},
+    {TAZU_PROP_STOCKLO, false, &QuoteReal<&LastQuote::fLo>},
+    {TAZU_PROP_STOCKVOLUME, false, &QuoteVolume},
+    {TAZU_PROP_NEWSAVAILABLE, false, &NewsAvailableAnswer},
+    {TAZU_PROP_NEWSHEADLINE, false, &PluginTextAnswer<SLOT(NewsHead)>},
+    {TAZU_PROP_NEWSSTORY, false, &PluginTextAnswer<SLOT(NewsStory)>},
+    {TAZU_PROP_LASTERROR, false, &LastErrorAnswer},
+    {TAZU_PROP_CAPTUREINDEX, false, &CaptureIndexAnswer},
+    {TAZU_PROP_CAPTUREBUFFER, false, &CaptureBufferAnswer},
+    {TAZU_PROP_STOCKBID, false, &QuoteReal<&LastQuote::fBid>},
+    {TAZU_PROP_STOCKASK, false, &QuoteReal<&LastQuote::fAsk>},
+    {TAZU_PROP_STATE, false, &StateAnswer},
+    {TAZU_PROP_TIMEOUT, false, &TimeoutAnswer},
+    {TAZU_PROP_PRICEAVAILABLE, false, &PriceAvailableAnswer},
+    {TAZU_PROP_PRICEDATE, false, &PluginTextAnswer<SLOT(TrendDate)>},
+    {TAZU_PROP_PRICEVOLUME, true, &PriceVolumeAnswer},
+    {TAZU_PROP_PRICEHI, true, &PriceRealAnswer<SLOT(TrendHi)>},
+    {TAZU_PROP_PRICELO, true, &PriceRealAnswer<SLOT(TrendLo)>},
+    {TAZU_PROP_PRICECLOSE, true, &PriceRealAnswer<SLOT(TrendClose)>},
 };
 
 #undef SLOT
@@ -152,11 +152,13 @@ const QueryRow* FindQueryRow(uint16_t wProp) {
 }  // namespace
 
 int32_t ServeQuery(tagTAZU* lpTazu, uint32_t lp) {
-    tagTAZUTX* lpTx = nullptr;
-    if (!LockTx(lp, &lpTx)) return 0;
-    const uint16_t wProp = lpTx->wProp;
-    UnlockTx(lp);
-    FreeTx(lp);
+    uint16_t wProp = 0;
+    {
+        ServedRequest request(lp);
+        if (!request.record()) return 0;
+        wProp = request.record()->wProp;
+        FreeTx(lp);
+    }
 
     ClearReply();
     const QueryRow* row = FindQueryRow(wProp);

@@ -159,46 +159,46 @@ void ProviderWrite(tagTAZU* lpTazu, uint32_t lp, int32_t) {
 #define SLOT(name) offsetof(tagTAZU, lpfn##name)
 
 const WriteRow kWriteRows[] = {
-    {8, Guard::kConnectChange, &ConnectWrite, false, 0},
-    {9, Guard::kNone, &ToolText<&ModemCommand>, true, 0},
-    {10, Guard::kConnected, &ToolText<&SendStrOp>, false, 0},
-    {11, Guard::kEntryBound, &PluginText<SLOT(Username)>, false, SLOT(Username)},
-    {12, Guard::kNone, &PluginText<SLOT(Password)>, false, 0},
-    {13, Guard::kNone, &PluginText<SLOT(PhoneNumber)>, false, 0},
-    {14, Guard::kNone, &PluginVoid<SLOT(Login)>, true, 0},
-    {15, Guard::kNone, &LogoutWrite, true, 0},
-    {16, Guard::kNone, &PluginText<SLOT(ModemInit)>, false, 0},
-    {17, Guard::kNone, &PluginText<SLOT(ModemTerm)>, false, 0},
-    {18, Guard::kNone, &PluginText<SLOT(ModemHangUp)>, false, 0},
-    {19, Guard::kLineAvailable, &ToolVoid<&CaptureOp>, true, 0},
-    {20, Guard::kLineAvailable, &ToolText<&CaptureStrOp>, false, 0},
-    {21, Guard::kNone, &ToolWord<&BaudRate>, false, 0},
-    {22, Guard::kConnected, &ServiceWrite, true, 0},
-    {23, Guard::kLineAvailable, &StockSymbolWrite, true, 0},
-    {33, Guard::kLineAvailable, &PluginVoid<SLOT(NewsNext)>, false, 0},
-    {40, Guard::kNone, &ToolWord<&Port>, false, 0},
-    {41, Guard::kNone, &ToolWord<&Parity>, false, 0},
-    {42, Guard::kNone, &ToolWord<&StopBits>, false, 0},
-    {43, Guard::kNone, &ToolWord<&ByteSize>, false, 0},
-    {44, Guard::kLineNotFree, &ProviderWrite, false, 0},
-    {45, Guard::kLineAvailable, &PluginText<SLOT(MailSendTo)>, false, 0},
-    {46, Guard::kLineAvailable, &PluginText<SLOT(MailSendSubj)>, false, 0},
-    {47, Guard::kLineAvailable, &PluginText<SLOT(MailSendBody)>, false, 0},
-    {48, Guard::kLineAvailable, &PluginVoid<SLOT(MailSend)>, true, 0},
-    {50, Guard::kLineAvailable, &ToolWord<&CaptureIndexOp>, false, 0},
-    {51, Guard::kNone, &ToolVoid<&ResetCaptureOp>, false, 0},
-    {52, Guard::kNone, &ToolVoid<&ResetErrorOp>, false, 0},
-    {56, Guard::kNone, &ToolWord<&StateOp>, false, 0},
-    {57, Guard::kNone, &ToolLong<&TimeoutOp>, false, 0},
-    {58, Guard::kNone, &ToolText<&LogFileOp>, false, 0},
-    {59, Guard::kNone, &ToolLong<&WaitOp>, true, 0},
-    {60, Guard::kNone, &PluginText<SLOT(NewsSymbol)>, true, 0},
-    {62, Guard::kLineAvailable, &PluginText<SLOT(TrendSymbol)>, false, 0},
-    {63, Guard::kLineAvailable, &PluginText<SLOT(TrendStartDate)>, false, 0},
-    {64, Guard::kLineAvailable, &PluginText<SLOT(TrendEndDate)>, false, 0},
-    {65, Guard::kNone, &PluginLong<SLOT(TrendPeriod)>, false, 0},
-    {67, Guard::kLineAvailable, &PluginVoid<SLOT(TrendNext)>, false, 0},
-    {73, Guard::kLineAvailable, &PluginVoid<SLOT(TrendFetch)>, true, 0},
+    {TAZU_PROP_CONNECT, Guard::kConnectChange, &ConnectWrite, false, 0},
+    {TAZU_PROP_MODEMCOMMAND, Guard::kNone, &ToolText<&ModemCommand>, true, 0},
+    {TAZU_PROP_PASSTHRU, Guard::kConnected, &ToolText<&SendStrOp>, false, 0},
+    {TAZU_PROP_USERNAME, Guard::kEntryBound, &PluginText<SLOT(Username)>, false, SLOT(Username)},
+    {TAZU_PROP_PASSWORD, Guard::kNone, &PluginText<SLOT(Password)>, false, 0},
+    {TAZU_PROP_PHONENUMBER, Guard::kNone, &PluginText<SLOT(PhoneNumber)>, false, 0},
+    {TAZU_PROP_LOGIN, Guard::kNone, &PluginVoid<SLOT(Login)>, true, 0},
+    {TAZU_PROP_LOGOUT, Guard::kNone, &LogoutWrite, true, 0},
+    {TAZU_PROP_MODEMINIT, Guard::kNone, &PluginText<SLOT(ModemInit)>, false, 0},
+    {TAZU_PROP_MODEMTERM, Guard::kNone, &PluginText<SLOT(ModemTerm)>, false, 0},
+    {TAZU_PROP_MODEMHANGUP, Guard::kNone, &PluginText<SLOT(ModemHangUp)>, false, 0},
+    {TAZU_PROP_CAPTURE, Guard::kLineAvailable, &ToolVoid<&CaptureOp>, true, 0},
+    {TAZU_PROP_CAPTURESTRING, Guard::kLineAvailable, &ToolText<&CaptureStrOp>, false, 0},
+    {TAZU_PROP_BAUDRATE, Guard::kNone, &ToolWord<&BaudRate>, false, 0},
+    {TAZU_PROP_SERVICE, Guard::kConnected, &ServiceWrite, true, 0},
+    {TAZU_PROP_STOCKSYMBOL, Guard::kLineAvailable, &StockSymbolWrite, true, 0},
+    {TAZU_PROP_NEWSNEXT, Guard::kLineAvailable, &PluginVoid<SLOT(NewsNext)>, false, 0},
+    {TAZU_PROP_PORT, Guard::kNone, &ToolWord<&Port>, false, 0},
+    {TAZU_PROP_PARITY, Guard::kNone, &ToolWord<&Parity>, false, 0},
+    {TAZU_PROP_STOPBITS, Guard::kNone, &ToolWord<&StopBits>, false, 0},
+    {TAZU_PROP_BYTESIZE, Guard::kNone, &ToolWord<&ByteSize>, false, 0},
+    {TAZU_PROP_PROVIDER, Guard::kLineNotFree, &ProviderWrite, false, 0},
+    {TAZU_PROP_MAILSENDTO, Guard::kLineAvailable, &PluginText<SLOT(MailSendTo)>, false, 0},
+    {TAZU_PROP_MAILSENDSUBJ, Guard::kLineAvailable, &PluginText<SLOT(MailSendSubj)>, false, 0},
+    {TAZU_PROP_MAILSENDMSG, Guard::kLineAvailable, &PluginText<SLOT(MailSendBody)>, false, 0},
+    {TAZU_PROP_MAILSEND, Guard::kLineAvailable, &PluginVoid<SLOT(MailSend)>, true, 0},
+    {TAZU_PROP_CAPTUREINDEX, Guard::kLineAvailable, &ToolWord<&CaptureIndexOp>, false, 0},
+    {TAZU_PROP_RESETCAPTURE, Guard::kNone, &ToolVoid<&ResetCaptureOp>, false, 0},
+    {TAZU_PROP_RESETERROR, Guard::kNone, &ToolVoid<&ResetErrorOp>, false, 0},
+    {TAZU_PROP_STATE, Guard::kNone, &ToolWord<&StateOp>, false, 0},
+    {TAZU_PROP_TIMEOUT, Guard::kNone, &ToolLong<&TimeoutOp>, false, 0},
+    {TAZU_PROP_LOGFILE, Guard::kNone, &ToolText<&LogFileOp>, false, 0},
+    {TAZU_PROP_WAIT, Guard::kNone, &ToolLong<&WaitOp>, true, 0},
+    {TAZU_PROP_NEWSSYMBOL, Guard::kNone, &PluginText<SLOT(NewsSymbol)>, true, 0},
+    {TAZU_PROP_PRICESYMBOL, Guard::kLineAvailable, &PluginText<SLOT(TrendSymbol)>, false, 0},
+    {TAZU_PROP_PRICEDATESTART, Guard::kLineAvailable, &PluginText<SLOT(TrendStartDate)>, false, 0},
+    {TAZU_PROP_PRICEDATEEND, Guard::kLineAvailable, &PluginText<SLOT(TrendEndDate)>, false, 0},
+    {TAZU_PROP_PRICEPERIOD, Guard::kNone, &PluginLong<SLOT(TrendPeriod)>, false, 0},
+    {TAZU_PROP_PRICENEXT, Guard::kLineAvailable, &PluginVoid<SLOT(TrendNext)>, false, 0},
+    {TAZU_PROP_PRICEFETCH, Guard::kLineAvailable, &PluginVoid<SLOT(TrendFetch)>, true, 0},
     // Every other number from 8 to 73 (quote values, news and mail reads, the
     // error, the buffer, the price reads, ErrorHangup, NewsStory) has no row: its
     // record is freed and nothing else happens.
@@ -235,11 +235,11 @@ bool GuardPasses(const tagTAZU* lpTazu, const WriteRow& row, int32_t lData) {
 }  // namespace
 
 void ServeWrite(tagTAZU* lpTazu, uint32_t lp) {
-    tagTAZUTX* lpTx = nullptr;
-    if (!LockTx(lp, &lpTx)) return;  // not ours to free: we cannot even read it
+    ServedRequest request(lp);  // every lock and free below uses this one lookup
+    const tagTAZUTX* lpTx = request.record();
+    if (!lpTx) return;  // not ours to free: we cannot even read it
     const uint16_t wProp = lpTx->wProp;
     const int32_t lData = lpTx->lData;
-    UnlockTx(lp);
 
     const WriteRow* row = FindWriteRow(wProp);
     if (!row || !GuardPasses(lpTazu, *row, lData)) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/toolkit.h"
+#include "platform/clock.h"
 #include "platform/comm.h"
 #include "platform/profile.h"
 #include "platform/window.h"
@@ -65,11 +66,12 @@ TEST_F(DirectRead, TextArrivingDuringTheWaitEndsIt) {
 }
 
 TEST_F(DirectRead, TimesOutWithoutMessages) {
+    ScaledClock clock{10};  // the second of time-out passes in a tenth
     r->dwMaxTime = 1;
     char never[] = "NEVER";
     char* list[] = {never};
-    EXPECT_EQ(StartCapture(r.get(), list, 1), kCatchTimeout);
-    EXPECT_EQ(r->lUserError, kCatchTimeout);
+    EXPECT_EQ(StartCapture(r.get(), list, 1), TAZU_ERR_TIMEOUT);
+    EXPECT_EQ(r->lUserError, TAZU_ERR_TIMEOUT);
 }
 
 TEST_F(DirectRead, FloodingLineFillsTheBufferAndEndsTheCapture) {
@@ -86,7 +88,7 @@ TEST_F(DirectRead, FloodingLineFillsTheBufferAndEndsTheCapture) {
     bool endedWhileFlooding = flooding;
     stop = true;
     noisyLine.join();
-    EXPECT_EQ(got, kCatchBufferFull);
+    EXPECT_EQ(got, TAZU_ERR_BUFFERFULL);
     EXPECT_TRUE(endedWhileFlooding) << "the capture kept reading until the line fell silent";
 }
 
@@ -96,16 +98,21 @@ TEST_F(DirectRead, FloodingLineFillsTheBufferAndEndsTheCapture) {
 // that spins reads it many thousand times in that second.
 class CountingClock {
   public:
+    // The platform's clock runs ten times as fast meanwhile, so the second of the
+    // time-out passes in a tenth of one.
     CountingClock() {
-        auto origin = std::chrono::steady_clock::now();
+        SetClockSpeed(kSpeedUp);
+        int64_t origin = plat::ClockMs();
         SetTickCountSource([this, origin] {
             ++reads;
-            auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::steady_clock::now() - origin);
-            return static_cast<DWORD>(100000 + ms.count());
+            return static_cast<DWORD>(100000 + (plat::ClockMs() - origin));
         });
     }
-    ~CountingClock() { SetTickCountSource({}); }
+    ~CountingClock() {
+        SetTickCountSource({});
+        SetClockSpeed(1);
+    }
+    static constexpr uint32_t kSpeedUp = 10;
     std::atomic<long> reads{0};
 };
 
@@ -141,7 +148,7 @@ TEST_P(DirectReadSilentPort, WaitsForTheTimeOutWithoutSpinning) {
         reads = clock.reads;
     }
     CloseComm(id);
-    EXPECT_EQ(got, kCatchTimeout);
+    EXPECT_EQ(got, TAZU_ERR_TIMEOUT);
     EXPECT_LT(reads, 100) << "the clock was read " << reads << " times in one second";
 }
 
