@@ -20,6 +20,8 @@ constexpr unsigned kFallbackBaudCode = 0xFF14;
 constexpr int kWaitGraceMs = 15000;
 constexpr const char* kTimedOut = "Timed out or other error";
 constexpr const char* kCancelledLogin = "Cancelled";
+constexpr const char* kPortFailed = "The port could not be opened";
+constexpr int kConnectFailed = -80;
 
 // LastError travels as 16 bits, zero-extended: 65535 is -1, 65456 is -80.
 int SignedErrorCode(qlonglong value) {
@@ -204,7 +206,9 @@ int RateUpdate::CaptureCycle(const std::string& send, std::initializer_list<cons
 
 std::string RateUpdate::ScriptLogin() {
     // Steps 1 and 2: the modem. A refusal to set it up is reported and passed.
-    Write("Connect", true);
+    // A port that cannot be opened refuses every capture after it; the captures
+    // would then read an index left from before and look answered.
+    if (!Write("Connect", true) || ReadLastError() == kConnectFailed) return kPortFailed;
     if (CaptureCycle("ATZ", {"OK", "ERROR"}) == 0)
         Status("Modem Initialized");
     else

@@ -293,8 +293,11 @@ TEST_F(RateUpdateTest, ScriptedLoginFailuresNameWhatWentWrong) {
         const char* what;
         std::function<void(ScriptedControl&)> host;
         std::string error;
+        bool marksLastError = true;  // the failures from the dial on write -1 to LastError
     };
     const Case cases[] = {
+        {"port that cannot be opened", [](ScriptedControl& c) { c.connectError = 65456; },
+         "The port could not be opened", false},
         {"busy", [](ScriptedControl& c) { c.dialReply = "BUSY"; }, "BUSY"},
         {"no carrier", [](ScriptedControl& c) { c.dialReply = "NO CARRIER"; }, "NO CARRIER"},
         {"no dial tone", [](ScriptedControl& c) { c.dialReply = "NO DIALTONE"; }, "NO DIALTONE"},
@@ -326,7 +329,8 @@ TEST_F(RateUpdateTest, ScriptedLoginFailuresNameWhatWentWrong) {
         EXPECT_EQ(outcome.loginError, c.error);
         ASSERT_EQ(messages.size(), 1u);  // no hint about scripting: it was used
         EXPECT_EQ(messages[0].text.rfind("ERROR REPORTED: " + c.error + "\n\n", 0), 0u);
-        EXPECT_EQ(control.Values("LastError"), std::vector<std::string>{"-1"});
+        EXPECT_EQ(control.Values("LastError"),
+                  c.marksLastError ? std::vector<std::string>{"-1"} : std::vector<std::string>{});
         EXPECT_FALSE(Wrote("StockSymbol"));
         EXPECT_FALSE(Wrote("Logout"));
     }

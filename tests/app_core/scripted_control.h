@@ -32,6 +32,8 @@ class ScriptedControl : public moneta::OnlineControl {
     int unknownSymbolError = 65534 - 100;
     /// LastError the plug-in login leaves (0: logged in).
     int loginError = 0;
+    /// LastError a Connect write leaves (65456: the port could not be opened).
+    int connectError = 0;
     /// What the "host" answers to each line sent through PassThru (without the
     /// CR); a line not listed gets no answer. The dial is answered for any number.
     std::map<std::string, std::string> replies = {
@@ -101,6 +103,7 @@ class ScriptedControl : public moneta::OnlineControl {
         quotes = o.quotes;
         unknownSymbolError = o.unknownSymbolError;
         loginError = o.loginError;
+        connectError = o.connectError;
         replies = o.replies;
         dialReply = o.dialReply;
         loseHostAfterQuotes = o.loseHostAfterQuotes;
@@ -131,6 +134,8 @@ class ScriptedControl : public moneta::OnlineControl {
         } else if (name == "Login") {
             properties_["LastError"] = loginError;
             CompleteLater(name);
+        } else if (name == "Connect") {
+            properties_["LastError"] = connectError;
         } else if (name == "ResetError") {
             properties_["LastError"] = 0;
         } else if (name == "StockSymbol") {
