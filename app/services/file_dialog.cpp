@@ -3,10 +3,9 @@
 #include <QFileDialog>
 
 namespace moneta {
-
 namespace {
 
-FileDialogService& InstalledService() {
+FileDialogService& Service() {
     static FileDialogService service;
     return service;
 }
@@ -18,13 +17,9 @@ std::optional<std::string> Answer(const QString& chosen) {
 
 }  // namespace
 
-void SetFileDialogService(FileDialogService service) {
-    InstalledService() = std::move(service);
-}
-
 std::optional<std::string> AskOpenFileName(QWidget* parent, const std::string& title,
                                            const std::string& startDir, const std::string& filter) {
-    if (InstalledService()) return InstalledService()(false, title, startDir, filter);
+    if (Service()) return Service()(false, title, startDir, filter);
     return Answer(QFileDialog::getOpenFileName(parent, QString::fromStdString(title),
                                                QString::fromStdString(startDir),
                                                QString::fromStdString(filter)));
@@ -33,10 +28,14 @@ std::optional<std::string> AskOpenFileName(QWidget* parent, const std::string& t
 std::optional<std::string> AskSaveFileName(QWidget* parent, const std::string& title,
                                            const std::string& startPath,
                                            const std::string& filter) {
-    if (InstalledService()) return InstalledService()(true, title, startPath, filter);
+    if (Service()) return Service()(true, title, startPath, filter);
     return Answer(QFileDialog::getSaveFileName(parent, QString::fromStdString(title),
                                                QString::fromStdString(startPath),
                                                QString::fromStdString(filter)));
+}
+
+void SetFileDialogService(FileDialogService service) {
+    Service() = std::move(service);
 }
 
 }  // namespace moneta

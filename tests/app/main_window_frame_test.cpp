@@ -164,8 +164,10 @@ TEST_F(MainWindowFrameTest, OnlyTheEntriesOfExistingWindowsCanBeChosen) {
     for (QAction* entry : TopMenu(w, "Ru&n")->actions())
         if (!entry->isSeparator()) EXPECT_FALSE(entry->isEnabled());
     EXPECT_FALSE(w.mnuOptCC(0)->isEnabled());
-    EXPECT_FALSE(w.cmdRates()->isEnabled());
-    EXPECT_TRUE(w.cmdUpdate()->isEnabled());
+    EXPECT_TRUE(w.cmdRates()->isEnabled());  // the rate editor
+    EXPECT_TRUE(w.cmdUpdate()->isEnabled());  // the connection window
+    for (QAction* entry : TopMenu(w, "R&ates")->actions())
+        EXPECT_TRUE(entry->isEnabled()) << entry->text().toStdString();
     EXPECT_TRUE(w.cmdExit()->isEnabled());
     EXPECT_TRUE(w.cmdClearInput()->isEnabled());
     EXPECT_EQ(w.cmdUpdate()->text(), "&Update");
