@@ -35,6 +35,10 @@ std::string StoredPasswordText(const std::string& file) {
 
 }  // namespace
 
+bool PasswordRemembered(const std::string& file) {
+    return Flag(file, "Remember Password", 0);
+}
+
 ComSettings LoadComSettings(const std::string& file, const std::string& key) {
     ComSettings s;
     s.userId = GetSetting(file, kComSection, "UserID");

@@ -34,6 +34,8 @@ inline constexpr const char* kPortTexts[] = {"Com 1", "Com 2", "Com 3", "Com 4"}
 inline constexpr const char* kTimeoutTexts[] = {"45 seconds", "60 seconds", "75 seconds",
                                                 "90 seconds"};
 
+/// True when section "Com" of file says the password is remembered (the key is needed).
+bool PasswordRemembered(const std::string& file);
 /// Reads section "Com" of file; key is the installation's scramble key, used
 /// when "Remember Password" is not 0 (a stored form that does not decode gives
 /// an empty password). Indexes outside their lists fall back to the defaults.

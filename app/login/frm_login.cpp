@@ -22,12 +22,12 @@
 #include "app/core/message_service.h"
 #include "app/core/misreported.h"
 #include "app/core/password_scramble.h"
+#include "app/core/port_check.h"
 #include "app/core/rate_update.h"
 #include "app/core/settings_file.h"
 #include "app/core/update_save.h"
 #include "app/flags/flag_pictures.h"
 #include "app/login/frm_password.h"
-#include "app/core/port_check.h"
 #include "app/services/center_form.h"
 #include "app/services/file_dialog.h"
 #include "app/services/wait_cursor.h"
@@ -89,7 +89,6 @@ frmLogin::frmLogin(std::function<void()> recalculate, QWidget* parent)
     startProgram = [](const std::string& commandLine) {
         return WinExec(commandLine.c_str(), kShowNormal);
     };
-    key_ = InstallationScrambleKey(StateDirectory()).value_or("");
 
     auto* top = new QHBoxLayout;
     auto* left = new QVBoxLayout;
@@ -219,7 +218,7 @@ void frmLogin::LoadValues() {
     for (int i = 0; i < kCurrencyCount; ++i)
         currency_[i]->setText(Q(i == kUsDollarSlot ? kUsDollarName : Currencies[i].Name));
 
-    const ComSettings s = LoadComSettings(IniFile, key_);
+    const ComSettings s = LoadComSettings(IniFile, PasswordRemembered(IniFile) ? Key() : "");
     baud_->setCurrentIndex(s.baudIndex);
     port_->setCurrentIndex(s.portNumber - 1);
     timeout_->setCurrentIndex(s.timeoutIndex);
@@ -470,15 +469,21 @@ ComSettings frmLogin::CurrentSettings() const {
     return s;
 }
 
+const std::string& frmLogin::Key() {
+    if (key_.empty()) key_ = InstallationScrambleKey(StateDirectory()).value_or("");
+    return key_;
+}
+
 void frmLogin::SaveSettings() {
     ComSettings s = CurrentSettings();
-    if (s.rememberPassword && key_.empty()) {
+    const std::string key = s.rememberPassword ? Key() : "";
+    if (s.rememberPassword && key.empty()) {
         ShowMessage("Your password cannot be remembered: Moneta could not make its key file in " +
                         StateDirectory() + ".",
                     kAppTitle, MB_OK | MB_ICONEXCLAMATION);
         s.rememberPassword = false;
     }
-    if (!SaveComSettings(s, IniFile, key_))
+    if (!SaveComSettings(s, IniFile, key))
         ShowMessage("Your password is longer than 49 characters and cannot be remembered.",
                     kAppTitle, MB_OK | MB_ICONEXCLAMATION);
 }

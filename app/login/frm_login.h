@@ -91,7 +91,10 @@ class frmLogin : public QDialog {
     std::array<std::string, kCurrencyCount> tags_;
     bool changed_ = false;
     bool rememberWarned_ = false;
-    std::string key_;  // the installation's scramble key ("" when none could be made)
+    /// The installation's scramble key, made on first use ("" when none can be made).
+    const std::string& Key();
+
+    std::string key_;
 
     QLineEdit* userId_;
     QLineEdit* phone_;

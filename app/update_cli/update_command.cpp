@@ -209,7 +209,8 @@ class InterruptCancels {
 
 // The request from the stored settings and the options; "" or what is missing.
 std::string BuildRequest(const UpdateOptions& options, std::istream& in, UpdateRequest& request) {
-    const std::string key = InstallationScrambleKey(StateDirectory()).value_or("");
+    const std::string key =
+        PasswordRemembered(IniFile) ? InstallationScrambleKey(StateDirectory()).value_or("") : "";
     const ComSettings s = LoadComSettings(IniFile, key);
     if (s.userId.empty())
         return "A valid CompuServe user ID must be entered in order to login properly.";

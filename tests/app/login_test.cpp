@@ -181,6 +181,8 @@ TEST_F(LoginTest, NothingIsWrittenWhenNothingChanged) {
     }
     EXPECT_EQ(GetSetting(IniFile, "Com", "UserID"), "");
     EXPECT_FALSE(FindProfileString("Com", "Baud", IniFile.c_str()));
+    EXPECT_FALSE(std::filesystem::exists(StateDir() + "/" + kScrambleKeyFileName))
+        << "no key is made while no password is remembered";
 }
 
 TEST_F(LoginTest, ComKeysAreWrittenInOrderWhenTheWindowCloses) {
