@@ -18,6 +18,11 @@ namespace {
 
 constexpr unsigned kFallbackBaudCode = 0xFF14;
 constexpr int kWaitGraceMs = 15000;
+// The most exchanges with the service one operation of the plug-in makes.
+constexpr int kLoginExchanges = 12;
+constexpr int kQuoteExchanges = 4;
+constexpr int kServiceExchanges = 3;
+constexpr int kLogoutExchanges = 4;
 constexpr const char* kTimedOut = "Timed out or other error";
 constexpr const char* kCancelledLogin = "Cancelled";
 constexpr const char* kPortFailed = "The port could not be opened";
@@ -99,7 +104,7 @@ std::string UpdateProblemsMessage(const UpdateOutcome& outcome) {
 
 RateUpdate::RateUpdate(OnlineControl& control, UpdateRequest request, StatusSink status)
     : control_(control), request_(std::move(request)), status_(std::move(status)) {
-    waitLimitMs_ = TimeoutSeconds(request_.timeoutText) * 1000 + kWaitGraceMs;
+    timeoutMs_ = TimeoutSeconds(request_.timeoutText) * 1000;
     control_.SetCompleteHandler([this] {
         done_ = -1;
         if (waiting_) waiting_->quit();
@@ -124,11 +129,16 @@ bool RateUpdate::Write(const char* name, const QVariant& value) {
     return control_.SetProperty(name, value);
 }
 
-bool RateUpdate::WriteAndWait(const char* name, const QVariant& value) {
+bool RateUpdate::WriteAndWait(const char* name, const QVariant& value, int exchanges) {
     // Armed before the write: a control that completes within the write itself
     // must not leave the wait hanging.
     done_ = 1;
     if (!Write(name, value)) return false;
+    // Each exchange of the operation ends within the time-out, so the operation
+    // does within all of them; beyond that its Complete will not come (a write
+    // the server refused, a host that hangs).
+    waitLimitMs_ = waitLimitOverrideMs_ > 0 ? waitLimitOverrideMs_
+                                            : exchanges * timeoutMs_ + kWaitGraceMs;
     // A wait ended by Cancel completed nothing: what the control holds then
     // (the last quote, for one) belongs to an earlier operation.
     return WaitForCompletion() && !cancel_;
@@ -140,7 +150,7 @@ bool RateUpdate::WaitForCompletion() {
         QTimer limit;
         limit.setSingleShot(true);
         QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-        limit.start(waitLimitMs_);
+        limit.start(waitLimitMs_ > 0 ? waitLimitMs_ : timeoutMs_ + kWaitGraceMs);
         QEventLoop* outer = waiting_;
         waiting_ = &loop;
         while (done_ == 1 && !hostLost_ && limit.isActive()) loop.exec();
@@ -270,13 +280,13 @@ std::string RateUpdate::ScriptLogin() {
     Write("State", 0);
     Write("Block", false);
     Status("Entering MicroQuote Interface");
-    if (!WriteAndWait("Service", 0)) return fail(kTimedOut);
+    if (!WriteAndWait("Service", 0, kServiceExchanges)) return fail(kTimedOut);
     return "";
 }
 
 void RateUpdate::Logout() {
     Status("Logging off host, please wait...");
-    if (!hostLost_) WriteAndWait("Logout", true);
+    if (!hostLost_) WriteAndWait("Logout", true, kLogoutExchanges);
     if (restoreArrow_) restoreArrow_();
 }
 
@@ -284,7 +294,17 @@ bool RateUpdate::FetchQuote(int slot, double& quote, UpdateOutcome& outcome) {
     SlotOutcome& result = outcome.results[slot];
     // A failure stays in LastError until it is reset, so every quote starts clean.
     Write("ResetError", true);
-    if (!WriteAndWait("StockSymbol", QString::fromStdString(QuoteSymbol(request_.tags[slot])))) {
+    // The server sets State to 1 when it opens or closes the connection: a 1
+    // after the quote means the line went down while it was asked.
+    Write("State", 0);
+    const QString symbol = QString::fromStdString(QuoteSymbol(request_.tags[slot]));
+    const bool completed = WriteAndWait("StockSymbol", symbol, kQuoteExchanges);
+    if (!cancel_ && !hostLost_ && control_.Property("State").toInt() == 1) {
+        outcome.lineLost = true;
+        result.reason = "the connection was lost";
+        return false;
+    }
+    if (!completed) {
         if (cancel_) {
             result.reason = "the update was cancelled";
             return false;
@@ -392,7 +412,7 @@ UpdateOutcome RateUpdate::Run() {
         } else {
             Write("ModemInit", QString::fromLatin1("ATZ"));
             Write("Block", false);
-            if (!WriteAndWait("Login", true) && !cancel_) error = kTimedOut;
+            if (!WriteAndWait("Login", true, kLoginExchanges) && !cancel_) error = kTimedOut;
         }
         if (!cancel_) {
             outcome.lastError = ReadLastError();

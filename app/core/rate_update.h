@@ -108,14 +108,14 @@ class RateUpdate {
     /// What puts the mouse pointer back to the arrow (before a login failure is
     /// shown, and after the log-off).
     void SetArrowRestorer(std::function<void()> restore) { restoreArrow_ = std::move(restore); }
-    /// How long a wait for Complete may last before the host counts as lost;
-    /// by default the time-out plus 15 seconds.
-    void SetWaitLimit(int milliseconds) { waitLimitMs_ = milliseconds; }
+    /// How long a wait for Complete may last before the host counts as lost; by
+    /// default the time-out times the exchanges the operation makes, plus 15 seconds.
+    void SetWaitLimit(int milliseconds) { waitLimitOverrideMs_ = milliseconds; }
 
   private:
     void Status(const std::string& text);
     bool Write(const char* name, const QVariant& value);
-    bool WriteAndWait(const char* name, const QVariant& value);
+    bool WriteAndWait(const char* name, const QVariant& value, int exchanges);
     int ReadLastError();
     std::string ScriptLogin();
     int CaptureCycle(const std::string& send, std::initializer_list<const char*> expected);
@@ -130,7 +130,9 @@ class RateUpdate {
     StatusSink status_;
     PauseFunction pause_;
     std::function<void()> restoreArrow_;
-    int waitLimitMs_;
+    int timeoutMs_ = 0;
+    int waitLimitMs_ = 0;
+    int waitLimitOverrideMs_ = 0;
     bool cancel_ = false;
     int done_ = 0;
     bool hostLost_ = false;
