@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/cli/command_line.h"
+#include "app/update_cli/update_command.h"
 #include "app/window_entry.h"
 #include "platform/windir.h"
 
@@ -51,6 +52,7 @@ int RunWindow(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     // Scripts and machines without a display must not need one, nor its libraries.
+    if (auto rc = moneta::RunUpdateCommandLine(argc, argv)) return *rc;
     if (auto rc = RunCommandLine(argc, argv)) return *rc;
     if (!SeemsToHaveADisplay()) {
         std::fputs(kNoDisplayMessage, stderr);

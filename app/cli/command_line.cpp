@@ -20,7 +20,7 @@ using moneta_cli::PrintError;
 
 constexpr const char* kHelpText =
     "Usage: moneta [--convert AMOUNT [--base N] | --rates | --export | --report FILE.pdf |\n"
-    "               --relative N | --set-rate N VALUE | --help]\n"
+    "               --relative N | --set-rate N VALUE | --update ... | --help]\n"
     "Without these options the window starts.\n"
     "\n"
     "  --convert AMOUNT    print the fourteen currencies, one line each: the name, a TAB\n"
@@ -36,6 +36,8 @@ constexpr const char* kHelpText =
     "  --set-rate N VALUE  set the rate of slot N (digits and at most one decimal point,\n"
     "                      below 50000, kept to four decimals) and save it with today's\n"
     "                      date, as the rate editor's OK saves it\n"
+    "  --update ...        fetch the rates online without a window; its options are\n"
+    "                      listed by moneta --update --help\n"
     "  --help              print this help\n"
     "\n"
     "The settings file moneta.ini in the Windows directory ($TAZU_WINDIR, else\n"

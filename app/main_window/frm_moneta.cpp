@@ -17,6 +17,7 @@
 #include "app/core/recalculate.h"
 #include "app/core/settings_file.h"
 #include "app/flags/flag_pictures.h"
+#include "app/login/frm_login.h"
 #include "app/main_window/amount_box.h"
 #include "app/main_window/flag_image.h"
 #include "app/main_window/window_placement.h"
@@ -205,6 +206,10 @@ void frmMoneta::SetTooltips(bool on) {
 void frmMoneta::ShowRowMenu(int slot, const QPoint& globalPos) {
     editWhichCurrency_->setText(QString::number(slot));
     mnuRightClick_->popup(globalPos);
+}
+
+void frmMoneta::OpenConnection() {
+    OpenConnectionWindow(this, [this] { Recalculate(); });
 }
 
 void frmMoneta::OpenAbout() {

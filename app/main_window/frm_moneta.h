@@ -133,6 +133,7 @@ class frmMoneta : public QMainWindow {
     void OnClearInput();
     void ShowRowMenu(int slot, const QPoint& globalPos);
     void OpenAbout();
+    void OpenConnection();
     QPixmap SlotFlag(int slot) const;
 
     ::moneta::HelpTipTimer* tipTimer_ = nullptr;

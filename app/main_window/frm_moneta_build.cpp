@@ -180,9 +180,8 @@ QWidget* frmMoneta::BuildButtons() {
                                        ChangeCurrencyPicture(), bar);
     cmdRates_ = PictureButton("cmdRates", QStringLiteral("&Rates"), RatesPicture(), bar);
     cmdExit_ = PictureButton("cmdExit", QStringLiteral("E&xit"), DoorPicture(false), bar);
-    // The online update comes with a later window.
-    cmdUpdate_->setEnabled(false);
     connect(cmdChangeCurrency_, &QToolButton::clicked, this, [this] { ChooseSlotToEdit(*this); });
+    connect(cmdUpdate_, &QToolButton::clicked, this, &frmMoneta::OpenConnection);
     connect(cmdRates_, &QToolButton::clicked, this, [this] { OpenRateEditor(this); });
     connect(cmdExit_, &QToolButton::pressed, this,
             [this] { cmdExit_->setIcon(DoorPicture(true)); });
@@ -207,7 +206,8 @@ void frmMoneta::BuildMenus() {
     connect(options, &QAction::triggered, this, [this] { RunOptionsWindow(*this); });
 
     QMenu* rates = Named(bar->addMenu(QStringLiteral("R&ates")), "mnuRates");
-    AddLaterEntry(rates, QStringLiteral("&Download"), "mnuDownload");
+    QAction* download = Named(rates->addAction(QStringLiteral("&Download")), "mnuDownload");
+    connect(download, &QAction::triggered, this, &frmMoneta::OpenConnection);
     connect(Named(rates->addAction(QStringLiteral("&Edit")), "mnuEdit"), &QAction::triggered, this,
             [this] { OpenRateEditor(this); });
 

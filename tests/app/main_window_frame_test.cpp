@@ -165,8 +165,9 @@ TEST_F(MainWindowFrameTest, OnlyTheEntriesOfExistingWindowsCanBeChosen) {
     EXPECT_TRUE(w.cmdChangeCurrency()->isEnabled());
     EXPECT_TRUE(w.cmdRunCalc()->isEnabled());
     EXPECT_TRUE(w.cmdRates()->isEnabled());  // the rate editor
+    EXPECT_TRUE(w.cmdUpdate()->isEnabled());  // the connection window
     for (QAction* entry : TopMenu(w, "R&ates")->actions())
-        EXPECT_EQ(entry->isEnabled(), entry->text() == "&Edit") << entry->text().toStdString();
+        EXPECT_TRUE(entry->isEnabled()) << entry->text().toStdString();
     EXPECT_TRUE(w.cmdExit()->isEnabled());
     EXPECT_TRUE(w.cmdClearInput()->isEnabled());
     EXPECT_EQ(w.cmdUpdate()->text(), "&Update");

@@ -1,6 +1,8 @@
 #include "app/cli/command_line.h"
 
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
 
 #include <QProcess>
 #include <QStringList>
@@ -10,7 +12,9 @@
 
 #include "app/core/recalculate.h"
 #include "app/core/settings_file.h"
+#include "platform/profile.h"
 #include "tests/app_core/core_test_support.h"
+#include "tests/support/environment_guard.h"
 #include "tests/support/temp_session.h"
 
 namespace {
@@ -323,6 +327,37 @@ TEST_F(Program, CommandLineModesLoadNoGuiLibrary) {
     }
     ProgramRun run = RunProgram({"--export"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Program, UpdateWithoutAClientControlEndsCleanlyAndChangesNothing) {
+    createSettings();
+    EnvironmentGuard env;
+    env.Set("XDG_STATE_HOME", (winDir() + "/state").c_str());
+    int master = -1, slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    WriteProfileString("ports", "COM1", ttyname(slave));
+    WritePrivateProfileString("Com", "UserID", "70000,100", iniPath().c_str());
+    WritePrivateProfileString("Com", "Phone Number", "5551234", iniPath().c_str());
+    const std::string before = moneta_test::ReadFileText(iniPath());
+    QProcess process;
+    process.start(QString::fromStdString(BuiltBinary("moneta")),
+                  {"--update", "--password-stdin", "--currencies", "1"});
+    ASSERT_TRUE(process.waitForStarted(10000));
+    process.write("secret\n");
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(10000));
+    close(master);
+    close(slave);
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(process.readAllStandardError().toStdString(),
+              "The client control is not available in this build of Moneta.\n");
+    EXPECT_EQ(moneta_test::ReadFileText(iniPath()), before);
+    EXPECT_EQ(RunMoneta({"--update", "--currencies", "all,1"}).exitCode, 2);
+    EXPECT_EQ(RunMoneta({"--update", "--help"}).exitCode, 0);
 }
 
 }  // namespace

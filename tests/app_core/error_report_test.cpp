@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "platform/messagebox.h"
-#include "tests/support/messagebox_script.h"
 #include "tests/app_core/core_test_support.h"
+#include "tests/support/messagebox_script.h"
 
 namespace {
 

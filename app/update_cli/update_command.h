@@ -1,0 +1,39 @@
+// `moneta --update`: the online update without a window, for scripts and cron.
+//
+//   moneta --update [--password-stdin] [--currencies all|N,N,...] [--scripted]
+//                   [--timeout S] [--dry-run]
+//
+// Settings come from section "Com" of the settings file; the password from the
+// remembered one or, with --password-stdin, from the first line of standard
+// input (never from the command line). The new rates pass the plausibility
+// check, the change list goes to standard output and is saved with today's
+// date unless --dry-run. Messages go to standard error.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace moneta {
+
+/// Exit status: every asked currency updated or already current.
+constexpr int kUpdateExitDone = 0;
+/// Exit status: the login, the line or a quote failed (or nothing could start).
+constexpr int kUpdateExitFailed = 1;
+/// Exit status: the command line is wrong.
+constexpr int kUpdateExitUsage = 2;
+
+/// Runs the update the arguments after "--update" ask for; needs a Qt core
+/// application (the caller makes one). Returns the exit status.
+int RunUpdateCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                     std::ostream& err);
+
+/// When argv holds "--update": makes a Qt core application if there is none,
+/// runs RunUpdateCommand on the other arguments with the standard streams and
+/// returns its status; std::nullopt otherwise. Interrupt and termination
+/// signals cancel the update, which then hangs up, logs off and ends the
+/// control's processes before the status is returned.
+std::optional<int> RunUpdateCommandLine(int argc, char** argv);
+
+}  // namespace moneta
