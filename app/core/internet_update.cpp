@@ -1,0 +1,74 @@
+#include "app/core/internet_update.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+#include "app/core/currency_table.h"
+#include "app/core/settings_file.h"
+
+namespace moneta {
+
+namespace {
+
+constexpr const char* kInternetSection = "Internet";
+constexpr const char* kUrlKey = "URL";
+constexpr const char* kSourceKey = "Rate Source";
+
+}  // namespace
+
+std::string ReferenceRatesUrl(const std::string& file) {
+    std::string url = GetSetting(file, kInternetSection, kUrlKey);
+    return url.empty() ? kEcbDailyUrl : url;
+}
+
+std::variant<ReferencePlan, std::string> PlanReferenceUpdate(std::string_view text) {
+    auto parsed = ParseReferenceRates(text);
+    if (auto* error = std::get_if<std::string>(&parsed)) return *error;
+    const ReferenceRates& rates = std::get<ReferenceRates>(parsed);
+    std::optional<Date> day = DateValue(rates.date);
+    if (!day) return "The rates file is dated \"" + rates.date + "\", which is no date.";
+    auto update = RatesFromReference(rates, RelativeCurrency);
+    if (auto* error = std::get_if<std::string>(&update)) return *error;
+    return ReferencePlan{*day, std::get<SlotUpdate>(update)};
+}
+
+bool OlderThanStoredRates(const ReferencePlan& plan, const std::string& file) {
+    std::optional<Date> stored = DateValue(GetSetting(file, "Moneta", "Last Rate Change"));
+    return stored && plan.date < *stored;
+}
+
+void ApplyReferencePlan(const ReferencePlan& plan) {
+    for (int i = 0; i < kCurrencyCount; ++i)
+        if (plan.update.rate[static_cast<size_t>(i)]) Currencies[i].Rate = *plan.update.rate[static_cast<size_t>(i)];
+}
+
+std::string ReferenceSummary(const ReferencePlan& plan) {
+    std::string summary = "Reference rates of " + DateText(plan.date) + ".";
+    const std::string missing = NotHeldNames(plan.update);
+    if (!missing.empty()) summary += " Not in the file, so kept as they were: " + missing + ".";
+    return summary;
+}
+
+void SaveRateSource(const std::string& source, const std::string& file) {
+    WriteSetting("Moneta", kSourceKey, source, file);
+}
+
+std::string StoredRateSource(const std::string& file) {
+    return GetSetting(file, "Moneta", kSourceKey);
+}
+
+void ClearRateSource(const std::string& file) {
+    if (!StoredRateSource(file).empty()) WriteSetting("Moneta", kSourceKey, "", file);
+}
+
+std::string SourceDisplayName(const std::string& source) {
+    if (source.empty()) return {};
+    if (source == kEcbDailyUrl) return kEcbSourceName;
+    const QString text = QString::fromStdString(source);
+    const QUrl url(text);
+    if ((url.scheme() == "http" || url.scheme() == "https") && !url.host().isEmpty())
+        return url.host().toStdString();
+    return QFileInfo(text).fileName().toStdString();
+}
+
+}  // namespace moneta

@@ -1,0 +1,96 @@
+#include "app/core/internet_update.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/core/currency_settings.h"
+#include "app/core/currency_table.h"
+#include "app/core/settings_file.h"
+#include "tests/app_core/core_test_support.h"
+
+namespace {
+
+using namespace moneta;
+
+std::string SampleFile() {
+    std::ifstream in(MONETA_TEST_DATA_DIR "/eurofxref-daily-2017-03-08.xml");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class InternetUpdate : public moneta_test::CoreTest {
+  protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        ASSERT_TRUE(StartUp());
+    }
+    ReferencePlan Plan() {
+        auto plan = PlanReferenceUpdate(SampleFile());
+        if (auto* error = std::get_if<std::string>(&plan)) ADD_FAILURE() << *error;
+        return std::holds_alternative<ReferencePlan>(plan) ? std::get<ReferencePlan>(plan) : ReferencePlan{};
+    }
+};
+
+TEST_F(InternetUpdate, UrlIsTheBanksUnlessTheSettingsNameAMirror) {
+    EXPECT_EQ(ReferenceRatesUrl(IniFile), kEcbDailyUrl);
+    WriteSetting("Internet", "URL", "https://mirror.example/daily.xml", IniFile);
+    EXPECT_EQ(ReferenceRatesUrl(IniFile), "https://mirror.example/daily.xml");
+}
+
+TEST_F(InternetUpdate, PlanCarriesTheFilesDateAndAppliesOnlyWhatItPrices) {
+    ReferencePlan plan = Plan();
+    EXPECT_EQ(DateText(plan.date), "8 March 2017");
+    const double customRate = Currencies[12].Rate;
+    ApplyReferencePlan(plan);
+    EXPECT_NEAR(Currencies[1].Rate, 0.86753 / 1.0556, 1e-12);
+    EXPECT_NEAR(Currencies[3].Rate, 6.55957 / 1.0556, 1e-12);  // French Francs
+    EXPECT_DOUBLE_EQ(Currencies[12].Rate, customRate);
+    EXPECT_EQ(ReferenceSummary(plan), "Reference rates of 8 March 2017.");
+}
+
+TEST_F(InternetUpdate, SummaryNamesTheCurrenciesTheFileLacks) {
+    Currencies[10].Flag = 68;
+    Currencies[10].Name = "Iranian Rial";
+    Currencies[11].Flag = 48;
+    Currencies[11].Name = "Ecuador Sucre";
+    EXPECT_EQ(ReferenceSummary(Plan()),
+              "Reference rates of 8 March 2017. Not in the file, so kept as they were: Iranian Rial, "
+              "Ecuador Sucre.");
+}
+
+TEST_F(InternetUpdate, FileOlderThanTheStoredRatesIsSeen) {
+    const ReferencePlan plan = Plan();
+    struct Row {
+        const char* stored;
+        bool older;
+    } rows[] = {{"4 April 96", false}, {"8 March 2017", false}, {"9 March 2017", true},
+                {"", false}, {"not a date", false}};
+    for (const Row& row : rows) {
+        WriteSetting("Moneta", "Last Rate Change", row.stored, IniFile);
+        EXPECT_EQ(OlderThanStoredRates(plan, IniFile), row.older) << row.stored;
+    }
+}
+
+TEST_F(InternetUpdate, RelativeCurrencyTheFileCannotPriceRefusesThePlan) {
+    RelativeCurrency = 12;  // "Custom Currency", named by the user
+    auto plan = PlanReferenceUpdate(SampleFile());
+    ASSERT_TRUE(std::holds_alternative<std::string>(plan));
+    EXPECT_NE(std::get<std::string>(plan).find("Custom Currency"), std::string::npos);
+}
+
+TEST_F(InternetUpdate, SourceIsRememberedAndNamedForTheUser) {
+    EXPECT_EQ(StoredRateSource(IniFile), "");
+    SaveRateSource(kEcbDailyUrl, IniFile);
+    EXPECT_EQ(StoredRateSource(IniFile), kEcbDailyUrl);
+    ClearRateSource(IniFile);
+    EXPECT_EQ(StoredRateSource(IniFile), "");
+    EXPECT_EQ(SourceDisplayName(kEcbDailyUrl), "European Central Bank");
+    EXPECT_EQ(SourceDisplayName("https://mirror.example/x/daily.xml"), "mirror.example");
+    EXPECT_EQ(SourceDisplayName("/home/u/rates/eurofxref.xml"), "eurofxref.xml");
+    EXPECT_EQ(SourceDisplayName(""), "");
+}
+
+}  // namespace
