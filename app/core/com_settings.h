@@ -1,0 +1,54 @@
+// The connection settings of the online update, kept in section "Com" of the
+// settings file.
+#pragma once
+
+#include <string>
+
+namespace moneta {
+
+/// Section of the settings file the connection settings live in.
+inline constexpr const char* kComSection = "Com";
+/// What "Password" holds when the password is not remembered.
+inline constexpr const char* kForgottenPassword = " ";
+
+/// Everything the connection window keeps between runs.
+struct ComSettings {
+    std::string userId;
+    std::string phoneNumber;
+    std::string init;            ///< "Init": kept, never sent (the reset is always "ATZ")
+    int baudIndex = 1;           ///< index in the baud list ("9600")
+    int portNumber = 1;          ///< 1 for "Com 1"
+    int timeoutIndex = 1;        ///< index in the time-out list ("60 seconds")
+    bool scripting = false;      ///< "Use Scripting to Login"
+    bool log = true;             ///< "Save a log file of session events (connect.log)?"
+    bool pulseDialing = false;   ///< "Use Pulse Dialing"
+    bool modemSoundOff = false;  ///< "Silence Modem"
+    bool rememberPassword = false;
+    std::string password;  ///< in the clear, in memory only
+};
+
+/// The entries of the lists, in list order.
+inline constexpr const char* kBaudTexts[] = {"2400", "9600", "14400", "19200"};
+inline constexpr const char* kPortTexts[] = {"Com 1", "Com 2", "Com 3", "Com 4"};
+inline constexpr const char* kTimeoutTexts[] = {"45 seconds", "60 seconds", "75 seconds",
+                                                "90 seconds"};
+
+/// Reads section "Com" of file; key is the installation's scramble key, used
+/// when "Remember Password" is not 0 (a stored form that does not decode gives
+/// an empty password). Indexes outside their lists fall back to the defaults.
+ComSettings LoadComSettings(const std::string& file, const std::string& key);
+/// Writes every key of section "Com" in the order "UserID", "Scripting", "Log",
+/// "PulseDialing", "ModemSoundOff", "Remember Password", "Password", "Port",
+/// "TimeOut", "Baud", "Init", "Phone Number". The password is stored scrambled
+/// when remembered (and the file then made readable only by its owner), else as
+/// a single blank. Returns false when a remembered password was too long to
+/// keep (a blank is stored for it and "Remember Password" written as "0").
+bool SaveComSettings(const ComSettings& settings, const std::string& file, const std::string& key);
+
+/// The serial-rate code for a baud text: "2400" 0xFF14, "9600" 0xFF16, "14400"
+/// 0xFF17, "19200" 0xFF18, "38400" 0xFF1B, "56000" 0xFF1F; 0 for any other text.
+unsigned BaudRateCode(const std::string& baudText);
+/// The number at the start of a time-out text ("60 seconds" -> 60), 0 when none.
+int TimeoutSeconds(const std::string& timeoutText);
+
+}  // namespace moneta

@@ -1,0 +1,434 @@
+#include "app/core/rate_update.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+#include <cstdint>
+
+#include "app/core/com_settings.h"
+#include "app/core/message_service.h"
+#include "app/core/number_format.h"
+#include "app/core/number_text.h"
+#include "app/core/quote_rate.h"
+#include "platform/messagebox.h"
+
+namespace moneta {
+
+namespace {
+
+constexpr unsigned kFallbackBaudCode = 0xFF14;
+constexpr int kWaitGraceMs = 15000;
+constexpr const char* kTimedOut = "Timed out or other error";
+constexpr const char* kCancelledLogin = "Cancelled";
+
+// LastError travels as 16 bits, zero-extended: 65535 is -1, 65456 is -80.
+int SignedErrorCode(qlonglong value) {
+    return static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFF));
+}
+
+std::string QuoteFailureReason(int lastError) {
+    switch (lastError) {
+        case -1:
+            return "no answer from the service in time";
+        case -4:
+            return "the answer did not fit into the capture buffer";
+        default:
+            return "the service reported error " + std::to_string(lastError);
+    }
+}
+
+// A quote as the control gives it: a number, or a text to read strictly.
+std::optional<double> QuoteValue(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return std::nullopt;
+    if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray)
+        return ParseQuoteText(value.toString().toStdString());
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok) return std::nullopt;
+    return number;
+}
+
+}  // namespace
+
+std::array<std::string, kCurrencyCount> CurrencyTags(int relative) {
+    std::array<std::string, kCurrencyCount> tags{};
+    for (int i = 0; i < kUsDollarSlot; ++i) {
+        if (i == relative)
+            tags[kUsDollarSlot] = Currencies[i].Ticker;
+        else
+            tags[i] = Currencies[i].Ticker;
+    }
+    return tags;
+}
+
+bool UpdateOutcome::AllUpdated() const {
+    if (loginFailed || cancelled || lineLost) return false;
+    for (const SlotOutcome& slot : results)
+        if (slot.asked && !slot.updated) return false;
+    return true;
+}
+
+std::string LoginFailureMessage(const std::string& errorText) {
+    std::string text;
+    if (!errorText.empty()) text = "ERROR REPORTED: " + errorText + "\n\n";
+    return text +
+           "Modem not responding/Login Failed.\n\n Please make sure you have the correct\n port "
+           "and baud rate selected, the\n modem is on, and the login information\n (phone "
+           "number, username and password)\n are correct.\r\r You may also wish to lower the "
+           "baud\r rate and increase the timeout length.\r\r You should view the connect.log "
+           "file now\r to get an indication of what is wrong.";
+}
+
+std::string UpdateProblemsMessage(const UpdateOutcome& outcome) {
+    std::string list;
+    for (int i = 0; i < kCurrencyCount; ++i) {
+        const SlotOutcome& slot = outcome.results[i];
+        if (slot.asked && !slot.updated && !slot.reason.empty())
+            list += Currencies[i].Name + " - " + slot.reason + "\n";
+    }
+    if (list.empty()) return "";
+    std::string text;
+    if (outcome.lineLost)
+        text =
+            "The connection to CompuServe was lost during the update. No rate was changed "
+            "from that point on.\n\n";
+    return text + "These rates were not updated and keep their previous values:\n\n" + list;
+}
+
+RateUpdate::RateUpdate(OnlineControl& control, UpdateRequest request, StatusSink status)
+    : control_(control), request_(std::move(request)), status_(std::move(status)) {
+    waitLimitMs_ = TimeoutSeconds(request_.timeoutText) * 1000 + kWaitGraceMs;
+    control_.SetCompleteHandler([this] {
+        done_ = -1;
+        if (waiting_) waiting_->quit();
+    });
+    control_.SetLostHandler([this] {
+        hostLost_ = true;
+        if (waiting_) waiting_->quit();
+    });
+}
+
+RateUpdate::~RateUpdate() {
+    control_.SetCompleteHandler({});
+    control_.SetLostHandler({});
+}
+
+void RateUpdate::Status(const std::string& text) {
+    if (status_) status_(text);
+}
+
+bool RateUpdate::Write(const char* name, const QVariant& value) {
+    if (hostLost_) return false;
+    return control_.SetProperty(name, value);
+}
+
+bool RateUpdate::WriteAndWait(const char* name, const QVariant& value) {
+    // Armed before the write: a control that completes within the write itself
+    // must not leave the wait hanging.
+    done_ = 1;
+    if (!Write(name, value)) return false;
+    // A wait ended by Cancel completed nothing: what the control holds then
+    // (the last quote, for one) belongs to an earlier operation.
+    return WaitForCompletion() && !cancel_;
+}
+
+bool RateUpdate::WaitForCompletion() {
+    if (done_ == 1 && !hostLost_) {
+        QEventLoop loop;
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        limit.start(waitLimitMs_);
+        QEventLoop* outer = waiting_;
+        waiting_ = &loop;
+        while (done_ == 1 && !hostLost_ && limit.isActive()) loop.exec();
+        waiting_ = outer;
+    }
+    const bool completed = done_ != 1;
+    done_ = completed ? done_ : 0;
+    return completed && !hostLost_;
+}
+
+void RateUpdate::Pause(int milliseconds, bool pumpMessages) {
+    if (pause_) return pause_(milliseconds, pumpMessages);
+    if (!pumpMessages) return QThread::msleep(static_cast<unsigned long>(milliseconds));
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void RateUpdate::WriteSetup() {
+    Write("Provider", QString::fromLatin1(kUpdateProvider));
+    Write("ServerVisible", true);
+    if (request_.logFile) Write("LogFile", QString::fromStdString(request_.logPath));
+    unsigned code = BaudRateCode(request_.baudText);
+    if (code == 0) {
+        ShowMessage("Baud rate of " + request_.baudText + " not supported. Resetting to 2400 baud.",
+                    kAppTitle, MB_OK | MB_ICONEXCLAMATION);
+        code = kFallbackBaudCode;
+    }
+    Write("BaudRate", static_cast<qlonglong>(code));
+    Write("Timeout", TimeoutSeconds(request_.timeoutText));
+    Write("Parity", 2);
+    Write("ByteSize", 7);
+    Write("Username", QString::fromStdString(request_.userId));
+    Write("Password", QString::fromStdString(request_.password));
+    Write("PhoneNumber", QString::fromStdString(request_.phoneNumber));
+    Write("Port", request_.portIndex + 1);
+}
+
+int RateUpdate::ReadLastError() {
+    const QVariant value = control_.Property("LastError");
+    return value.isValid() ? SignedErrorCode(value.toLongLong()) : 0;
+}
+
+bool RateUpdate::SendLine(const std::string& line) {
+    return Write("PassThru", QString::fromStdString(line + "\r"));
+}
+
+// One expected-answer cycle. The buffer is emptied and the expected texts set
+// before the line goes out, so an answer that comes back at once is not
+// emptied away; the capture then finds it in the buffer. Returns the index of
+// the text that came, or -1.
+int RateUpdate::CaptureCycle(const std::string& send, std::initializer_list<const char*> expected) {
+    if (hostLost_) return -1;
+    Write("ResetCapture", true);
+    for (const char* text : expected) Write("CaptureString", QString::fromLatin1(text));
+    SendLine(send);
+    if (!Write("Capture", true)) return -1;
+    const QVariant index = control_.Property("CaptureIndex");
+    if (!index.isValid()) return -1;
+    const int matched = SignedErrorCode(index.toLongLong());
+    return matched >= 0 && matched < static_cast<int>(expected.size()) ? matched : -1;
+}
+
+std::string RateUpdate::ScriptLogin() {
+    // Steps 1 and 2: the modem. A refusal to set it up is reported and passed.
+    Write("Connect", true);
+    if (CaptureCycle("ATZ", {"OK", "ERROR"}) == 0)
+        Status("Modem Initialized");
+    else
+        Status("Error Setting Modem Init String");
+    if (cancel_) return kCancelledLogin;
+    const std::string volume = request_.silenceModem ? "ATM0" : "ATM1";
+    if (CaptureCycle(volume, {"OK", "ERROR"}) == 0)
+        Status("Dialing...");
+    else
+        Status("Error Setting Modem volume, continuing");
+    if (cancel_) return kCancelledLogin;
+
+    // From the dial on, every failure also marks LastError.
+    auto fail = [this](const std::string& why) {
+        Write("LastError", -1);
+        return why;
+    };
+    const std::string dial = (request_.pulseDialing ? "ATDP" : "ATDT") + request_.phoneNumber;
+    static const char* const kDialAnswers[] = {"CONNECT", "NO CARRIER", "BUSY", "NO DIALTONE"};
+    const int dialed =
+        CaptureCycle(dial, {kDialAnswers[0], kDialAnswers[1], kDialAnswers[2], kDialAnswers[3]});
+    if (cancel_) return kCancelledLogin;
+    if (dialed < 0) return fail(kTimedOut);
+    if (dialed > 0) return fail(kDialAnswers[dialed]);
+    Status("Connected, initiating login...");
+
+    Pause(3000, true);
+    if (cancel_) return kCancelledLogin;
+    if (CaptureCycle("", {"Host Name:"}) != 0) return fail(kTimedOut);
+    if (CaptureCycle("CIS", {"User ID:"}) != 0) return fail(kTimedOut);
+    if (cancel_) return kCancelledLogin;
+    Status("Sending User ID");
+    const int afterUser =
+        CaptureCycle(request_.userId, {"Password:", "?? LOGISX - Illegal syntax - try again"});
+    if (afterUser == 1) return fail("Bad User ID");
+    if (afterUser != 0) return fail(kTimedOut);
+    if (cancel_) return kCancelledLogin;
+    Status("Sending User Password");
+    const int afterPassword = CaptureCycle(request_.password, {"!", "Password:"});
+    if (afterPassword == 1) return fail("Incorrect Password");
+    if (afterPassword != 0) return fail("Timed out or other error, verify password");
+    Status("Login and password authenticated");
+    Pause(500, true);
+
+    struct Setting {
+        const char* command;
+        const char* statusAfter;  // shown once the prompt after the command came
+    };
+    static constexpr Setting kSettings[] = {{"set brief off", "Set clear off"},
+                                            {"set clear off", "Set terminal vt100"},
+                                            {"set terminal vt100", "Set character ASCII"}};
+    for (const Setting& setting : kSettings) {
+        if (cancel_) return kCancelledLogin;
+        if (CaptureCycle(setting.command, {"!"}) != 0) return fail(kTimedOut);
+        Status(setting.statusAfter);
+    }
+    if (cancel_) return kCancelledLogin;
+    if (CaptureCycle("set character ascii", {"!"}) != 0) return fail(kTimedOut);
+    Write("State", 0);
+    Write("Block", false);
+    Status("Entering MicroQuote Interface");
+    if (!WriteAndWait("Service", 0)) return fail(kTimedOut);
+    return "";
+}
+
+void RateUpdate::Logout() {
+    Status("Logging off host, please wait...");
+    if (!hostLost_) WriteAndWait("Logout", true);
+}
+
+bool RateUpdate::FetchQuote(int slot, double& quote, UpdateOutcome& outcome) {
+    SlotOutcome& result = outcome.results[slot];
+    // A failure stays in LastError until it is reset, so every quote starts clean.
+    Write("ResetError", true);
+    if (!WriteAndWait("StockSymbol", QString::fromStdString(QuoteSymbol(request_.tags[slot])))) {
+        if (cancel_) {
+            result.reason = "the update was cancelled";
+            return false;
+        }
+        outcome.lineLost = true;
+        result.reason = "the connection was lost";
+        return false;
+    }
+    const int error = ReadLastError();
+    if (hostLost_) {
+        outcome.lineLost = true;
+        result.reason = "the connection was lost";
+        return false;
+    }
+    if (error == -2) {
+        outcome.lineLost = true;
+        result.reason = "the connection was lost";
+        return false;
+    }
+    if (error != 0) {
+        result.reason = QuoteFailureReason(error);
+        return false;
+    }
+    const std::optional<double> value = QuoteValue(control_.Property("StockQuote"));
+    if (!value || !UsableQuote(*value)) {
+        result.reason = value ? "the service gave a quote of " + NumberText(*value)
+                              : "the service gave no quote";
+        return false;
+    }
+    quote = *value;
+    return true;
+}
+
+// Marks every asked currency from fromSlot on as lost with the line.
+void RateUpdate::LoseLine(int fromSlot, UpdateOutcome& outcome) {
+    for (int i = fromSlot; i < kUsDollarSlot; ++i) {
+        SlotOutcome& slot = outcome.results[i];
+        if (slot.asked && !slot.updated && slot.reason.empty())
+            slot.reason = "the connection was lost";
+    }
+}
+
+void RateUpdate::FetchRates(UpdateOutcome& outcome) {
+    for (int i = 0; i < kCurrencyCount; ++i) outcome.results[i].asked = request_.ticked[i];
+    bool carrierFailed = false;
+    if (request_.ticked[kUsDollarSlot]) {
+        const std::string& tag = request_.tags[kUsDollarSlot];
+        double quote = 0;
+        std::optional<double> rate;
+        if (FetchQuote(kUsDollarSlot, quote, outcome)) {
+            rate = CarrierRate(quote, QuoteDivisor(tag));
+            if (!rate) outcome.results[kUsDollarSlot].reason = "the quote gave no usable rate";
+        }
+        if (outcome.lineLost) return LoseLine(0, outcome);
+        if (rate) {
+            Currencies[kUsDollarSlot].Rate = *rate;
+            outcome.results[kUsDollarSlot].updated = true;
+            Status(std::string(kUsDollarName) + ": " + NumberText(*rate));
+        } else {
+            carrierFailed = true;
+        }
+    }
+    for (int i = 0; i < kUsDollarSlot; ++i) {
+        if (cancel_) break;
+        QCoreApplication::processEvents();
+        if (!request_.ticked[i]) continue;
+        SlotOutcome& slot = outcome.results[i];
+        if (carrierFailed) {
+            // Without the relative currency's own quote no rate can be expressed against it.
+            slot.reason = "the quote of the relative currency did not come in";
+            continue;
+        }
+        double quote = 0;
+        if (!FetchQuote(i, quote, outcome)) {
+            if (outcome.lineLost) return LoseLine(i, outcome);
+            continue;
+        }
+        const std::optional<double> rate = RateFromQuote(quote, QuoteDivisor(Currencies[i].Ticker),
+                                                         Currencies[kUsDollarSlot].Rate);
+        if (!rate) {
+            slot.reason = "the quote gave no usable rate";
+            continue;
+        }
+        Currencies[i].Rate = *rate;
+        slot.updated = true;
+        Status(Currencies[i].Name + ": " + Format(*rate, "##,##0.0###"));
+    }
+    if (cancel_)
+        for (SlotOutcome& slot : outcome.results)
+            if (slot.asked && !slot.updated && slot.reason.empty())
+                slot.reason = "the update was cancelled";
+}
+
+UpdateOutcome RateUpdate::Run() {
+    UpdateOutcome outcome;
+    cancel_ = false;
+    Status("Initializing Modem");
+    if (!cancel_) {
+        Status("Connecting to Service");
+        std::string error;
+        if (request_.scripting) {
+            Write("Block", true);
+            error = ScriptLogin();
+            Write("Block", false);
+        } else {
+            Write("ModemInit", QString::fromLatin1("ATZ"));
+            Write("Block", false);
+            if (!WriteAndWait("Login", true) && !cancel_) error = kTimedOut;
+        }
+        if (!cancel_) {
+            outcome.lastError = ReadLastError();
+            if (outcome.lastError != 0 || !error.empty()) {
+                outcome.loginFailed = true;
+                outcome.loginError = error;
+                ShowMessage(LoginFailureMessage(error),
+                            "Error: " + std::to_string(outcome.lastError),
+                            MB_OK | MB_ICONEXCLAMATION);
+                if (!request_.scripting)
+                    ShowMessage(
+                        "There is another method Moneta can use to login called "
+                        "scripting. To use it, click the checkbox titled 'Use scripting "
+                        "to login' and try to connect again. To read more about this "
+                        "feature, click the help button below.",
+                        kAppTitle, MB_OK | MB_ICONINFORMATION);
+                return outcome;
+            }
+            Status("Login successful, obtaining rate(s)");
+            if (!cancel_) FetchRates(outcome);
+        }
+    }
+    outcome.cancelled = cancel_;
+    if (cancel_)
+        for (int i = 0; i < kCurrencyCount; ++i) {
+            SlotOutcome& slot = outcome.results[i];
+            slot.asked = slot.asked || request_.ticked[i];
+            if (slot.asked && !slot.updated && slot.reason.empty())
+                slot.reason = "the update was cancelled";
+        }
+    Logout();
+    return outcome;
+}
+
+void RateUpdate::Cancel() {
+    cancel_ = true;
+    done_ = -1;
+    if (waiting_) waiting_->quit();
+    Status("Cancel request acknowledged.");
+    QCoreApplication::processEvents();
+    Write("ModemCommand", QString::fromLatin1("ATH"));
+}
+
+}  // namespace moneta

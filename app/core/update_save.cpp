@@ -1,0 +1,28 @@
+#include "app/core/update_save.h"
+
+#include "app/core/currency_table.h"
+#include "app/core/number_format.h"
+#include "app/core/rate_math.h"
+#include "app/core/settings_file.h"
+
+namespace moneta {
+
+std::string UpdatedRateText(double rate) {
+    return Format(RoundRate4(rate), kUpdateRateFormat);
+}
+
+void SaveUpdatedRates(const std::string& file) {
+    for (int i = 0; i < kCurrencyCount; ++i)
+        WriteSetting(CurrencySection(i), "Rate", UpdatedRateText(Currencies[i].Rate), file);
+}
+
+std::string DateQuestion(Date today) {
+    return "Your computer says today's date is " + DateText(today) +
+           ".\n\nSave this date as the last time the\nrates were updated?";
+}
+
+void SaveUpdateDate(const std::string& file, Date today) {
+    WriteSetting("Moneta", "Last Rate Change", DateText(today), file);
+}
+
+}  // namespace moneta
