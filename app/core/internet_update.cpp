@@ -5,6 +5,8 @@
 
 #include "app/core/currency_table.h"
 #include "app/core/settings_file.h"
+#include "app/core/update_review.h"
+#include "app/core/update_save.h"
 
 namespace moneta {
 
@@ -47,6 +49,20 @@ std::string ReferenceSummary(const ReferencePlan& plan) {
     const std::string missing = NotHeldNames(plan.update);
     if (!missing.empty()) summary += " Not in the file, so kept as they were: " + missing + ".";
     return summary;
+}
+
+std::string ReferenceMisreportedMessage(const std::string& list) {
+    return "WARNING: the rates file may have mis-reported the following rates:\r\r" + list +
+           "\r\rMoneta is restoring the above rates to their previously saved values.";
+}
+
+bool ReviewAndSaveReferencePlan(const ReferencePlan& plan, const std::string& source) {
+    ApplyReferencePlan(plan);
+    const ReviewOutcome outcome = ReviewUpdatedRates(ReferenceMisreportedMessage, [&] {
+        SaveUpdateDate(IniFile, plan.date);
+        SaveRateSource(source, IniFile);
+    });
+    return outcome == ReviewOutcome::kSaved;
 }
 
 void SaveRateSource(const std::string& source, const std::string& file) {

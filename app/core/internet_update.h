@@ -49,6 +49,15 @@ void ApplyReferencePlan(const ReferencePlan& plan);
 /// file lacks some, " Not in the file, so kept as they were: A, B."
 std::string ReferenceSummary(const ReferencePlan& plan);
 
+/// The warning for rates the check put back, naming the file as their source.
+std::string ReferenceMisreportedMessage(const std::string& list);
+
+/// The rates of a plan that the review will judge: applies the plan and saves,
+/// on the user's Yes, the file's date as "Last Rate Change" and source as
+/// "Rate Source". See ReviewUpdatedRates for the questions.
+/// Returns true when the rates were saved.
+bool ReviewAndSaveReferencePlan(const ReferencePlan& plan, const std::string& source);
+
 /// Remembers where the saved rates came from ("Moneta" / "Rate Source").
 void SaveRateSource(const std::string& source, const std::string& file);
 /// The remembered source, "" when the rates were typed or fetched by modem.

@@ -94,3 +94,58 @@ TEST_F(InternetUpdate, SourceIsRememberedAndNamedForTheUser) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace moneta;
+
+class ReferenceReview : public moneta_test::CoreTest {
+  protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        ASSERT_TRUE(StartUp());
+        auto parsed = PlanReferenceUpdate(SampleFile());
+        ASSERT_TRUE(std::holds_alternative<ReferencePlan>(parsed));
+        plan = std::get<ReferencePlan>(parsed);
+    }
+    std::string Raw(int slot) { return moneta_test::RawValue(IniFile, CurrencySection(slot), "Rate"); }
+    ReferencePlan plan;
+};
+
+TEST_F(ReferenceReview, YesSavesTheRatesTheFilesDateAndItsSource) {
+    answer = 6;  // IDYES
+    EXPECT_TRUE(ReviewAndSaveReferencePlan(plan, kEcbDailyUrl));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, "Changes Were Made");
+    EXPECT_NE(messages[0].text.find("British Pounds - from 0.65 to 0.8218\n"), std::string::npos)
+        << messages[0].text;
+    EXPECT_NE(messages[0].text.find("\nSave these rate changes?"), std::string::npos);
+    EXPECT_EQ(Raw(1), ".8218");     // 0.86753 / 1.0556 = 0.821836...
+    EXPECT_EQ(Raw(3), "6.2141");     // French Francs through the euro: 6.214068...
+    EXPECT_EQ(Raw(7), "1834.2838");  // Italian Lire: 1936.27 / 1.0556
+    EXPECT_EQ(Raw(12), "1.");        // the user's own currency keeps its rate
+    EXPECT_EQ(moneta_test::RawValue(IniFile, "Moneta", "Last Rate Change"), "8 March 2017");
+    EXPECT_EQ(StoredRateSource(IniFile), kEcbDailyUrl);
+}
+
+TEST_F(ReferenceReview, NoPutsTheStoredRatesBackAndSavesNothing) {
+    answer = 7;  // IDNO
+    EXPECT_FALSE(ReviewAndSaveReferencePlan(plan, kEcbDailyUrl));
+    EXPECT_EQ(Raw(1), ".65");
+    EXPECT_DOUBLE_EQ(Currencies[1].Rate, 0.65);
+    EXPECT_EQ(moneta_test::RawValue(IniFile, "Moneta", "Last Rate Change"), "4 April 96");
+    EXPECT_EQ(StoredRateSource(IniFile), "");
+}
+
+TEST_F(ReferenceReview, ImplausibleRateIsPutBackAndNamed) {
+    WriteSetting(CurrencySection(8), "Rate", "1.2", IniFile);  // yen: 114 is more than 90 times 1.2
+    answer = 6;
+    ReviewAndSaveReferencePlan(plan, kEcbDailyUrl);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].title, "Error Reported While Updating Currencies");
+    EXPECT_NE(messages[0].text.find("Japanese Yen - from 1.2 to 114.2952"), std::string::npos)
+        << messages[0].text;
+    EXPECT_EQ(Raw(8), "1.2");
+}
+
+}  // namespace
