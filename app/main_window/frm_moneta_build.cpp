@@ -12,6 +12,7 @@
 
 #include "app/core/settings_file.h"
 #include "app/flags/flag_pictures.h"
+#include "app/internet_update/frm_internet_update.h"
 #include "app/main_window/amount_box.h"
 #include "app/main_window/button_pictures.h"
 #include "app/main_window/flag_image.h"
@@ -198,6 +199,12 @@ void frmMoneta::BuildMenus() {
     QMenu* rates = Named(bar->addMenu(QStringLiteral("R&ates")), "mnuRates");
     AddLaterEntry(rates, QStringLiteral("&Download"), "mnuDownload");
     AddLaterEntry(rates, QStringLiteral("&Edit"), "mnuEdit");
+    QAction* internet =
+        Named(rates->addAction(QStringLiteral("Update from the &Internet...")), "mnuInternetUpdate");
+    connect(internet, &QAction::triggered, this, [this] {
+        RunInternetUpdate(this);
+        Recalculate();  // the rates in memory may have changed, saved or not
+    });
 
     QMenu* run = Named(bar->addMenu(QStringLiteral("Ru&n")), "mnuRun");
     AddLaterEntry(run, QStringLiteral("Ca&lculator"), "mnuCalculator");
