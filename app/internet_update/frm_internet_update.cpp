@@ -67,7 +67,9 @@ frmInternetUpdate::frmInternetUpdate(QWidget* parent) : QDialog(parent) {
     chooseFile_->setObjectName("cmdChooseFile");
     sourceLine->addWidget(source_, 1);
     sourceLine->addWidget(chooseFile_);
-    form->addRow("&Source:", sourceLine);
+    auto* sourceLabel = new QLabel("&Source:", this);
+    sourceLabel->setBuddy(source_);
+    form->addRow(sourceLabel, sourceLine);
     ratesDate_ = new QLabel("-", this);
     ratesDate_->setObjectName("lblRatesDate");
     form->addRow("Rates of:", ratesDate_);
@@ -77,6 +79,7 @@ frmInternetUpdate::frmInternetUpdate(QWidget* parent) : QDialog(parent) {
     progress_->setObjectName("prgDownload");
     progress_->setRange(0, 1);
     progress_->setValue(0);
+    progress_->setTextVisible(false);
     layout->addWidget(progress_);
     status_ = new QLabel(this);
     status_->setObjectName("lblStatus");
