@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include "app/core/currency_table.h"
+#include "app/core/rate_math.h"
 #include "app/core/settings_file.h"
 #include "app/core/update_review.h"
 #include "app/core/update_save.h"
@@ -29,7 +30,10 @@ std::variant<ReferencePlan, std::string> PlanReferenceUpdate(std::string_view te
     const ReferenceRates& rates = std::get<ReferenceRates>(parsed);
     std::optional<Date> day = DateValue(rates.date);
     if (!day) return "The rates file is dated \"" + rates.date + "\", which is no date.";
-    auto update = RatesFromReference(rates, RelativeCurrency);
+    // The stored index, the one the stored rates are on.
+    int relative = GetSettingNumber("Moneta", "Relative Currency", kUsDollarSlot, IniFile);
+    if (!IsSlotIndex(relative)) relative = kUsDollarSlot;
+    auto update = RatesFromReference(rates, relative);
     if (auto* error = std::get_if<std::string>(&update)) return *error;
     return ReferencePlan{*day, std::get<SlotUpdate>(update)};
 }
@@ -40,8 +44,10 @@ bool OlderThanStoredRates(const ReferencePlan& plan, const std::string& file) {
 }
 
 void ApplyReferencePlan(const ReferencePlan& plan) {
+    // At the four places a saved rate keeps, so a rate that comes in again as
+    // it was saved counts as no change.
     for (int i = 0; i < kCurrencyCount; ++i)
-        if (plan.update.rate[static_cast<size_t>(i)]) Currencies[i].Rate = *plan.update.rate[static_cast<size_t>(i)];
+        if (const auto& rate = plan.update.rate[static_cast<size_t>(i)]) Currencies[i].Rate = RoundRate4(*rate);
 }
 
 std::string ReferenceSummary(const ReferencePlan& plan) {

@@ -32,8 +32,8 @@ struct ReferencePlan {
     SlotUpdate update;    ///< the new rate per slot, and the slots the file lacks
 };
 
-/// Reads the file's text and works out the new rates against the relative
-/// currency; a message for the user when the text is no usable rates file or
+/// Reads the file's text and works out the new rates against the stored
+/// relative currency ("Moneta" / "Relative Currency" of IniFile); a message for the user when the text is no usable rates file or
 /// cannot price the relative currency.
 std::variant<ReferencePlan, std::string> PlanReferenceUpdate(std::string_view text);
 
@@ -42,7 +42,8 @@ std::variant<ReferencePlan, std::string> PlanReferenceUpdate(std::string_view te
 /// date, so nothing is older than it).
 bool OlderThanStoredRates(const ReferencePlan& plan, const std::string& file);
 
-/// Puts the plan's rates into Currencies (slots it has no rate for keep theirs).
+/// Puts the plan's rates into Currencies, rounded to the four places a saved
+/// rate keeps (slots it has no rate for keep theirs).
 void ApplyReferencePlan(const ReferencePlan& plan);
 
 /// One line for the user: "Reference rates of 8 March 2017." and, when the

@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -113,6 +114,7 @@ void frmInternetUpdate::StartUpdate() {
     if (sourceUsed_.empty()) return Fail("Name the address or the file to take the rates from.");
     ratesDate_->setText("-");
     if (!IsWebAddress(sourceUsed_)) {
+        sourceUsed_ = QFileInfo(QString::fromStdString(sourceUsed_)).absoluteFilePath().toStdString();
         std::string error;
         std::optional<std::string> text = ReadRatesFile(sourceUsed_, error);
         if (!text) return Fail(error);

@@ -92,7 +92,7 @@ TEST_F(InternetUpdateWindow, DownloadShowsTheChangesAndSavesThemWithTheFilesDate
 
 TEST_F(InternetUpdateWindow, RelativeBritishPoundsGivesRatesPerPound) {
     WriteSetting("Moneta", "Relative Currency", "1", IniFile);
-    RelativeCurrency = 1;
+
     frmInternetUpdate window;
     RunFrom(server_.url("/daily.xml"), window);
     EXPECT_EQ(StoredRate(13), "1.2168");     // 1.0556 / 0.86753

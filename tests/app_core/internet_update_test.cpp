@@ -45,8 +45,8 @@ TEST_F(InternetUpdate, PlanCarriesTheFilesDateAndAppliesOnlyWhatItPrices) {
     EXPECT_EQ(DateText(plan.date), "8 March 2017");
     const double customRate = Currencies[12].Rate;
     ApplyReferencePlan(plan);
-    EXPECT_NEAR(Currencies[1].Rate, 0.86753 / 1.0556, 1e-12);
-    EXPECT_NEAR(Currencies[3].Rate, 6.55957 / 1.0556, 1e-12);  // French Francs
+    EXPECT_DOUBLE_EQ(Currencies[1].Rate, 0.8218);  // 0.821836..., at the four places saved
+    EXPECT_DOUBLE_EQ(Currencies[3].Rate, 6.2141);  // French Francs, 6.214068...
     EXPECT_DOUBLE_EQ(Currencies[12].Rate, customRate);
     EXPECT_EQ(ReferenceSummary(plan), "Reference rates of 8 March 2017.");
 }
@@ -75,7 +75,7 @@ TEST_F(InternetUpdate, FileOlderThanTheStoredRatesIsSeen) {
 }
 
 TEST_F(InternetUpdate, RelativeCurrencyTheFileCannotPriceRefusesThePlan) {
-    RelativeCurrency = 12;  // "Custom Currency", named by the user
+    WriteSetting("Moneta", "Relative Currency", "12", IniFile);  // "Custom Currency", named by the user
     auto plan = PlanReferenceUpdate(SampleFile());
     ASSERT_TRUE(std::holds_alternative<std::string>(plan));
     EXPECT_NE(std::get<std::string>(plan).find("Custom Currency"), std::string::npos);

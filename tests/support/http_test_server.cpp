@@ -12,7 +12,7 @@ HttpTestServer::HttpTestServer() {
 }
 
 HttpTestServer::~HttpTestServer() {
-    for (QTcpSocket* socket : silent_)
+    for (const QPointer<QTcpSocket>& socket : silent_)
         if (socket) socket->abort();
 }
 

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QTcpServer>
 
 class QTcpSocket;
@@ -42,7 +43,7 @@ class HttpTestServer : public QObject {
 
     QTcpServer server_;
     QMap<QByteArray, HttpRoute> routes_;
-    QList<QTcpSocket*> silent_;
+    QList<QPointer<QTcpSocket>> silent_;
     int requests_ = 0;
 };
 
