@@ -10,8 +10,12 @@ function(moneta_gtests)
     set(name ${folder}_${file})
     add_executable(${name} ${src})
     target_link_libraries(${name} PRIVATE ${A_LIBS} moneta_test_main GTest::gtest GTest::gmock)
+    # Plug-ins a test loads bind to the engine linked into the test itself.
+    set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
     gtest_discover_tests(${name}
       DISCOVERY_TIMEOUT 60
+      # Rows are named by their generator, never by a dump of their value.
+      NO_PRETTY_VALUES
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
   endforeach()
 endfunction()

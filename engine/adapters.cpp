@@ -132,28 +132,3 @@ int32_t SendStr(tagTAZU* lpTazu, const char* lpszSend) {
     }
     return 0;
 }
-
-extern "C" uint16_t FNSTRING(tagTAZU* lpTazu, uint32_t lp, TAZUFNTEXT lpfn) {
-    return FnString(lpTazu, lp, lpfn);
-}
-extern "C" uint16_t FNLONG(tagTAZU* lpTazu, uint32_t lp, TAZUFNLONG lpfn) {
-    return FnLong(lpTazu, lp, lpfn);
-}
-extern "C" uint16_t FNWORD(tagTAZU* lpTazu, uint32_t lp, TAZUFNWORD lpfn) {
-    return FnWord(lpTazu, lp, lpfn);
-}
-extern "C" uint16_t FNVOID(tagTAZU* lpTazu, uint32_t lp, TAZUFNVOID lpfn) {
-    return FnVoid(lpTazu, lp, lpfn);
-}
-extern "C" uint16_t FNSTOCK(tagTAZU* lpTazu, uint32_t lp, TAZUFNSTOCK lpfn, float* pfLast,
-                            float* pfCloseBid, float* pfOpenAsk, float* pfHi, float* pfLo,
-                            float* pfBid, float* pfAsk, int32_t* plVol) {
-    return FnStock(lpTazu, lp, lpfn,
-                   {pfLast, pfCloseBid, pfOpenAsk, pfHi, pfLo, pfBid, pfAsk, plVol});
-}
-extern "C" int32_t TEXTPROC(tagTAZU* lpTazu, HWND hCliWnd, uint16_t wProp, TAZUFNGETTEXT lpfn) {
-    return TextProc(lpTazu, hCliWnd, wProp, lpfn);
-}
-extern "C" int32_t SENDSTR(tagTAZU* lpTazu, const char* lpszSend) {
-    return SendStr(lpTazu, lpszSend);
-}

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "include/tazu.h"
+#include "platform/types.h"
 
 /// Calls lpfn(lpTazu, request string) and frees string and record. 1 when record
 /// and string could be locked; 0 when not (a record whose string cannot be locked

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "include/tazu.h"
+#include "platform/types.h"
 
 /// One entry of a plug-in: its exported name and the offset of the record slot
 /// that holds it. The record is byte-packed, so slots are read and written
@@ -22,7 +23,9 @@ struct PluginEntry {
 };
 
 /// Number of entries a plug-in must offer.
-constexpr int kPluginEntryCount = 42;
+#define TAZU_COUNT_ENTRY(name, kind) +1
+constexpr int kPluginEntryCount = 0 TAZU_PLUGIN_ENTRIES(TAZU_COUNT_ENTRY);
+#undef TAZU_COUNT_ENTRY
 
 /// The entries in the order DynLink resolves them.
 extern const PluginEntry kBindingOrder[kPluginEntryCount];
@@ -32,6 +35,10 @@ extern const PluginEntry kBindingOrder[kPluginEntryCount];
 /// stops at the first missing one, the binding is emptied and the library that
 /// lacked it released again). A plug-in bound before is overwritten, not ended.
 uint16_t DynLink(tagTAZU* lpTazu, const char* lpszDLL);
+
+/// The entry the plug-in of the last failed DynLink lacked (also reported on
+/// standard error); "" after a DynLink that resolved every entry.
+const char* LastLackedEntry();
 
 /// Nulls every entry slot but lpfnTermSvc and sets hSvcDLL to 0; the library is
 /// not released. Always 0.

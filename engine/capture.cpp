@@ -147,7 +147,7 @@ void ReadPortDirectly(tagTAZU* lpTazu, const char* szPrompt) {
 }  // namespace
 
 bool IsCaptureFailure(uint16_t wCode) {
-    return wCode == kCatchTimeout || wCode == kCatchClosed || wCode == kCatchBufferFull;
+    return wCode == TAZU_ERR_TIMEOUT || wCode == TAZU_ERR_CLOSED || wCode == TAZU_ERR_BUFFERFULL;
 }
 
 void ClearCommErrors(int idComDev) {
@@ -164,7 +164,7 @@ uint16_t OutProc(tagTAZU* lpTazu, const char* lpBlock, int16_t sLen) {
     size_t stored = static_cast<size_t>(end - lpTazu->lpCapture);
     if (stored + len + 1 > TAZU_CAPTURE_SIZE) {
         lpTazu->bIsCapturing = 0;
-        lpTazu->wCatchNum = kCatchBufferFull;
+        lpTazu->wCatchNum = TAZU_ERR_BUFFERFULL;
         return 0;
     }
     if (len) memcpy(end, lpBlock, len);
@@ -186,7 +186,7 @@ uint16_t StartPromptCapture(tagTAZU* lpTazu, char** szToCatch, uint16_t wNumCatc
 }
 
 uint16_t DoCapture(tagTAZU* lpTazu, char** szToCatch, uint16_t wNumCatch, const char* szPrompt) {
-    if (!lpTazu) return kCatchNoRecord;
+    if (!lpTazu) return TAZU_ERR_NORECORD;
     if (lpTazu->bIsCapturing == 1) {
         EndCapture(lpTazu);
         ClearCapture(lpTazu);
@@ -230,23 +230,4 @@ void ClearCapture(tagTAZU* lpTazu) {
     if (!lpTazu) return;
     lpTazu->lpCapture[0] = '\0';
     lpTazu->lpCur = lpTazu->lpCapture;
-}
-
-extern "C" {
-uint16_t OUTPROC(tagTAZU* lpTazu, const char* lpBlock, int16_t sLen) {
-    return OutProc(lpTazu, lpBlock, sLen);
-}
-uint16_t STARTCAPTURE(tagTAZU* lpTazu, char** szToCatch, uint16_t wNumCatch) {
-    return StartCapture(lpTazu, szToCatch, wNumCatch);
-}
-uint16_t STARTPROMPTCAPTURE(tagTAZU* lpTazu, char** szToCatch, uint16_t wNumCatch,
-                            const char* lpszPrompt) {
-    return StartPromptCapture(lpTazu, szToCatch, wNumCatch, lpszPrompt);
-}
-void ENDCAPTURE(tagTAZU* lpTazu) {
-    EndCapture(lpTazu);
-}
-void CLEARCAPTURE(tagTAZU* lpTazu) {
-    ClearCapture(lpTazu);
-}
 }

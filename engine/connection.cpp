@@ -18,7 +18,7 @@ uint16_t SendSetting(tagTAZU* lpTazu, WPARAM wSubCode, uint16_t wValue) {
 uint16_t OpenLine(tagTAZU* lpTazu) {
     LRESULT answer = SendMessage(lpTazu->hTTY, WM_COMMAND, TAZU_CMD_CONNECT, 0);
     if (answer != 0) {
-        lpTazu->lUserError = kErrNoConnect;
+        lpTazu->lUserError = TAZU_ERR_NOCONNECT;
         return 0;
     }
     lpTazu->bIsConnected = 1;
@@ -98,37 +98,4 @@ uint16_t SafeStrMoveBack(char* D, const char* S) {
     }
     D[moved] = '\0';
     return static_cast<uint16_t>(moved);
-}
-
-extern "C" {
-uint16_t CONNECT(tagTAZU* lpTazu, uint16_t bConnect) {
-    return Connect(lpTazu, bConnect);
-}
-uint16_t BAUDRATE(tagTAZU* lpTazu, uint16_t wValue) {
-    return BaudRate(lpTazu, wValue);
-}
-uint16_t PORT(tagTAZU* lpTazu, uint16_t wValue) {
-    return Port(lpTazu, wValue);
-}
-uint16_t PARITY(tagTAZU* lpTazu, uint16_t wValue) {
-    return Parity(lpTazu, wValue);
-}
-uint16_t STOPBITS(tagTAZU* lpTazu, uint16_t wValue) {
-    return StopBits(lpTazu, wValue);
-}
-uint16_t BYTESIZE(tagTAZU* lpTazu, uint16_t wValue) {
-    return ByteSize(lpTazu, wValue);
-}
-uint16_t SVRAVAILABLE(tagTAZU* lpTazu) {
-    return SvrAvailable(lpTazu);
-}
-uint16_t FREECONNECTOR(tagTAZU* lpTazu) {
-    return FreeConnector(lpTazu);
-}
-uint16_t COMPLETE(tagTAZU* lpTazu, int32_t lRtc) {
-    return Complete(lpTazu, lRtc);
-}
-uint16_t SAFESTRMOVEBACK(char* D, const char* S) {
-    return SafeStrMoveBack(D, S);
-}
 }

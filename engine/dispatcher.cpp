@@ -12,7 +12,7 @@ namespace {
 // finds nothing left to end.
 void EndServer(tagTAZU* lpTazu) {
     if (lpTazu->bIsConnected) {
-        lpTazu->wCatchNum = kCatchClosed;
+        lpTazu->wCatchNum = TAZU_ERR_CLOSED;
         lpTazu->bIsCapturing = 0;
     }
     FreeLink(lpTazu);
@@ -37,11 +37,10 @@ int32_t ServeRequest(tagTAZU* lpTazu, WPARAM wp, LPARAM lp) {
 bool IsStringProperty(uint16_t wProp) {
     // The control's text properties; a write of any other number carries no
     // request string, whatever its lData looks like.
-    static constexpr uint16_t kStringProperties[] = {9,  10, 11, 12, 13, 16, 17, 18, 20,
-                                                     23, 32, 34, 37, 38, 44, 45, 46, 47,
-                                                     53, 58, 60, 62, 63, 64, 68};
-    for (uint16_t text : kStringProperties)
-        if (text == wProp) return true;
+#define TAZU_CARRIES_TEXT(number, name, type, carriesText) \
+    if (wProp == (number)) return (carriesText) != 0;
+    TAZU_PROPERTY_TABLE(TAZU_CARRIES_TEXT)
+#undef TAZU_CARRIES_TEXT
     return false;
 }
 
@@ -54,8 +53,4 @@ int32_t TazuWindowProc(tagTAZU* lpTazu, HWND hwnd, UINT msg, WPARAM wp, LPARAM l
     if (msg == WM_SVRREQUEST) return lpTazu ? ServeRequest(lpTazu, wp, lp) : 0;
     if ((msg == WM_CLOSE || msg == WM_DESTROY) && lpTazu) EndServer(lpTazu);
     return static_cast<int32_t>(DefWindowProc(hwnd, msg, wp, lp));
-}
-
-extern "C" int32_t TAZUWINDOWPROC(tagTAZU* lpTazu, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    return TazuWindowProc(lpTazu, hwnd, msg, wp, lp);
 }

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "include/tazu.h"
+#include "platform/types.h"
 
 /// The quote values the last StockSymbol write left; 0 before the first one.
 struct LastQuote {

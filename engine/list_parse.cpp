@@ -46,12 +46,3 @@ uint16_t GetHeadlineList(uint16_t wNumHeadlines, tagHEADLINE* aHeadlines, char* 
     if (pwNumItems) *pwNumItems = filled;
     return 1;
 }
-
-extern "C" uint16_t GETLISTITEM(char* szBlock, uint16_t* pwNum, char* szTopic, uint16_t wTopicLen,
-                                char** pszNewLine) {
-    return GetListItem(szBlock, pwNum, szTopic, wTopicLen, pszNewLine);
-}
-extern "C" uint16_t GETHEADLINELIST(uint16_t wNumHeadlines, tagHEADLINE* aHeadlines, char* szBlock,
-                                    uint16_t* pwNumItems) {
-    return GetHeadlineList(wNumHeadlines, aHeadlines, szBlock, pwNumItems);
-}

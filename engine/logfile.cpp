@@ -71,7 +71,3 @@ int32_t LogFile(tagTAZU* lpTazu, const char* lpszFile) {
     lpTazu->hLogFile = fd > 0 ? static_cast<uint16_t>(fd) : 0;
     return 0;
 }
-
-extern "C" int32_t LOGFILE(tagTAZU* lpTazu, const char* lpszFile) {
-    return LogFile(lpTazu, lpszFile);
-}

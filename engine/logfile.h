@@ -13,6 +13,7 @@
 #include <string>
 
 #include "include/tazu.h"
+#include "platform/types.h"
 
 /// The path the log file named `name` is created at, or "" when the name is refused.
 std::string LogFilePath(const char* name);

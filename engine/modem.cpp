@@ -101,25 +101,3 @@ uint16_t PostConnectErr(tagTAZU* lpTazu, uint16_t wRet) {
     Hangup(lpTazu);
     return 1;
 }
-
-extern "C" {
-int32_t SEND(tagTAZU* lpTazu, const char* lpBlock, int16_t sLen) {
-    return Send(lpTazu, lpBlock, sLen);
-}
-uint16_t SENDCAPTURE(tagTAZU* lpTazu, const char* lpszToSend, const char* lpszToCapture) {
-    return SendCapture(lpTazu, lpszToSend, lpszToCapture);
-}
-uint16_t SENDPROMPTCAPTURE(tagTAZU* lpTazu, const char* lpszToSend, const char* lpszToCapture,
-                           const char* lpszPrompt) {
-    return SendPromptCapture(lpTazu, lpszToSend, lpszToCapture, lpszPrompt);
-}
-uint16_t MODEMCOMMAND(tagTAZU* lpTazu, const char* szCmd) {
-    return ModemCommand(lpTazu, szCmd);
-}
-uint16_t DIAL(tagTAZU* lpTazu, const char* szPhone) {
-    return Dial(lpTazu, szPhone);
-}
-uint16_t POSTCONNECTERR(tagTAZU* lpTazu, uint16_t wRet) {
-    return PostConnectErr(lpTazu, wRet);
-}
-}

@@ -93,14 +93,10 @@ uint16_t Hangup(tagTAZU* lpTazu) {
     Send(lpTazu, szTerm, static_cast<int16_t>(strlen(szTerm)));
     uint16_t wRet = CaptureOne(lpTazu, szOk, nullptr);
     ClearCapture(lpTazu);
-    if (wRet == kCatchTimeout) return CloseAndRestore(lpTazu, dwSavedSecs, 0);
+    if (wRet == TAZU_ERR_TIMEOUT) return CloseAndRestore(lpTazu, dwSavedSecs, 0);
 
     char szHangUp[TAZU_FIELD_SIZE + 1];
     CopyModemField(lpTazu->szModemHangUp, szHangUp);
     if (!ModemCommand(lpTazu, szHangUp)) return CloseAndRestore(lpTazu, dwSavedSecs, 0);
     return CloseAndRestore(lpTazu, dwSavedSecs, 1);
-}
-
-extern "C" uint16_t HANGUP(tagTAZU* lpTazu) {
-    return Hangup(lpTazu);
 }

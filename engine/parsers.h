@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "include/tazu.h"
+#include "platform/types.h"
 
 /// The value stored for a fraction that could not be read, or whose denominator is 0.
 constexpr float kNoFraction = -1.0f;

@@ -225,34 +225,3 @@ char* GetQuoteVal(char* szQuote, float* pfVal) {
     Store(pfVal, value + fraction);
     return end;
 }
-
-extern "C" char* SKIPBLANKS(char* szQuote) {
-    return SkipBlanks(szQuote);
-}
-extern "C" uint16_t ISINT(char* szQuote) {
-    return IsInt(szQuote);
-}
-extern "C" uint16_t ISFRAC(char* szQuote) {
-    return IsFrac(szQuote);
-}
-extern "C" char* SKIPFIRSTSYM(char* szQuote, char* szSym) {
-    return SkipFirstSym(szQuote, szSym);
-}
-extern "C" uint16_t GETTIL(char* szQuote, char c, char* szGot, uint16_t* pw) {
-    return GetTil(szQuote, c, szGot, pw);
-}
-extern "C" uint16_t COUNTITEMS(char* szQuote, uint16_t* pw) {
-    return CountItems(szQuote, pw);
-}
-extern "C" uint16_t GETFRAC(char* szQuote, float* pf) {
-    return GetFrac(szQuote, pf);
-}
-extern "C" uint16_t GETINT(char* szQuote, float* pf) {
-    return GetInt(szQuote, pf);
-}
-extern "C" char* GETQUOTELONG(char* szQuote, int32_t* plVal) {
-    return GetQuoteLong(szQuote, plVal);
-}
-extern "C" char* GETQUOTEVAL(char* szQuote, float* pfVal) {
-    return GetQuoteVal(szQuote, pfVal);
-}

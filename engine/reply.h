@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "include/tazu.h"
+#include "platform/types.h"
 
 /// Stages lp as the reply. 1, or 0 (nothing staged) when hCli is 0.
 uint16_t ReturnLong(HWND hCli, int32_t lp);

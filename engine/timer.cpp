@@ -42,7 +42,7 @@ void TimerProc(tagTAZU* lpTazu) {
     }
     if (DWORD(now - lpTazu->dwCurTime) > TimeoutMs(lpTazu)) {
         lpTazu->bIsCapturing = 0;
-        lpTazu->wCatchNum = kCatchTimeout;
+        lpTazu->wCatchNum = TAZU_ERR_TIMEOUT;
     }
 }
 
@@ -87,25 +87,4 @@ uint16_t tazuDlgProc(HWND hDlg, UINT msg, WPARAM /*wParam*/, LPARAM /*lParam*/) 
     // The platform's dialogs are windows; ending one is destroying it.
     if (msg == WM_COMMAND) DestroyWindow(hDlg);
     return 1;
-}
-
-extern "C" {
-void RESETTIMER(tagTAZU* lpTazu) {
-    ResetTimer(lpTazu);
-}
-void TAZU_TIMERPROC(tagTAZU* lpTazu) {
-    TimerProc(lpTazu);
-}
-void SETTIMEOUT(tagTAZU* lpTazu, uint32_t dwSecs) {
-    SetTimeout(lpTazu, dwSecs);
-}
-uint16_t GETTIMEOUT(tagTAZU* lpTazu, uint32_t* dwSecs) {
-    return GetTimeout(lpTazu, dwSecs);
-}
-void WAIT(tagTAZU* lpTazu, uint32_t dwMsec) {
-    Wait(lpTazu, dwMsec);
-}
-uint16_t TAZUDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return tazuDlgProc(hDlg, msg, wParam, lParam);
-}
 }

@@ -14,7 +14,7 @@
 // next deadline (time-out, once-a-second poll request) comes, never spinning.
 //
 // Capture end codes (16 bits): the index of the expected string found, or
-// kCatchTimeout, kCatchClosed, kCatchNoRecord, kCatchBufferFull. A failed wait
+// TAZU_ERR_TIMEOUT, TAZU_ERR_CLOSED, TAZU_ERR_NORECORD, TAZU_ERR_BUFFERFULL. A failed wait
 // (time-out, closed, buffer full) is copied into lUserError and closes the log
 // file; the modem operations then hang the line up themselves.
 //
@@ -29,14 +29,10 @@
 #include <cstdint>
 
 #include "include/tazu.h"
+#include "platform/types.h"
 
 // ---- Capture end codes and limits ----
 
-constexpr uint16_t kCatchTimeout = 0xFFFF;     ///< -1: the time-out passed
-constexpr uint16_t kCatchClosed = 0xFFFE;      ///< -2: the server window is closing
-constexpr uint16_t kCatchNoRecord = 0xFFFD;    ///< -3: no record; returned only
-constexpr uint16_t kCatchBufferFull = 0xFFFC;  ///< -4: the capture buffer is full
-constexpr uint16_t kErrNoConnect = 0xFFB0;     ///< -80: the host could not open the port
 constexpr int kMaxModemLine = 252;             ///< longest command or number sent
 constexpr uint32_t kPollPeriodMs = 1000;       ///< poll request at most once per this
 constexpr uint32_t kModemSettleMs = 500;       ///< wait after a confirmed modem command

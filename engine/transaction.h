@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "include/tazu.h"
+#include "platform/types.h"
 
 /// Sets *lplpTx to null, then locks the record named by lp and stores its
 /// address there. 0 when the selector half of lp is 0 or no such record exists.

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "include/tazu.h"
+#include "platform/types.h"
 
 /// The host's server record and the pointer to it everybody is handed.
 extern tagTAZU TazuGbl;

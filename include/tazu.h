@@ -1,12 +1,72 @@
-/* The public header of the service engine: message numbers, records and exports.
- * Service plug-ins build against this header alone. Records are byte-packed and
- * keep their field order; pointers are native. */
+/* The public interface of the service engine: message numbers, property
+ * numbers, error codes, records, the plug-in entries and the engine's exports.
+ *
+ * Self-contained plain C (C11) and C++: a service plug-in builds against this
+ * directory alone (cc -std=c11 -Iinclude ...). Records are byte-packed and keep
+ * their field order; pointers are native.
+ *
+ * Writing a service plug-in
+ * -------------------------
+ * - The application names the plug-in by an old-style file name written to the
+ *   Provider property, for example "CIS.DLL". The engine accepts only a bare
+ *   name (no directory, no ".."); "CIS.DLL" (any case) is the library libcis.so
+ *   (or cis.so) in the plug-in directory: $TAZU_PLUGIN_DIR when set, else
+ *   plugins/ beside the running program.
+ * - Export all 42 entries of TAZU_PLUGIN_ENTRIES with C linkage under exactly
+ *   those names. Define TAZU_DECLARE_PLUGIN_ENTRIES before including this header
+ *   to have them declared (with TAZU_EXPORT), so the compiler checks your
+ *   definitions. A plug-in lacking an entry is refused as a whole, and the engine
+ *   names the entry it lacked on its standard error.
+ * - Which property calls which entry, and when (guards are judged when the write
+ *   arrives; a refused write is dropped without a call):
+ *     Username (11)           only while the entry is bound
+ *     Password, PhoneNumber, ModemInit, ModemTerm, ModemHangUp (12, 13, 16-18),
+ *     Login, Logout (14, 15), NewsSymbol (60), TrendPeriod (65)   always
+ *     Stock, NewsNatl, NewsIntl, NewsEntertain, NewsBusiness (Service 22, values
+ *     0, 2, 3, 4, 5)          while the line is connected
+ *     StockSymbol (23), NewsNext (33), MailSendTo/Subj/Body (45-47),
+ *     MailSend (48), TrendSymbol/StartDate/EndDate (62-64), TrendNext (67),
+ *     TrendFetch (73)         while the line is connected and no capture waits
+ *     NewsAvailable, NewsHead, NewsStory (queries 31, 32, 34), TrendAvailable,
+ *     TrendDate (66, 68)      always; TrendVolume/Hi/Lo/Close (69-72) only while
+ *     the line is connected and no capture waits
+ *     InitSvc once right after binding, TermSvc once before the library goes
+ *     (Logout, closing the line, another Provider, the server closing).
+ * - An entry that talks to the service leaves its failure in lpTazu->lUserError
+ *   (0 for none; one of the TAZU_ERR_ codes or a code of its own): Login, Logout,
+ *   MailSend, Stock and the news services, StockSymbol, NewsSymbol and
+ *   TrendFetch are followed by WM_SVRCOMPLETE carrying it to the application.
+ * - StockSymbol must store all eight values (last, close, open, high, low, bid,
+ *   ask, volume), even those the service does not give (store 0): the engine
+ *   answers every quote query from what it stored.
+ * - ModemTerm and ModemHangUp must copy their text (at most 19 characters) into
+ *   szModemTerm and szModemHangUp: the engine's hang-up sends exactly those.
+ * - Entries are re-entered: every wait of the toolkit (captures, WAIT, the modem
+ *   operations) keeps dispatching messages, so another transaction, even another
+ *   call of the same entry, can run inside yours before it returns. Keep no state
+ *   in locals that a nested call would invalidate; texts handed to an entry are
+ *   valid only during that call.
+ * - Toolkit units: capture time-outs in seconds (SETTIMEOUT, default 30), waits
+ *   in milliseconds (WAIT). Which calls wait: STARTCAPTURE, STARTPROMPTCAPTURE,
+ *   SENDCAPTURE, SENDPROMPTCAPTURE, MODEMCOMMAND, DIAL, HANGUP and WAIT run a
+ *   message loop until they end. SENDCAPTURE, SENDPROMPTCAPTURE, MODEMCOMMAND and
+ *   DIAL hang the line up themselves when their wait fails (time-out, server
+ *   closing, buffer full); STARTCAPTURE and STARTPROMPTCAPTURE do not, call
+ *   POSTCONNECTERR with their code for that. MODEMCOMMAND adds CR LF to the
+ *   command and waits for "OK". DIAL answers 1 for CONNECT, BUSY and NO CARRIER
+ *   alike and leaves which one in lpTazu->wCatchNum (0, 1, 2).
+ * - tagTAZU is byte-packed: its pointer fields (lpCur, lpCatch, alpszCapture,
+ *   lpbBlock, lpTazuSvc, the entry slots) lie unaligned. Copy them out with
+ *   memcpy or read them through the record itself (lpTazu->lpCur); never take
+ *   their address as an aligned pointer (char*** p = &lpTazu->lpCatch).
+ * - Build with -fvisibility=hidden if you like: TAZU_EXPORT marks what the
+ *   engine must see. */
 #ifndef TAZU_H
 #define TAZU_H
 
 #include <stdint.h>
 
-#include "platform/types.h"
+#include "tazu_types.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -14,9 +74,9 @@ extern "C" {
 
 /* ---- Messages between the control, the host and the engine ---- */
 
-#define WM_SVRREQUEST (WM_USER + 22)  /* 1046: to the server window, sub-code in wParam */
-#define WM_SVRPOLL (WM_USER + 25)     /* 1049: engine -> server window, sent */
-#define WM_SVRCOMPLETE (WM_USER + 26) /* 1050: engine -> client window, posted; lParam = lUserError */
+#define WM_SVRREQUEST ((UINT)1046)  /* to the server window, sub-code in wParam */
+#define WM_SVRPOLL ((UINT)1049)     /* engine -> server window, sent */
+#define WM_SVRCOMPLETE ((UINT)1050) /* engine -> client window, posted; lParam = lUserError */
 
 /* Sub-codes of WM_SVRREQUEST (wParam). */
 #define SVRREQ_WRITE 2      /* lParam: address of a tagCOMMWRITE; sent by the engine */
@@ -34,13 +94,173 @@ extern "C" {
 #define TAZU_CMD_CONNECT 256
 #define TAZU_CMD_DISCONNECT 257
 
-/* Last error codes (lUserError), as they travel: zero-extended 16 bits. */
+/* Last error codes (lUserError) and capture end codes, as they travel:
+ * zero-extended 16 bits. The one definition of each. */
 #define TAZU_ERR_NONE 0
 #define TAZU_ERR_TIMEOUT 0xFFFF      /* -1: time-out */
 #define TAZU_ERR_CLOSED 0xFFFE       /* -2: capture abandoned, server window closed */
 #define TAZU_ERR_NORECORD 0xFFFD     /* -3: no server record (capture end code only) */
 #define TAZU_ERR_BUFFERFULL 0xFFFC   /* -4: capture buffer full */
 #define TAZU_ERR_NOCONNECT 0xFFB0    /* -80: connection could not be opened */
+
+/* ---- Properties of the client control ----
+ *
+ * A property's number is its position in the control's property list and the
+ * wProp of every transaction about it; the engine serves 8 to 73, the control
+ * keeps 74 to 77 to itself. */
+
+#define TAZU_PROP_CONNECT        8
+#define TAZU_PROP_MODEMCOMMAND   9
+#define TAZU_PROP_PASSTHRU       10
+#define TAZU_PROP_USERNAME       11
+#define TAZU_PROP_PASSWORD       12
+#define TAZU_PROP_PHONENUMBER    13
+#define TAZU_PROP_LOGIN          14
+#define TAZU_PROP_LOGOUT         15
+#define TAZU_PROP_MODEMINIT      16
+#define TAZU_PROP_MODEMTERM      17
+#define TAZU_PROP_MODEMHANGUP    18
+#define TAZU_PROP_CAPTURE        19
+#define TAZU_PROP_CAPTURESTRING  20
+#define TAZU_PROP_BAUDRATE       21
+#define TAZU_PROP_SERVICE        22
+#define TAZU_PROP_STOCKSYMBOL    23
+#define TAZU_PROP_STOCKQUOTE     24
+#define TAZU_PROP_STOCKCLOSE     25
+#define TAZU_PROP_STOCKOPEN      26
+#define TAZU_PROP_STOCKHI        27
+#define TAZU_PROP_STOCKLO        28
+#define TAZU_PROP_STOCKVOLUME    29
+#define TAZU_PROP_NEWSFIRST      30
+#define TAZU_PROP_NEWSAVAILABLE  31
+#define TAZU_PROP_NEWSHEADLINE   32
+#define TAZU_PROP_NEWSNEXT       33
+#define TAZU_PROP_NEWSSTORY      34
+#define TAZU_PROP_MAILFIRST      35
+#define TAZU_PROP_MAILAVAILABLE  36
+#define TAZU_PROP_MAILSUBJ       37
+#define TAZU_PROP_MAILMSG        38
+#define TAZU_PROP_MAILNEXT       39
+#define TAZU_PROP_PORT           40
+#define TAZU_PROP_PARITY         41
+#define TAZU_PROP_STOPBITS       42
+#define TAZU_PROP_BYTESIZE       43
+#define TAZU_PROP_PROVIDER       44
+#define TAZU_PROP_MAILSENDTO     45
+#define TAZU_PROP_MAILSENDSUBJ   46
+#define TAZU_PROP_MAILSENDMSG    47
+#define TAZU_PROP_MAILSEND       48
+#define TAZU_PROP_LASTERROR      49
+#define TAZU_PROP_CAPTUREINDEX   50
+#define TAZU_PROP_RESETCAPTURE   51
+#define TAZU_PROP_RESETERROR     52
+#define TAZU_PROP_CAPTUREBUFFER  53
+#define TAZU_PROP_STOCKBID       54
+#define TAZU_PROP_STOCKASK       55
+#define TAZU_PROP_STATE          56
+#define TAZU_PROP_TIMEOUT        57
+#define TAZU_PROP_LOGFILE        58
+#define TAZU_PROP_WAIT           59
+#define TAZU_PROP_NEWSSYMBOL     60
+#define TAZU_PROP_ERRORHANGUP    61
+#define TAZU_PROP_PRICESYMBOL    62
+#define TAZU_PROP_PRICEDATESTART 63
+#define TAZU_PROP_PRICEDATEEND   64
+#define TAZU_PROP_PRICEPERIOD    65
+#define TAZU_PROP_PRICEAVAILABLE 66
+#define TAZU_PROP_PRICENEXT      67
+#define TAZU_PROP_PRICEDATE      68
+#define TAZU_PROP_PRICEVOLUME    69
+#define TAZU_PROP_PRICEHI        70
+#define TAZU_PROP_PRICELO        71
+#define TAZU_PROP_PRICECLOSE     72
+#define TAZU_PROP_PRICEFETCH     73
+#define TAZU_PROP_BLOCK          74
+#define TAZU_PROP_STOCKCHANGE    75
+#define TAZU_PROP_TRANSID        76
+#define TAZU_PROP_SERVERVISIBLE  77
+
+/* Property value types (the form platform's data type codes). */
+#define TAZU_TYPE_STRING 1
+#define TAZU_TYPE_SHORT 2   /* 16-bit signed */
+#define TAZU_TYPE_LONG 3    /* 32-bit signed */
+#define TAZU_TYPE_BOOLEAN 4 /* 16-bit; true is -1 */
+#define TAZU_TYPE_REAL 7    /* 32-bit IEEE single precision */
+
+/* Every property once: X(number, Name, type, carriesText), in number order.
+ * carriesText is 1 when a write carries a request string or a query answers a
+ * reply string. */
+#define TAZU_PROPERTY_TABLE(X) \
+    X(TAZU_PROP_CONNECT, Connect, TAZU_TYPE_BOOLEAN, 0) \
+    X(TAZU_PROP_MODEMCOMMAND, ModemCommand, TAZU_TYPE_STRING, 1) \
+    X(TAZU_PROP_PASSTHRU, PassThru, TAZU_TYPE_STRING, 1) \
+    X(TAZU_PROP_USERNAME, Username, TAZU_TYPE_STRING, 1) \
+    X(TAZU_PROP_PASSWORD, Password, TAZU_TYPE_STRING, 1) \
+    X(TAZU_PROP_PHONENUMBER, PhoneNumber, TAZU_TYPE_STRING, 1) \
+    X(TAZU_PROP_LOGIN, Login, TAZU_TYPE_BOOLEAN, 0) \
+    X(TAZU_PROP_LOGOUT, Logout, TAZU_TYPE_BOOLEAN, 0) \
+    X(TAZU_PROP_MODEMINIT, ModemInit, TAZU_TYPE_STRING, 1) \
+    X(TAZU_PROP_MODEMTERM, ModemTerm, TAZU_TYPE_STRING, 1) \
+    X(TAZU_PROP_MODEMHANGUP, ModemHangUp, TAZU_TYPE_STRING, 1) \
+    X(TAZU_PROP_CAPTURE, Capture, TAZU_TYPE_BOOLEAN, 0) \
+    X(TAZU_PROP_CAPTURESTRING, CaptureString, TAZU_TYPE_STRING, 1) \
+    X(TAZU_PROP_BAUDRATE, BaudRate, TAZU_TYPE_LONG, 0) \
+    X(TAZU_PROP_SERVICE, Service, TAZU_TYPE_SHORT, 0) \
+    X(TAZU_PROP_STOCKSYMBOL, StockSymbol, TAZU_TYPE_STRING, 1) \
+    X(TAZU_PROP_STOCKQUOTE, StockQuote, TAZU_TYPE_REAL, 0) \
+    X(TAZU_PROP_STOCKCLOSE, StockClose, TAZU_TYPE_REAL, 0) \
+    X(TAZU_PROP_STOCKOPEN, StockOpen, TAZU_TYPE_REAL, 0) \
+    X(TAZU_PROP_STOCKHI, StockHi, TAZU_TYPE_REAL, 0) \
+    X(TAZU_PROP_STOCKLO, StockLo, TAZU_TYPE_REAL, 0) \
+    X(TAZU_PROP_STOCKVOLUME, StockVolume, TAZU_TYPE_LONG, 0) \
+    X(TAZU_PROP_NEWSFIRST, NewsFirst, TAZU_TYPE_BOOLEAN, 0) \
+    X(TAZU_PROP_NEWSAVAILABLE, NewsAvailable, TAZU_TYPE_BOOLEAN, 0) \
+    X(TAZU_PROP_NEWSHEADLINE, NewsHeadline, TAZU_TYPE_STRING, 1) \
+    X(TAZU_PROP_NEWSNEXT, NewsNext, TAZU_TYPE_BOOLEAN, 0) \
+    X(TAZU_PROP_NEWSSTORY, NewsStory, TAZU_TYPE_STRING, 1) \
+    X(TAZU_PROP_MAILFIRST, MailFirst, TAZU_TYPE_BOOLEAN, 0) \
+    X(TAZU_PROP_MAILAVAILABLE, MailAvailable, TAZU_TYPE_BOOLEAN, 0) \
+    X(TAZU_PROP_MAILSUBJ, MailSubj, TAZU_TYPE_STRING, 1) \
+    X(TAZU_PROP_MAILMSG, MailMsg, TAZU_TYPE_STRING, 1) \
+    X(TAZU_PROP_MAILNEXT, MailNext, TAZU_TYPE_BOOLEAN, 0) \
+    X(TAZU_PROP_PORT, Port, TAZU_TYPE_SHORT, 0) \
+    X(TAZU_PROP_PARITY, Parity, TAZU_TYPE_SHORT, 0) \
+    X(TAZU_PROP_STOPBITS, StopBits, TAZU_TYPE_SHORT, 0) \
+    X(TAZU_PROP_BYTESIZE, ByteSize, TAZU_TYPE_SHORT, 0) \
+    X(TAZU_PROP_PROVIDER, Provider, TAZU_TYPE_STRING, 1) \
+    X(TAZU_PROP_MAILSENDTO, MailSendTo, TAZU_TYPE_STRING, 1) \
+    X(TAZU_PROP_MAILSENDSUBJ, MailSendSubj, TAZU_TYPE_STRING, 1) \
+    X(TAZU_PROP_MAILSENDMSG, MailSendMsg, TAZU_TYPE_STRING, 1) \
+    X(TAZU_PROP_MAILSEND, MailSend, TAZU_TYPE_BOOLEAN, 0) \
+    X(TAZU_PROP_LASTERROR, LastError, TAZU_TYPE_LONG, 0) \
+    X(TAZU_PROP_CAPTUREINDEX, CaptureIndex, TAZU_TYPE_SHORT, 0) \
+    X(TAZU_PROP_RESETCAPTURE, ResetCapture, TAZU_TYPE_BOOLEAN, 0) \
+    X(TAZU_PROP_RESETERROR, ResetError, TAZU_TYPE_BOOLEAN, 0) \
+    X(TAZU_PROP_CAPTUREBUFFER, CaptureBuffer, TAZU_TYPE_STRING, 1) \
+    X(TAZU_PROP_STOCKBID, StockBid, TAZU_TYPE_REAL, 0) \
+    X(TAZU_PROP_STOCKASK, StockAsk, TAZU_TYPE_REAL, 0) \
+    X(TAZU_PROP_STATE, State, TAZU_TYPE_SHORT, 0) \
+    X(TAZU_PROP_TIMEOUT, Timeout, TAZU_TYPE_SHORT, 0) \
+    X(TAZU_PROP_LOGFILE, LogFile, TAZU_TYPE_STRING, 1) \
+    X(TAZU_PROP_WAIT, Wait, TAZU_TYPE_LONG, 0) \
+    X(TAZU_PROP_NEWSSYMBOL, NewsSymbol, TAZU_TYPE_STRING, 1) \
+    X(TAZU_PROP_ERRORHANGUP, ErrorHangup, TAZU_TYPE_BOOLEAN, 0) \
+    X(TAZU_PROP_PRICESYMBOL, PriceSymbol, TAZU_TYPE_STRING, 1) \
+    X(TAZU_PROP_PRICEDATESTART, PriceDateStart, TAZU_TYPE_STRING, 1) \
+    X(TAZU_PROP_PRICEDATEEND, PriceDateEnd, TAZU_TYPE_STRING, 1) \
+    X(TAZU_PROP_PRICEPERIOD, PricePeriod, TAZU_TYPE_SHORT, 0) \
+    X(TAZU_PROP_PRICEAVAILABLE, PriceAvailable, TAZU_TYPE_BOOLEAN, 0) \
+    X(TAZU_PROP_PRICENEXT, PriceNext, TAZU_TYPE_BOOLEAN, 0) \
+    X(TAZU_PROP_PRICEDATE, PriceDate, TAZU_TYPE_STRING, 1) \
+    X(TAZU_PROP_PRICEVOLUME, PriceVolume, TAZU_TYPE_LONG, 0) \
+    X(TAZU_PROP_PRICEHI, PriceHi, TAZU_TYPE_REAL, 0) \
+    X(TAZU_PROP_PRICELO, PriceLo, TAZU_TYPE_REAL, 0) \
+    X(TAZU_PROP_PRICECLOSE, PriceClose, TAZU_TYPE_REAL, 0) \
+    X(TAZU_PROP_PRICEFETCH, PriceFetch, TAZU_TYPE_BOOLEAN, 0) \
+    X(TAZU_PROP_BLOCK, Block, TAZU_TYPE_BOOLEAN, 0) \
+    X(TAZU_PROP_STOCKCHANGE, StockChange, TAZU_TYPE_REAL, 0) \
+    X(TAZU_PROP_TRANSID, TransID, TAZU_TYPE_SHORT, 0) \
+    X(TAZU_PROP_SERVERVISIBLE, ServerVisible, TAZU_TYPE_BOOLEAN, 0)
 
 #pragma pack(push, 1)
 
@@ -163,89 +383,100 @@ typedef struct tagTAZU {
 
 #pragma pack(pop)
 
-/* ---- Plug-in entry types ---- */
+/* ---- Plug-in entries ---- */
 
-/* A service plug-in exports 42 entries by these names, with C linkage. Each takes
- * the server state first and answers 16 bits; the engine ignores the answer unless
- * the type says otherwise. Texts handed to an entry are valid only during the call. */
+/* Function types of the entries. Each takes the server state first and answers
+ * 16 bits; the engine ignores the answer unless the type says otherwise. */
 
-/* No argument: Login, Logout, Stock, NewsNatl, NewsIntl, NewsEntertain,
- * NewsBusiness, NewsNext, MailSend, TrendNext, TrendFetch. NewsAvailable answers
- * non-zero when an item waits. NewsMore, MailAvailable, MailSubj, MailBody and
- * MailNext are looked up but never called. */
-typedef uint16_t (*TAZUFNVOID)(tagTAZU* lpTazu);
-/* A text: Username, Password, PhoneNumber, ModemInit, ModemTerm, ModemHangUp,
- * MailSendTo, MailSendSubj, MailSendBody, NewsSymbol, TrendSymbol,
- * TrendStartDate, TrendEndDate. */
-typedef uint16_t (*TAZUFNTEXT)(tagTAZU* lpTazu, const char* lpszText);
-/* A 32-bit value: TrendPeriod. */
-typedef uint16_t (*TAZUFNLONG)(tagTAZU* lpTazu, int32_t lValue);
+/* No argument. NewsAvailable answers non-zero when an item waits; NewsMore,
+ * MailAvailable, MailSubj, MailBody and MailNext are looked up but never called. */
+typedef uint16_t TAZUENTRY_VOID(tagTAZU* lpTazu);
+/* A text, valid only during the call. */
+typedef uint16_t TAZUENTRY_TEXT(tagTAZU* lpTazu, const char* lpszText);
+/* A 32-bit value. */
+typedef uint16_t TAZUENTRY_LONG(tagTAZU* lpTazu, int32_t lValue);
+/* The reply heap: InitSvc (once, after binding), TermSvc (once, before release). */
+typedef uint16_t TAZUENTRY_HEAP(tagTAZU* lpTazu, uint16_t wMem, uint16_t wHeap);
+/* Sets *lplpszText to a text the plug-in owns and answers non-zero; 0 means no text. */
+typedef uint16_t TAZUENTRY_GETTEXT(tagTAZU* lpTazu, const char** lplpszText);
+/* Stores a flag, non-zero when an item waits. */
+typedef uint16_t TAZUENTRY_GETFLAG(tagTAZU* lpTazu, int16_t* lpbFlag);
+/* Stores a real. */
+typedef uint16_t TAZUENTRY_GETREAL(tagTAZU* lpTazu, float* lpfValue);
+/* Stores a 32-bit value. */
+typedef uint16_t TAZUENTRY_GETLONG(tagTAZU* lpTazu, int32_t* lplValue);
+/* The symbol, then where to store last, close (or bid), open (or ask), high,
+ * low, bid, ask and volume, in that order; all eight must be stored. */
+typedef uint16_t TAZUENTRY_STOCK(tagTAZU* lpTazu, const char* lpszSymbol, float* pfLast,
+                                 float* pfCloseBid, float* pfOpenAsk, float* pfHi, float* pfLo,
+                                 float* pfBid, float* pfAsk, int32_t* plVol);
+
+/* Pointers to them, as the engine calls them. */
+typedef TAZUENTRY_VOID* TAZUFNVOID;
+typedef TAZUENTRY_TEXT* TAZUFNTEXT;
+typedef TAZUENTRY_LONG* TAZUFNLONG;
+typedef TAZUENTRY_HEAP* TAZUFNHEAP;
+typedef TAZUENTRY_GETTEXT* TAZUFNGETTEXT;
+typedef TAZUENTRY_GETFLAG* TAZUFNGETFLAG;
+typedef TAZUENTRY_GETREAL* TAZUFNGETREAL;
+typedef TAZUENTRY_GETLONG* TAZUFNGETLONG;
+typedef TAZUENTRY_STOCK* TAZUFNSTOCK;
 /* A 16-bit value (toolkit operations called through FNWORD). */
 typedef uint16_t (*TAZUFNWORD)(tagTAZU* lpTazu, uint16_t wValue);
-/* The reply heap: InitSvc (once, after binding), TermSvc (once, before release). */
-typedef uint16_t (*TAZUFNHEAP)(tagTAZU* lpTazu, uint16_t wMem, uint16_t wHeap);
-/* Sets *lplpszText to a text the plug-in owns and answers non-zero; 0 means no
- * text: NewsHead, NewsStory, TrendDate. */
-typedef uint16_t (*TAZUFNGETTEXT)(tagTAZU* lpTazu, const char** lplpszText);
-/* Stores a flag, non-zero when an item waits: TrendAvailable. */
-typedef uint16_t (*TAZUFNGETFLAG)(tagTAZU* lpTazu, int16_t* lpbFlag);
-/* Stores a real: TrendHi, TrendLo, TrendClose. */
-typedef uint16_t (*TAZUFNGETREAL)(tagTAZU* lpTazu, float* lpfValue);
-/* Stores a 32-bit value: TrendVolume. */
-typedef uint16_t (*TAZUFNGETLONG)(tagTAZU* lpTazu, int32_t* lplValue);
-/* StockSymbol: the symbol, then where to store last, close (or bid), open (or
- * ask), high, low, bid, ask and volume, in that order. */
-typedef uint16_t (*TAZUFNSTOCK)(tagTAZU* lpTazu, const char* lpszSymbol, float* pfLast,
-                                float* pfCloseBid, float* pfOpenAsk, float* pfHi, float* pfLo,
-                                float* pfBid, float* pfAsk, int32_t* plVol);
+
+/* The 42 entries a plug-in exports, in the order the engine resolves them:
+ * X(Name, KIND), the entry's type being TAZUENTRY_<KIND> and its slot in the
+ * server state lpfn<Name>. */
+#define TAZU_PLUGIN_ENTRIES(X) \
+    X(StockSymbol, STOCK) \
+    X(Username, TEXT) \
+    X(Password, TEXT) \
+    X(PhoneNumber, TEXT) \
+    X(Login, VOID) \
+    X(Logout, VOID) \
+    X(ModemInit, TEXT) \
+    X(ModemTerm, TEXT) \
+    X(ModemHangUp, TEXT) \
+    X(Stock, VOID) \
+    X(NewsNatl, VOID) \
+    X(NewsIntl, VOID) \
+    X(NewsHead, GETTEXT) \
+    X(NewsAvailable, VOID) \
+    X(NewsStory, GETTEXT) \
+    X(NewsMore, VOID) \
+    X(NewsNext, VOID) \
+    X(MailSendTo, TEXT) \
+    X(MailSendSubj, TEXT) \
+    X(MailSendBody, TEXT) \
+    X(MailSend, VOID) \
+    X(InitSvc, HEAP) \
+    X(TermSvc, HEAP) \
+    X(MailAvailable, VOID) \
+    X(MailSubj, VOID) \
+    X(MailBody, VOID) \
+    X(MailNext, VOID) \
+    X(NewsEntertain, VOID) \
+    X(NewsBusiness, VOID) \
+    X(NewsSymbol, TEXT) \
+    X(TrendSymbol, TEXT) \
+    X(TrendPeriod, LONG) \
+    X(TrendStartDate, TEXT) \
+    X(TrendEndDate, TEXT) \
+    X(TrendDate, GETTEXT) \
+    X(TrendHi, GETREAL) \
+    X(TrendLo, GETREAL) \
+    X(TrendClose, GETREAL) \
+    X(TrendVolume, GETLONG) \
+    X(TrendAvailable, GETFLAG) \
+    X(TrendNext, VOID) \
+    X(TrendFetch, VOID)
 
 /* A plug-in that defines TAZU_DECLARE_PLUGIN_ENTRIES before including this header
- * gets its 42 entries declared, so the compiler checks its definitions. */
+ * gets its 42 entries declared, exported, so the compiler checks its definitions. */
 #ifdef TAZU_DECLARE_PLUGIN_ENTRIES
-uint16_t StockSymbol(tagTAZU* lpTazu, const char* lpszSymbol, float* pfLast, float* pfCloseBid,
-                     float* pfOpenAsk, float* pfHi, float* pfLo, float* pfBid, float* pfAsk,
-                     int32_t* plVol);
-uint16_t Username(tagTAZU* lpTazu, const char* lpszText);
-uint16_t Password(tagTAZU* lpTazu, const char* lpszText);
-uint16_t PhoneNumber(tagTAZU* lpTazu, const char* lpszText);
-uint16_t Login(tagTAZU* lpTazu);
-uint16_t Logout(tagTAZU* lpTazu);
-uint16_t ModemInit(tagTAZU* lpTazu, const char* lpszText);
-uint16_t ModemTerm(tagTAZU* lpTazu, const char* lpszText);
-uint16_t ModemHangUp(tagTAZU* lpTazu, const char* lpszText);
-uint16_t InitSvc(tagTAZU* lpTazu, uint16_t wMem, uint16_t wHeap);
-uint16_t TermSvc(tagTAZU* lpTazu, uint16_t wMem, uint16_t wHeap);
-uint16_t Stock(tagTAZU* lpTazu);
-uint16_t NewsIntl(tagTAZU* lpTazu);
-uint16_t NewsNatl(tagTAZU* lpTazu);
-uint16_t NewsHead(tagTAZU* lpTazu, const char** lplpszText);
-uint16_t NewsAvailable(tagTAZU* lpTazu);
-uint16_t NewsStory(tagTAZU* lpTazu, const char** lplpszText);
-uint16_t NewsMore(tagTAZU* lpTazu);
-uint16_t NewsNext(tagTAZU* lpTazu);
-uint16_t MailSendTo(tagTAZU* lpTazu, const char* lpszText);
-uint16_t MailSendSubj(tagTAZU* lpTazu, const char* lpszText);
-uint16_t MailSendBody(tagTAZU* lpTazu, const char* lpszText);
-uint16_t MailSend(tagTAZU* lpTazu);
-uint16_t MailAvailable(tagTAZU* lpTazu);
-uint16_t MailSubj(tagTAZU* lpTazu);
-uint16_t MailBody(tagTAZU* lpTazu);
-uint16_t MailNext(tagTAZU* lpTazu);
-uint16_t NewsEntertain(tagTAZU* lpTazu);
-uint16_t NewsBusiness(tagTAZU* lpTazu);
-uint16_t NewsSymbol(tagTAZU* lpTazu, const char* lpszText);
-uint16_t TrendSymbol(tagTAZU* lpTazu, const char* lpszText);
-uint16_t TrendPeriod(tagTAZU* lpTazu, int32_t lValue);
-uint16_t TrendStartDate(tagTAZU* lpTazu, const char* lpszText);
-uint16_t TrendEndDate(tagTAZU* lpTazu, const char* lpszText);
-uint16_t TrendDate(tagTAZU* lpTazu, const char** lplpszText);
-uint16_t TrendHi(tagTAZU* lpTazu, float* lpfValue);
-uint16_t TrendLo(tagTAZU* lpTazu, float* lpfValue);
-uint16_t TrendClose(tagTAZU* lpTazu, float* lpfValue);
-uint16_t TrendVolume(tagTAZU* lpTazu, int32_t* lplValue);
-uint16_t TrendAvailable(tagTAZU* lpTazu, int16_t* lpbFlag);
-uint16_t TrendNext(tagTAZU* lpTazu);
-uint16_t TrendFetch(tagTAZU* lpTazu);
+#define TAZU_DECLARE_ENTRY(name, kind) TAZU_EXPORT TAZUENTRY_##kind name;
+TAZU_PLUGIN_ENTRIES(TAZU_DECLARE_ENTRY)
+#undef TAZU_DECLARE_ENTRY
 #endif
 
 /* ---- Shared segment heap ---- */
@@ -259,23 +490,23 @@ uint16_t TrendFetch(tagTAZU* lpTazu);
 /** Creates a heap of wSize bytes and writes its memory handle and selector. 0 and
  *  nothing written when wSize is 0 or an out-pointer is null; 0 and both written 0
  *  when wSize is too small for a heap (below 55 bytes). */
-uint16_t IMEMINITHEAP(uint16_t* pwMem, uint16_t* pwHeap, uint16_t wSize);
+TAZU_EXPORT uint16_t IMEMINITHEAP(uint16_t* pwMem, uint16_t* pwHeap, uint16_t wSize);
 /** Allocates a zero-filled block of wSize bytes and writes its handle, 0 when the
  *  heap is full (or gone); 1 if a block was obtained. */
-uint16_t IMEMALLOC(uint16_t wHeap, uint16_t* hMem, uint16_t wSize);
+TAZU_EXPORT uint16_t IMEMALLOC(uint16_t wHeap, uint16_t* hMem, uint16_t wSize);
 /** Writes the address of block hMem in this process; 0 and the out value untouched
  *  when the pair names no allocated block. */
-uint16_t IMEMLOCK(uint16_t wHeap, uint16_t hMem, void** plpMem);
+TAZU_EXPORT uint16_t IMEMLOCK(uint16_t wHeap, uint16_t hMem, void** plpMem);
 /** Releases a lock (blocks are fixed, so nothing moves). 0 when wHeap is 0, else 1. */
-uint16_t IMEMUNLOCK(uint16_t wHeap, uint16_t hMem);
+TAZU_EXPORT uint16_t IMEMUNLOCK(uint16_t wHeap, uint16_t hMem);
 /** Frees block hMem; a handle that names no allocated block changes nothing.
  *  0 when wHeap is 0, else 1. */
-uint16_t IMEMFREE(uint16_t wHeap, uint16_t hMem);
+TAZU_EXPORT uint16_t IMEMFREE(uint16_t wHeap, uint16_t hMem);
 /** Destroys the heap and with it every block, for every process at once. Always 1. */
-uint16_t IMEMKILLHEAP(uint16_t wMem);
+TAZU_EXPORT uint16_t IMEMKILLHEAP(uint16_t wMem);
 /** The address in this process of the block a reference names (mapping its heap on
  *  first use), null when it names no allocated block of a live heap. */
-void* IMEMRESOLVE(uint32_t lpRef);
+TAZU_EXPORT void* IMEMRESOLVE(uint32_t lpRef);
 
 /* ---- Transactions and replies ---- */
 
@@ -291,87 +522,88 @@ void* IMEMRESOLVE(uint32_t lpRef);
  * handle itself. Property writes answer 0, queries their 32-bit value (0 when
  * refused); close and destruction end a running capture and the plug-in; every
  * other message gets the platform's default processing. */
-int32_t TAZUWINDOWPROC(tagTAZU* lpTazu, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+TAZU_EXPORT int32_t TAZUWINDOWPROC(tagTAZU* lpTazu, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
 /* Binds the plug-in library lpszDLL (a bare name such as "CIS.DLL"): resolves its
  * 42 entries and calls its InitSvc. 1 bound; 0 not bound (the binding is then empty). */
-uint16_t DYNLINK(tagTAZU* lpTazu, const char* lpszDLL);
+TAZU_EXPORT uint16_t DYNLINK(tagTAZU* lpTazu, const char* lpszDLL);
 /* Empties the binding: every entry slot but lpfnTermSvc null, hSvcDLL 0. Always 0. */
-uint16_t DYNLINKERR(tagTAZU* lpTazu);
+TAZU_EXPORT uint16_t DYNLINKERR(tagTAZU* lpTazu);
 /* Ends a bound plug-in: its TermSvc, then the release of its library. The slots
  * keep their values; DYNLINKERR empties them. */
-void FREELINK(tagTAZU* lpTazu);
+TAZU_EXPORT void FREELINK(tagTAZU* lpTazu);
 
 /* Call adapters: take the block reference lp of a transaction record, call lpfn
  * (skipped when null) with the record's value and free the record (and string). */
 /* lpfn(lpTazu, request string). 1 when record and string could be locked, else 0. */
-uint16_t FNSTRING(tagTAZU* lpTazu, uint32_t lp, TAZUFNTEXT lpfn);
+TAZU_EXPORT uint16_t FNSTRING(tagTAZU* lpTazu, uint32_t lp, TAZUFNTEXT lpfn);
 /* lpfn(lpTazu, lData). 1 when lpfn was called, else 0. */
-uint16_t FNLONG(tagTAZU* lpTazu, uint32_t lp, TAZUFNLONG lpfn);
+TAZU_EXPORT uint16_t FNLONG(tagTAZU* lpTazu, uint32_t lp, TAZUFNLONG lpfn);
 /* lpfn(lpTazu, low 16 bits of lData). 1 when lpfn was called, else 0. */
-uint16_t FNWORD(tagTAZU* lpTazu, uint32_t lp, TAZUFNWORD lpfn);
+TAZU_EXPORT uint16_t FNWORD(tagTAZU* lpTazu, uint32_t lp, TAZUFNWORD lpfn);
 /* lpfn(lpTazu). 1 when lpfn was called, else 0. */
-uint16_t FNVOID(tagTAZU* lpTazu, uint32_t lp, TAZUFNVOID lpfn);
+TAZU_EXPORT uint16_t FNVOID(tagTAZU* lpTazu, uint32_t lp, TAZUFNVOID lpfn);
 /* lpfn(lpTazu, request string, the eight addresses). 1 when lpfn was called, else 0. */
-uint16_t FNSTOCK(tagTAZU* lpTazu, uint32_t lp, TAZUFNSTOCK lpfn, float* pfLast,
+TAZU_EXPORT uint16_t FNSTOCK(tagTAZU* lpTazu, uint32_t lp, TAZUFNSTOCK lpfn, float* pfLast,
                  float* pfCloseBid, float* pfOpenAsk, float* pfHi, float* pfLo, float* pfBid,
                  float* pfAsk, int32_t* plVol);
 /* Asks lpfn for a text and answers it as a reply string for hCliWnd: its block
  * reference, or 0 when lpfn is null, answers 0, gives no text or no reply string
  * can be made. */
-int32_t TEXTPROC(tagTAZU* lpTazu, HWND hCliWnd, uint16_t wProp, TAZUFNGETTEXT lpfn);
+TAZU_EXPORT int32_t TEXTPROC(tagTAZU* lpTazu, HWND hCliWnd, uint16_t wProp, TAZUFNGETTEXT lpfn);
 /* Writes the text to the line as it is, without line end. Always 0. */
-int32_t SENDSTR(tagTAZU* lpTazu, const char* lpszSend);
+TAZU_EXPORT int32_t SENDSTR(tagTAZU* lpTazu, const char* lpszSend);
 /* Creates (empties) the log file and keeps it in hLogFile, 0 when it could not be
  * made. The file lies in the state directory: a bare name, or an absolute path
  * naming a file directly inside it; any other name (another directory, a relative
  * path, "..") is refused. A log still open is closed first. Always 0. */
-int32_t LOGFILE(tagTAZU* lpTazu, const char* lpszFile);
+TAZU_EXPORT int32_t LOGFILE(tagTAZU* lpTazu, const char* lpszFile);
 /* The library's second start-up entry. Always 1. */
-uint16_t INIT0(void);
+TAZU_EXPORT uint16_t INIT0(void);
 
 /* ---- Connection toolkit ---- */
 
 /* Port settings and connection. Results: 1 done, 0 not done. */
-uint16_t CONNECT(tagTAZU* lpTazu, uint16_t bConnect);
-uint16_t BAUDRATE(tagTAZU* lpTazu, uint16_t wValue);
-uint16_t PORT(tagTAZU* lpTazu, uint16_t wValue);
-uint16_t PARITY(tagTAZU* lpTazu, uint16_t wValue);
-uint16_t STOPBITS(tagTAZU* lpTazu, uint16_t wValue);
-uint16_t BYTESIZE(tagTAZU* lpTazu, uint16_t wValue);
-uint16_t SVRAVAILABLE(tagTAZU* lpTazu);
-uint16_t FREECONNECTOR(tagTAZU* lpTazu);
-uint16_t COMPLETE(tagTAZU* lpTazu, int32_t lRtc);
-uint16_t SAFESTRMOVEBACK(char* D, const char* S);
+TAZU_EXPORT uint16_t CONNECT(tagTAZU* lpTazu, uint16_t bConnect);
+TAZU_EXPORT uint16_t BAUDRATE(tagTAZU* lpTazu, uint16_t wValue);
+TAZU_EXPORT uint16_t PORT(tagTAZU* lpTazu, uint16_t wValue);
+TAZU_EXPORT uint16_t PARITY(tagTAZU* lpTazu, uint16_t wValue);
+TAZU_EXPORT uint16_t STOPBITS(tagTAZU* lpTazu, uint16_t wValue);
+TAZU_EXPORT uint16_t BYTESIZE(tagTAZU* lpTazu, uint16_t wValue);
+TAZU_EXPORT uint16_t SVRAVAILABLE(tagTAZU* lpTazu);
+TAZU_EXPORT uint16_t FREECONNECTOR(tagTAZU* lpTazu);
+TAZU_EXPORT uint16_t COMPLETE(tagTAZU* lpTazu, int32_t lRtc);
+TAZU_EXPORT uint16_t SAFESTRMOVEBACK(char* D, const char* S);
 
 /* Capture engine. End codes: index found, or TAZU_ERR_TIMEOUT, _CLOSED,
  * _NORECORD, _BUFFERFULL. */
-uint16_t OUTPROC(tagTAZU* lpTazu, const char* lpBlock, int16_t sLen);
-uint16_t STARTCAPTURE(tagTAZU* lpTazu, char** szToCatch, uint16_t wNumCatch);
-uint16_t STARTPROMPTCAPTURE(tagTAZU* lpTazu, char** szToCatch, uint16_t wNumCatch,
+TAZU_EXPORT uint16_t OUTPROC(tagTAZU* lpTazu, const char* lpBlock, int16_t sLen);
+TAZU_EXPORT uint16_t STARTCAPTURE(tagTAZU* lpTazu, char** szToCatch, uint16_t wNumCatch);
+TAZU_EXPORT uint16_t STARTPROMPTCAPTURE(tagTAZU* lpTazu, char** szToCatch, uint16_t wNumCatch,
                             const char* lpszPrompt);
-void ENDCAPTURE(tagTAZU* lpTazu);
-void CLEARCAPTURE(tagTAZU* lpTazu);
+TAZU_EXPORT void ENDCAPTURE(tagTAZU* lpTazu);
+TAZU_EXPORT void CLEARCAPTURE(tagTAZU* lpTazu);
 
 /* Modem conversation. */
-int32_t SEND(tagTAZU* lpTazu, const char* lpBlock, int16_t sLen);
-uint16_t SENDCAPTURE(tagTAZU* lpTazu, const char* lpszToSend, const char* lpszToCapture);
-uint16_t SENDPROMPTCAPTURE(tagTAZU* lpTazu, const char* lpszToSend, const char* lpszToCapture,
+TAZU_EXPORT int32_t SEND(tagTAZU* lpTazu, const char* lpBlock, int16_t sLen);
+TAZU_EXPORT uint16_t SENDCAPTURE(tagTAZU* lpTazu, const char* lpszToSend, const char* lpszToCapture);
+TAZU_EXPORT uint16_t SENDPROMPTCAPTURE(tagTAZU* lpTazu, const char* lpszToSend, const char* lpszToCapture,
                            const char* lpszPrompt);
-uint16_t MODEMCOMMAND(tagTAZU* lpTazu, const char* szCmd);
-uint16_t DIAL(tagTAZU* lpTazu, const char* szPhone);
-uint16_t HANGUP(tagTAZU* lpTazu);
-uint16_t POSTCONNECTERR(tagTAZU* lpTazu, uint16_t wRet);
+TAZU_EXPORT uint16_t MODEMCOMMAND(tagTAZU* lpTazu, const char* szCmd);
+TAZU_EXPORT uint16_t DIAL(tagTAZU* lpTazu, const char* szPhone);
+TAZU_EXPORT uint16_t HANGUP(tagTAZU* lpTazu);
+TAZU_EXPORT uint16_t POSTCONNECTERR(tagTAZU* lpTazu, uint16_t wRet);
 
 /* Timer, time-outs and waiting. */
-void RESETTIMER(tagTAZU* lpTazu);
-/* Exported as TIMERPROC; the platform's timer-procedure type already holds that
- * name in C and C++, so code calls it as TAZU_TIMERPROC. */
-void TAZU_TIMERPROC(tagTAZU* lpTazu) __asm__("TIMERPROC");
-void SETTIMEOUT(tagTAZU* lpTazu, uint32_t dwSecs);
-uint16_t GETTIMEOUT(tagTAZU* lpTazu, uint32_t* dwSecs);
-void WAIT(tagTAZU* lpTazu, uint32_t dwMsec);
-uint16_t TAZUDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
+TAZU_EXPORT void RESETTIMER(tagTAZU* lpTazu);
+/* The library exports this function under two names, TAZU_TIMERPROC and its old
+ * name TIMERPROC; the platform's timer-procedure type holds the old name in the
+ * programs of this system, so code calls it as TAZU_TIMERPROC. */
+TAZU_EXPORT void TAZU_TIMERPROC(tagTAZU* lpTazu);
+TAZU_EXPORT void SETTIMEOUT(tagTAZU* lpTazu, uint32_t dwSecs);
+TAZU_EXPORT uint16_t GETTIMEOUT(tagTAZU* lpTazu, uint32_t* dwSecs);
+TAZU_EXPORT void WAIT(tagTAZU* lpTazu, uint32_t dwMsec);
+TAZU_EXPORT uint16_t TAZUDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
 
 /* ---- Parsers ---- */
 
@@ -390,36 +622,36 @@ typedef struct tagHEADLINE {
 #pragma pack(pop)
 
 /* The first character that is not white space (possibly the zero); null for null. */
-char* SKIPBLANKS(char* szQuote);
+TAZU_EXPORT char* SKIPBLANKS(char* szQuote);
 /* 1 when the first token is digits followed by white space, else 0 (also for null). */
-uint16_t ISINT(char* szQuote);
+TAZU_EXPORT uint16_t ISINT(char* szQuote);
 /* 1 when the first token is digits up to a slash, else 0. */
-uint16_t ISFRAC(char* szQuote);
+TAZU_EXPORT uint16_t ISFRAC(char* szQuote);
 /* Upper-cases both texts in place; the symbol's second occurrence, or null. */
-char* SKIPFIRSTSYM(char* szQuote, char* szSym);
+TAZU_EXPORT char* SKIPFIRSTSYM(char* szQuote, char* szSym);
 /* Copies (szGot not null; the caller sizes it) and counts up to c, CR or the end.
  * 1 when stopped by c or CR, 0 at the end. */
-uint16_t GETTIL(char* szQuote, char c, char* szGot, uint16_t* pw);
+TAZU_EXPORT uint16_t GETTIL(char* szQuote, char c, char* szGot, uint16_t* pw);
 /* Stores the number of gaps of two or more blanks before the line end. Always 1. */
-uint16_t COUNTITEMS(char* szQuote, uint16_t* pw);
+TAZU_EXPORT uint16_t COUNTITEMS(char* szQuote, uint16_t* pw);
 /* Reads numerator/denominator; stores the quotient, -1.0 when it cannot be read or
  * the denominator is 0. Returns the characters examined. */
-uint16_t GETFRAC(char* szQuote, float* pf);
+TAZU_EXPORT uint16_t GETFRAC(char* szQuote, float* pf);
 /* Reads a number ending in a blank or CR; characters consumed, 0 (nothing stored)
  * when the text ends first. */
-uint16_t GETINT(char* szQuote, float* pf);
+TAZU_EXPORT uint16_t GETINT(char* szQuote, float* pf);
 /* Reads a volume; the position after it, null (nothing stored) without a digit. */
-char* GETQUOTELONG(char* szQuote, int32_t* plVal);
+TAZU_EXPORT char* GETQUOTELONG(char* szQuote, int32_t* plVal);
 /* Reads a price (fraction, number, or whole number and fraction); the position
  * after it, never past the text's zero; null (nothing stored) without a digit. */
-char* GETQUOTEVAL(char* szQuote, float* pfVal);
+TAZU_EXPORT char* GETQUOTEVAL(char* szQuote, float* pfVal);
 /* Reads a line "number, text, CR [LF]"; non-zero when it is one, with the next
  * line's position stored at pszNewLine. The text is cut to wTopicLen - 1. */
-uint16_t GETLISTITEM(char* szBlock, uint16_t* pwNum, char* szTopic, uint16_t wTopicLen,
+TAZU_EXPORT uint16_t GETLISTITEM(char* szBlock, uint16_t* pwNum, char* szTopic, uint16_t wTopicLen,
                      char** pszNewLine);
 /* Fills up to wNumHeadlines records from consecutive numbered lines and stores
  * their number; 1, or 0 when wNumHeadlines is 0. */
-uint16_t GETHEADLINELIST(uint16_t wNumHeadlines, tagHEADLINE* aHeadlines, char* szBlock,
+TAZU_EXPORT uint16_t GETHEADLINELIST(uint16_t wNumHeadlines, tagHEADLINE* aHeadlines, char* szBlock,
                          uint16_t* pwNumItems);
 
 #ifdef __cplusplus

@@ -1,141 +1,84 @@
+// The message box service: a scripted answerer when one is installed, else the
+// presenter of the GUI library (platform/gui), else nothing is shown.
 #include "platform/messagebox.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QStringDecoder>
-#include <algorithm>
 #include <mutex>
-#include <vector>
-
-#include "platform/face.h"
+#include <utility>
 
 namespace {
 
 constexpr UINT kButtonsMask = 0x000F;
-constexpr UINT kIconMask = 0x00F0;
 constexpr UINT kDefaultButtonMask = 0x0F00;
 
-struct ButtonSet {
-    UINT type;
-    std::vector<std::pair<QMessageBox::StandardButton, int>> buttons;  // in the old order
+struct Services {
+    std::mutex mutex;
+    MessageBoxAnswerer answerer;
+    MessageBoxPresenter presenter = nullptr;
 };
 
-const std::vector<ButtonSet>& ButtonSets() {
-    using B = QMessageBox;
-    static const std::vector<ButtonSet> sets = {
-        {MB_OK, {{B::Ok, IDOK}}},
-        {MB_OKCANCEL, {{B::Ok, IDOK}, {B::Cancel, IDCANCEL}}},
-        {MB_ABORTRETRYIGNORE, {{B::Abort, IDABORT}, {B::Retry, IDRETRY}, {B::Ignore, IDIGNORE}}},
-        {MB_YESNOCANCEL, {{B::Yes, IDYES}, {B::No, IDNO}, {B::Cancel, IDCANCEL}}},
-        {MB_YESNO, {{B::Yes, IDYES}, {B::No, IDNO}}},
-        {MB_RETRYCANCEL, {{B::Retry, IDRETRY}, {B::Cancel, IDCANCEL}}},
-    };
-    return sets;
+Services& Installed() {
+    static Services services;
+    return services;
 }
 
-const ButtonSet& ButtonsOf(UINT flags) {
-    for (const ButtonSet& set : ButtonSets()) {
-        if (set.type == (flags & kButtonsMask)) return set;
-    }
-    return ButtonSets().front();
-}
+// The answers of each button set, in the old order of its buttons.
+struct ButtonAnswers {
+    int answers[3];
+    int count;
+};
 
-QMessageBox::Icon IconOf(UINT flags) {
-    switch (flags & kIconMask) {
-        case MB_ICONSTOP:
-            return QMessageBox::Critical;
-        case MB_ICONQUESTION:
-            return QMessageBox::Question;
-        case MB_ICONEXCLAMATION:
-            return QMessageBox::Warning;
-        case MB_ICONINFORMATION:
-            return QMessageBox::Information;
+ButtonAnswers AnswersOf(UINT flags) {
+    switch (flags & kButtonsMask) {
+        case MB_OKCANCEL:
+            return {{IDOK, IDCANCEL}, 2};
+        case MB_ABORTRETRYIGNORE:
+            return {{IDABORT, IDRETRY, IDIGNORE}, 3};
+        case MB_YESNOCANCEL:
+            return {{IDYES, IDNO, IDCANCEL}, 3};
+        case MB_YESNO:
+            return {{IDYES, IDNO}, 2};
+        case MB_RETRYCANCEL:
+            return {{IDRETRY, IDCANCEL}, 2};
         default:
-            return QMessageBox::NoIcon;
+            return {{IDOK}, 1};
     }
-}
-
-// Texts come as UTF-8 or, from files of the old platform, as 8-bit Latin text;
-// bytes that are no UTF-8 are read the old way instead of shown as blots.
-QString DecodeText(const char* text) {
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString decoded = utf8(QByteArrayView(text));
-    return utf8.hasError() ? QString::fromLatin1(text) : decoded;
-}
-
-// The old texts break lines with CR, LF or both; on screen each is one line break.
-QString DisplayText(const char* text) {
-    QString shown = DecodeText(text);
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    shown.replace(QChar('\r'), QChar('\n'));
-    return shown;
-}
-
-QWidget* OwnerWidget(HWND owner) {
-    QWidget* face = owner ? GetFace(owner) : nullptr;
-    if (face) return face->window();
-    return QApplication::activeWindow();
-}
-
-size_t DefaultIndex(UINT flags, size_t buttons) {
-    size_t index = (flags & kDefaultButtonMask) == MB_DEFBUTTON2   ? 1
-                   : (flags & kDefaultButtonMask) == MB_DEFBUTTON3 ? 2
-                                                                   : 0;
-    return std::min(index, buttons - 1);
-}
-
-std::mutex& AnswererLock() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-MessageBoxAnswerer& Answerer() {
-    static MessageBoxAnswerer answerer;
-    return answerer;
-}
-
-int ShowMessageBox(HWND owner, const char* text, const char* title, UINT flags) {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
-    QMessageBox box(IconOf(flags), DisplayText(title), DisplayText(text), QMessageBox::NoButton,
-                    OwnerWidget(owner));
-    box.setTextFormat(Qt::PlainText);  // shown as given, never read as markup
-    const ButtonSet& set = ButtonsOf(flags);
-    std::vector<QPushButton*> buttons;
-    for (auto [standard, id] : set.buttons) buttons.push_back(box.addButton(standard));
-    box.setDefaultButton(buttons[DefaultIndex(flags, buttons.size())]);
-    // Escape (or closing the box) answers Cancel where there is one, else the last
-    // button: OK alone, No, Ignore.
-    size_t escape = buttons.size() - 1;
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        if (set.buttons[i].second == IDCANCEL) escape = i;
-    }
-    box.setEscapeButton(buttons[escape]);
-    box.exec();
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        if (box.clickedButton() == buttons[i]) return set.buttons[i].second;
-    }
-    return set.buttons[escape].second;
 }
 
 }  // namespace
 
 int MessageBox(HWND owner, const char* text, const char* title, UINT flags) {
     MessageBoxAnswerer answerer;
+    MessageBoxPresenter presenter = nullptr;
     {
-        std::lock_guard lock(AnswererLock());
-        answerer = Answerer();
+        std::lock_guard lock(Installed().mutex);
+        answerer = Installed().answerer;
+        presenter = Installed().presenter;
     }
-    if (answerer) return answerer(text ? text : "", title ? title : "", flags);
-    return ShowMessageBox(owner, text ? text : "", title ? title : "", flags);
+    const char* shownText = text ? text : "";
+    const char* shownTitle = title ? title : "";
+    if (answerer) return answerer(shownText, shownTitle, flags);
+    return presenter ? presenter(owner, shownText, shownTitle, flags) : 0;
 }
 
 int DefaultMessageBoxAnswer(UINT flags) {
-    const ButtonSet& set = ButtonsOf(flags);
-    return set.buttons[DefaultIndex(flags, set.buttons.size())].second;
+    ButtonAnswers set = AnswersOf(flags);
+    int index = DefaultMessageBoxButton(flags, set.count);
+    return set.answers[index];
+}
+
+int DefaultMessageBoxButton(UINT flags, int buttons) {
+    int index = (flags & kDefaultButtonMask) == MB_DEFBUTTON2   ? 1
+                : (flags & kDefaultButtonMask) == MB_DEFBUTTON3 ? 2
+                                                                : 0;
+    return buttons <= 0 ? 0 : (index < buttons ? index : buttons - 1);
 }
 
 void SetMessageBoxAnswerer(MessageBoxAnswerer answerer) {
-    std::lock_guard lock(AnswererLock());
-    Answerer() = std::move(answerer);
+    std::lock_guard lock(Installed().mutex);
+    Installed().answerer = std::move(answerer);
+}
+
+void SetMessageBoxPresenter(MessageBoxPresenter presenter) {
+    std::lock_guard lock(Installed().mutex);
+    Installed().presenter = presenter;
 }

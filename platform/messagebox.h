@@ -1,4 +1,5 @@
-// The message box service. Tests install a scripted answerer.
+// The message box service. Tests install a scripted answerer; the GUI library
+// (platform/gui) installs the presenter that shows a real box when it is loaded.
 #pragma once
 
 #include <functional>
@@ -29,13 +30,21 @@ constexpr int IDNO = 7;
 
 /// Shows text with title and the buttons and icon of flags; returns the button
 /// pressed (IDOK, IDYES, ...). With an answerer installed, nothing is shown: the
-/// answerer's result is returned.
+/// answerer's result is returned. Without answerer and presenter (a process
+/// without the GUI library) nothing is shown and the answer is 0.
 int MessageBox(HWND owner, const char* text, const char* title, UINT flags);
 
 /// The answer of the default button of flags (MB_DEFBUTTON2/3 or the first button).
 int DefaultMessageBoxAnswer(UINT flags);
+/// The position of the default button of flags among `buttons` buttons.
+int DefaultMessageBoxButton(UINT flags, int buttons);
 
 using MessageBoxAnswerer =
     std::function<int(const std::string& text, const std::string& title, UINT flags)>;
 /// Installs (or, with an empty function, removes) the scripted answerer.
 void SetMessageBoxAnswerer(MessageBoxAnswerer answerer);
+
+/// Shows a box on screen and answers the button pressed.
+using MessageBoxPresenter = int (*)(HWND owner, const char* text, const char* title, UINT flags);
+/// Installs the presenter (the GUI library does, when it is loaded); null removes it.
+void SetMessageBoxPresenter(MessageBoxPresenter presenter);

@@ -1,22 +1,10 @@
-// Basic types and message numbers of the platform stand-in.
-//
-// Window handles are 16 bits and unique across every process of the user's
-// session; WPARAM is 16 bits; LPARAM and LRESULT are pointer-sized inside a
-// process and travel as 32 bits (sign-extended on arrival) between processes.
+// Basic types and message numbers of the platform stand-in. The handle and
+// message-parameter types are those of the public interface (include/tazu_types.h).
 #pragma once
 
 #include <cstdint>
 
-using HWND = uint16_t;
-using HINSTANCE = uint16_t;
-using UINT = uint32_t;
-using WPARAM = uint16_t;
-using LPARAM = intptr_t;
-using LRESULT = intptr_t;
-using BOOL = int;
-using DWORD = uint32_t;
-using WORD = uint16_t;
-using BYTE = uint8_t;
+#include "include/tazu_types.h"
 
 using WNDPROC = LRESULT (*)(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 using TIMERPROC = void (*)(HWND hwnd, UINT msg, UINT idTimer, DWORD dwTime);
@@ -57,7 +45,7 @@ constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_HSCROLL = 0x0114;
 constexpr UINT WM_VSCROLL = 0x0115;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
-constexpr UINT WM_USER = 0x0400;
+constexpr UINT WM_USER = TAZU_WM_USER;
 
 // ShowWindow commands.
 constexpr int SW_HIDE = 0;

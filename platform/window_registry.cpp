@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QWidget>
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -42,42 +41,22 @@ std::map<HWND, std::unique_ptr<WindowRecord>>& Windows() {
 }
 
 HWND focusWindow = 0;
+const FaceActions* faceActions = nullptr;
+
+// The installed actions, when the window has a face to act on.
+const FaceActions* ActionsFor(const WindowRecord& window) {
+    return window.face ? faceActions : nullptr;
+}
 
 bool IsActivatingShow(int nCmdShow) {
     return nCmdShow != SW_HIDE && nCmdShow != SW_SHOWNOACTIVATE && nCmdShow != SW_MINIMIZE &&
            nCmdShow != SW_SHOWMINNOACTIVE;
 }
 
-void ShowFace(QWidget* face, int nCmdShow) {
-    switch (nCmdShow) {
-        case SW_HIDE:
-            face->hide();
-            break;
-        case SW_SHOWMINIMIZED:
-        case SW_MINIMIZE:
-        case SW_SHOWMINNOACTIVE:
-            face->showMinimized();
-            break;
-        case SW_SHOWMAXIMIZED:
-            face->showMaximized();
-            break;
-        case SW_SHOWNORMAL:
-        case SW_RESTORE:
-            face->showNormal();
-            break;
-        default:
-            face->show();
-            break;
-    }
-}
-
 // The face goes later: DestroyWindow may run inside one of the face's own handlers.
 void RetireFace(WindowRecord& window) {
     QObject::disconnect(window.faceDestroyed);
-    if (QWidget* face = window.face.data()) {
-        face->hide();
-        face->deleteLater();
-    }
+    if (const FaceActions* actions = ActionsFor(window)) actions->retire(window.face.data());
     window.face.clear();
     window.faceIdentity = nullptr;
 }
@@ -108,6 +87,10 @@ pid_t DeliveryOwner(HWND hwnd) {
 
 }  // namespace
 
+void SetFaceActions(const FaceActions* actions) {
+    faceActions = actions;
+}
+
 WindowRecord* FindOwnWindow(HWND hwnd) {
     auto found = Windows().find(hwnd);
     return found == Windows().end() ? nullptr : found->second.get();
@@ -127,7 +110,8 @@ BOOL ShowOwnWindow(HWND hwnd, int nCmdShow) {
     bool visible = nCmdShow != SW_HIDE;
     window->visible = visible;
     SetSessionSlot(kVisibleSlots, hwnd, visible ? 1 : 0);
-    if (QWidget* face = window->face.data()) ShowFace(face, nCmdShow);
+    if (const FaceActions* actions = ActionsFor(*window))
+        actions->show(window->face.data(), nCmdShow);
     bool topLevel = window->parent == 0;
     if (wasVisible != visible) CallWindowProcedure(hwnd, WM_SHOWWINDOW, visible ? 1 : 0, 0);
     if (!FindOwnWindow(hwnd)) return wasVisible;
@@ -227,8 +211,8 @@ void SetWindowText(HWND hwnd, const char* text) {
     WindowRecord* window = FindOwnWindow(hwnd);
     if (!window) return;
     window->title = text ? text : "";
-    if (QWidget* face = window->face.data())
-        face->setWindowTitle(QString::fromStdString(window->title));
+    if (const FaceActions* actions = ActionsFor(*window))
+        actions->setTitle(window->face.data(), window->title);
 }
 
 BOOL ShowWindow(HWND hwnd, int nCmdShow) {
@@ -248,7 +232,8 @@ HWND SetFocus(HWND hwnd) {
     HWND previous = focusWindow;
     MoveFocus(hwnd);
     if (WindowRecord* window = FindOwnWindow(hwnd))
-        if (QWidget* face = window->face.data()) face->setFocus(Qt::OtherFocusReason);
+        if (const FaceActions* actions = ActionsFor(*window))
+            actions->takeFocus(window->face.data());
     return previous;
 }
 
@@ -265,10 +250,8 @@ HWND SetActiveWindow(HWND hwnd) {
     if (hwnd != 0 && !IsWindow(hwnd)) return 0;
     HWND previous = HWND(SetSessionSlot(kActiveSlot, 0, hwnd));
     if (WindowRecord* window = FindOwnWindow(hwnd)) {
-        if (QWidget* face = window->face.data(); face && face->isVisible()) {
-            face->raise();
-            face->activateWindow();
-        }
+        if (const FaceActions* actions = ActionsFor(*window))
+            actions->activate(window->face.data());
     }
     return IsWindow(previous) ? previous : 0;
 }

@@ -1,8 +1,9 @@
 // Internal: the windows of this process and their records.
 #pragma once
 
+#include <QMetaObject>
+#include <QObject>
 #include <QPointer>
-#include <QWidget>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,23 @@ struct WindowRecord {
     std::vector<intptr_t> extra;
     bool visible = false;
     bool destroying = false;
-    QPointer<QWidget> face;
+    QPointer<QObject> face;  // a widget of the GUI library; the core only hands it back
     const QObject* faceIdentity = nullptr;  // compared only, never dereferenced
     QMetaObject::Connection faceDestroyed;
     QPainter* painter = nullptr;
 };
+
+/// What the core asks of a window's face. The GUI library installs its actions
+/// when it gives a window its first face; without one no window has a face.
+struct FaceActions {
+    void (*show)(QObject* face, int nCmdShow);
+    void (*retire)(QObject* face);  ///< hide now, delete later
+    void (*setTitle)(QObject* face, const std::string& title);
+    void (*takeFocus)(QObject* face);
+    void (*activate)(QObject* face);  ///< raise and activate a visible face
+};
+/// Installs the face actions (the GUI library does); null removes them.
+void SetFaceActions(const FaceActions* actions);
 
 /// The record of an own window, nullptr for any other handle.
 WindowRecord* FindOwnWindow(HWND hwnd);

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     Connect(t, 0);
 
-    if (result != kCatchTimeout) {
+    if (result != TAZU_ERR_TIMEOUT) {
         std::fprintf(stderr, "the capture ended with %u instead of its time-out\n", result);
         return 1;
     }

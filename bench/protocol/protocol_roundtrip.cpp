@@ -24,10 +24,11 @@
 #include <thread>
 #include <vector>
 
-#include "engine/imem/imem.h"
+#include "heap/imem.h"
 #include "engine/reply.h"
 #include "engine/transaction.h"
 #include "include/tazu.h"
+#include "platform/types.h"
 #include "platform/window.h"
 
 extern char** environ;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/messagebox.h"
-#include "platform/messagebox_script.h"
+#include "tests/support/messagebox_script.h"
 #include "tests/app_core/core_test_support.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/app_core/core_test_support.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -45,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{0.00004, "#,###,###,##0.####", "0."},
                       FormatCase{0.00005, "#,###,###,##0.####", "0.0001"},
                       FormatCase{-0.00004, "#,###,###,##0.####", "0."},
-                      FormatCase{99999.99995, "#,###,###,##0.####", "100,000."}));
+                      FormatCase{99999.99995, "#,###,###,##0.####", "100,000."}),
+    [](const auto& info) { return RowName(info.index, info.param.format); });
 
 // Formats of the settings file, the editors, the messages and the about window.
 INSTANTIATE_TEST_SUITE_P(
@@ -68,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{0.05, "0.0", "0.1"}, FormatCase{50000, "##,###", "50,000"},
         FormatCase{999, "##,###", "999"}, FormatCase{1234567, "##,###", "1,234,567"},
         FormatCase{4294967295.0, "#,# \\b\\y\\t\\e\\s", "4,294,967,295 bytes"},
-        FormatCase{1024, "#,# \\b\\y\\t\\e\\s", "1,024 bytes"}));
+        FormatCase{1024, "#,# \\b\\y\\t\\e\\s", "1,024 bytes"}),
+    [](const auto& info) { return RowName(info.index, info.param.format); });
 
 // The report's fixed-width formats line the points up.
 INSTANTIATE_TEST_SUITE_P(ReportFormats, FormatTable,
@@ -80,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(ReportFormats, FormatTable,
                                            FormatCase{1558, " 0,000.0000", " 1,558.0000"},
                                            FormatCase{24048, "00,000.0000", "24,048.0000"},
                                            FormatCase{123456, "00,000.0000", "123,456.0000"},
-                                           FormatCase{-5, "     0.0000", "-     5.0000"}));
+                                           FormatCase{-5, "     0.0000", "-     5.0000"}),
+                         [](const auto& info) { return RowName(info.index, info.param.format); });
 
 // Less common parts of the format language.
 INSTANTIATE_TEST_SUITE_P(
@@ -89,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{0.5, "0%", "50%"}, FormatCase{1234567, "#,##0,", "1,235"},
                       FormatCase{3, "0;(0)", "3"}, FormatCase{-3, "0;(0)", "(3)"},
                       FormatCase{0, "0.0;(0.0);\\z\\e\\r\\o", "zero"}, FormatCase{12.5, "", "12.5"},
-                      FormatCase{42, "abc", "abc"}, FormatCase{5.5, ".00", "5.50"}));
+                      FormatCase{42, "abc", "abc"}, FormatCase{5.5, ".00", "5.50"}),
+    [](const auto& info) { return RowName(info.index, info.param.format); });
 
 TEST(Format, HugeNumbersShowEveryDigit) {
     std::string text = Format(1e300, "0", NumberSeparators{});

@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/imem/imem.h"
+#include "heap/imem.h"
 #include "include/tazu.h"
+#include "platform/types.h"
 #include "platform/window.h"
 #include "tests/e2e/tx_properties.h"
 #include "tests/support/temp_session.h"

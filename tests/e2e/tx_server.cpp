@@ -13,6 +13,7 @@
 #include "engine/reply.h"
 #include "engine/transaction.h"
 #include "include/tazu.h"
+#include "platform/types.h"
 #include "platform/window.h"
 #include "tests/e2e/tx_properties.h"
 

@@ -77,13 +77,13 @@ class Adapters : public ::testing::Test {
 };
 
 TEST_F(Adapters, FnStringHandsTheRequestTextAndFreesStringAndRecord) {
-    EXPECT_EQ(FNSTRING(t, server.MakeTextRecord(11, "76543,210"), &TextEntry), 1);
+    EXPECT_EQ(FNSTRING(t, server.MakeTextRecord(TAZU_PROP_USERNAME, "76543,210"), &TextEntry), 1);
     EXPECT_EQ(seen.calls, 1);
     EXPECT_EQ(seen.tazu, t);
     EXPECT_EQ(seen.text, "76543,210");
     EXPECT_EQ(server.RequestBlocksInUse(), 0u);
     // No entry: nothing called, both blocks freed all the same.
-    EXPECT_EQ(FNSTRING(t, server.MakeTextRecord(11, "x"), nullptr), 1);
+    EXPECT_EQ(FNSTRING(t, server.MakeTextRecord(TAZU_PROP_USERNAME, "x"), nullptr), 1);
     EXPECT_EQ(seen.calls, 1);
     EXPECT_EQ(server.RequestBlocksInUse(), 0u);
 }
@@ -93,32 +93,32 @@ TEST_F(Adapters, FnStringRefusesARecordWhoseStringCannotBeLockedButStillFreesThe
     for (int32_t lData : {0, static_cast<int32_t>(MAKELONG(0x7FF0, server.requestHeap())),
                           static_cast<int32_t>(MAKELONG(0x10, t->wHeap))}) {
         SCOPED_TRACE(lData);
-        EXPECT_EQ(FNSTRING(t, server.MakeRecord(11, lData), &TextEntry), 0);
+        EXPECT_EQ(FNSTRING(t, server.MakeRecord(TAZU_PROP_USERNAME, lData), &TextEntry), 0);
         EXPECT_EQ(seen.calls, 0);
         EXPECT_EQ(server.RequestBlocksInUse(), 0u);
     }
 }
 
 TEST_F(Adapters, NumberAdaptersHandTheValueOrItsLowWordAndFreeTheRecord) {
-    EXPECT_EQ(FNLONG(t, server.MakeRecord(65, -70000), &LongEntry), 1);
+    EXPECT_EQ(FNLONG(t, server.MakeRecord(TAZU_PROP_PRICEPERIOD, -70000), &LongEntry), 1);
     EXPECT_EQ(seen.value, -70000);
-    EXPECT_EQ(FNWORD(t, server.MakeRecord(21, 0x1FF16), &WordEntry), 1);
+    EXPECT_EQ(FNWORD(t, server.MakeRecord(TAZU_PROP_BAUDRATE, 0x1FF16), &WordEntry), 1);
     EXPECT_EQ(seen.value, 0xFF16);
-    EXPECT_EQ(FNVOID(t, server.MakeRecord(14, -1), &VoidEntry), 1);
+    EXPECT_EQ(FNVOID(t, server.MakeRecord(TAZU_PROP_LOGIN, -1), &VoidEntry), 1);
     EXPECT_EQ(seen.calls, 3);
     EXPECT_EQ(seen.tazu, t);
     EXPECT_EQ(server.RequestBlocksInUse(), 0u);
 }
 
 TEST_F(Adapters, NumberAdaptersWithoutAnEntryFreeTheRecordAndAnswerZero) {
-    EXPECT_EQ(FNLONG(t, server.MakeRecord(65, 1), nullptr), 0);
-    EXPECT_EQ(FNWORD(t, server.MakeRecord(21, 1), nullptr), 0);
-    EXPECT_EQ(FNVOID(t, server.MakeRecord(14, 1), nullptr), 0);
+    EXPECT_EQ(FNLONG(t, server.MakeRecord(TAZU_PROP_PRICEPERIOD, 1), nullptr), 0);
+    EXPECT_EQ(FNWORD(t, server.MakeRecord(TAZU_PROP_BAUDRATE, 1), nullptr), 0);
+    EXPECT_EQ(FNVOID(t, server.MakeRecord(TAZU_PROP_LOGIN, 1), nullptr), 0);
     EXPECT_EQ(server.RequestBlocksInUse(), 0u);
 }
 
 TEST_F(Adapters, ARecordThatCannotBeLockedIsNeitherCalledNorFreed) {
-    const uint32_t kept = server.MakeRecord(14, 1);
+    const uint32_t kept = server.MakeRecord(TAZU_PROP_LOGIN, 1);
     const uint32_t unlockable[] = {0, LOWORD(kept), MAKELONG(0x7FF0, server.requestHeap())};
     for (uint32_t lp : unlockable) {
         EXPECT_EQ(FNLONG(t, lp, &LongEntry), 0);
@@ -144,15 +144,15 @@ TEST_F(Adapters, ABlockTooSmallForARecordIsNotFreedEvenWithoutAnEntry) {
 TEST_F(Adapters, FnStockHandsTheSymbolAndTheEightAddressesInOrder) {
     float f[7];
     int32_t vol;
-    EXPECT_EQ(FNSTOCK(t, server.MakeTextRecord(23, "XRBP"), &StockEntry, &f[0], &f[1], &f[2], &f[3],
-                      &f[4], &f[5], &f[6], &vol),
+    EXPECT_EQ(FNSTOCK(t, server.MakeTextRecord(TAZU_PROP_STOCKSYMBOL, "XRBP"), &StockEntry, &f[0],
+                      &f[1], &f[2], &f[3], &f[4], &f[5], &f[6], &vol),
               1);
     EXPECT_EQ(seen.text, "XRBP");
     EXPECT_EQ(seen.addresses,
               (std::vector<void*>{&f[0], &f[1], &f[2], &f[3], &f[4], &f[5], &f[6], &vol}));
     EXPECT_EQ(server.RequestBlocksInUse(), 0u);
-    EXPECT_EQ(FNSTOCK(t, server.MakeTextRecord(23, "XRBP"), nullptr, &f[0], &f[1], &f[2], &f[3],
-                      &f[4], &f[5], &f[6], &vol),
+    EXPECT_EQ(FNSTOCK(t, server.MakeTextRecord(TAZU_PROP_STOCKSYMBOL, "XRBP"), nullptr, &f[0],
+                      &f[1], &f[2], &f[3], &f[4], &f[5], &f[6], &vol),
               0);
     EXPECT_EQ(server.RequestBlocksInUse(), 0u);
 }

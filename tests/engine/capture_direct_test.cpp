@@ -68,8 +68,8 @@ TEST_F(DirectRead, TimesOutWithoutMessages) {
     r->dwMaxTime = 1;
     char never[] = "NEVER";
     char* list[] = {never};
-    EXPECT_EQ(StartCapture(r.get(), list, 1), kCatchTimeout);
-    EXPECT_EQ(r->lUserError, kCatchTimeout);
+    EXPECT_EQ(StartCapture(r.get(), list, 1), TAZU_ERR_TIMEOUT);
+    EXPECT_EQ(r->lUserError, TAZU_ERR_TIMEOUT);
 }
 
 TEST_F(DirectRead, FloodingLineFillsTheBufferAndEndsTheCapture) {
@@ -86,7 +86,7 @@ TEST_F(DirectRead, FloodingLineFillsTheBufferAndEndsTheCapture) {
     bool endedWhileFlooding = flooding;
     stop = true;
     noisyLine.join();
-    EXPECT_EQ(got, kCatchBufferFull);
+    EXPECT_EQ(got, TAZU_ERR_BUFFERFULL);
     EXPECT_TRUE(endedWhileFlooding) << "the capture kept reading until the line fell silent";
 }
 
@@ -141,7 +141,7 @@ TEST_P(DirectReadSilentPort, WaitsForTheTimeOutWithoutSpinning) {
         reads = clock.reads;
     }
     CloseComm(id);
-    EXPECT_EQ(got, kCatchTimeout);
+    EXPECT_EQ(got, TAZU_ERR_TIMEOUT);
     EXPECT_LT(reads, 100) << "the clock was read " << reads << " times in one second";
 }
 

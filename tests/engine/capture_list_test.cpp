@@ -88,8 +88,8 @@ TEST(Capture, WithoutStringsEndsByTimeOut) {
     r->dwMaxTime = 1;
     Capture(r.get());
     KillTimer(ticker.hwnd(), 1);
-    EXPECT_EQ(r->wCaptureIndex, kCatchTimeout);
-    EXPECT_EQ(r->lUserError, kCatchTimeout);
+    EXPECT_EQ(r->wCaptureIndex, TAZU_ERR_TIMEOUT);
+    EXPECT_EQ(r->lUserError, TAZU_ERR_TIMEOUT);
 }
 
 TEST(Capture, EndCodeInIndexCountsNoStringAndReadsNoFurther) {
@@ -106,7 +106,7 @@ TEST(Capture, EndCodeInIndexCountsNoStringAndReadsNoFurther) {
     OutProc(r.get(), "anything", 8);
     Capture(r.get());
     KillTimer(ticker.hwnd(), 1);
-    EXPECT_EQ(r->wCaptureIndex, kCatchTimeout);
+    EXPECT_EQ(r->wCaptureIndex, TAZU_ERR_TIMEOUT);
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ TEST(OutProcBufferFull, BlockThatDoesNotFitIsDroppedWholeAndEndsCapture) {
     EXPECT_EQ(r->lpCur - r->lpCapture, 24500);
     EXPECT_EQ(r->lpCapture[24500], '\0');
     EXPECT_EQ(r->bIsCapturing, 0);
-    EXPECT_EQ(r->wCatchNum, kCatchBufferFull);
+    EXPECT_EQ(r->wCatchNum, TAZU_ERR_BUFFERFULL);
 }
 
 TEST(OutProcBufferFull, ExactlyFullIsAccepted) {
@@ -129,17 +129,17 @@ TEST(OutProcBufferFull, ExactlyFullIsAccepted) {
     std::string block(75, 'y');
     OutProc(r.get(), block.data(), 75);
     EXPECT_EQ(r->lpCur - r->lpCapture, TAZU_CAPTURE_SIZE - 1);
-    EXPECT_NE(r->wCatchNum, kCatchBufferFull);
+    EXPECT_NE(r->wCatchNum, TAZU_ERR_BUFFERFULL);
     OutProc(r.get(), "z", 1);
     EXPECT_EQ(r->lpCur - r->lpCapture, TAZU_CAPTURE_SIZE - 1);
-    EXPECT_EQ(r->wCatchNum, kCatchBufferFull);
+    EXPECT_EQ(r->wCatchNum, TAZU_ERR_BUFFERFULL);
 }
 
 TEST(OutProcBufferFull, EmptyBlockStillFitsAFullBuffer) {
     TestRecord r;
     r.Fill(TAZU_CAPTURE_SIZE - 1);
     OutProc(r.get(), nullptr, 0);
-    EXPECT_NE(r->wCatchNum, kCatchBufferFull);
+    EXPECT_NE(r->wCatchNum, TAZU_ERR_BUFFERFULL);
 }
 
 class OutProcLog : public ::testing::Test {

@@ -43,7 +43,7 @@ class CaptureRun : public ::testing::Test {
 };
 
 TEST_F(CaptureRun, NoRecord) {
-    EXPECT_EQ(StartCapture(nullptr, nullptr, 0), kCatchNoRecord);
+    EXPECT_EQ(StartCapture(nullptr, nullptr, 0), TAZU_ERR_NORECORD);
 }
 
 TEST_F(CaptureRun, StringAlreadyThereIsFoundWithoutDispatching) {
@@ -134,8 +134,8 @@ TEST_F(CaptureRun, BufferFullEndsWithMinusFourAndClosesLog) {
     Arrive(big.c_str());
     char never[] = "NEVER";
     char* list[] = {never};
-    EXPECT_EQ(StartCapture(r.get(), list, 1), kCatchBufferFull);
-    EXPECT_EQ(r->lUserError, kCatchBufferFull);
+    EXPECT_EQ(StartCapture(r.get(), list, 1), TAZU_ERR_BUFFERFULL);
+    EXPECT_EQ(r->lUserError, TAZU_ERR_BUFFERFULL);
     EXPECT_EQ(r->hLogFile, 0);
     EXPECT_EQ(fcntl(fd, F_GETFD), -1);  // closed
     ::unlink(path.c_str());
@@ -144,15 +144,15 @@ TEST_F(CaptureRun, BufferFullEndsWithMinusFourAndClosesLog) {
 TEST_F(CaptureRun, ClosingServerEndsWithMinusTwo) {
     onMessage = [&](UINT msg) {
         if (msg == WM_USER + 4) {  // what the dispatcher does on close while connected
-            r->wCatchNum = kCatchClosed;
+            r->wCatchNum = TAZU_ERR_CLOSED;
             r->bIsCapturing = 0;
         }
     };
     PostMessage(line.hwnd(), WM_USER + 4, 0, 0);
     char never[] = "NEVER";
     char* list[] = {never};
-    EXPECT_EQ(StartCapture(r.get(), list, 1), kCatchClosed);
-    EXPECT_EQ(r->lUserError, kCatchClosed);
+    EXPECT_EQ(StartCapture(r.get(), list, 1), TAZU_ERR_CLOSED);
+    EXPECT_EQ(r->lUserError, TAZU_ERR_CLOSED);
 }
 
 class CaptureTimeout : public CaptureRun {
@@ -173,10 +173,10 @@ TEST_F(CaptureTimeout, EndsWithinOneTickAfterTheTimeOut) {
     uint32_t start = clock.now();
     char never[] = "NEVER";
     char* list[] = {never};
-    EXPECT_EQ(StartCapture(r.get(), list, 1), kCatchTimeout);
+    EXPECT_EQ(StartCapture(r.get(), list, 1), TAZU_ERR_TIMEOUT);
     EXPECT_GT(clock.now() - start, 2000u);
     EXPECT_LE(clock.now() - start, 2050u);
-    EXPECT_EQ(r->lUserError, kCatchTimeout);
+    EXPECT_EQ(r->lUserError, TAZU_ERR_TIMEOUT);
     EXPECT_EQ(r->bIsCapturing, 0);
 }
 
@@ -185,7 +185,7 @@ TEST_F(CaptureTimeout, PromptThatNeverComesTimesOutAfterStringFound) {
     OutProc(r.get(), "Password", 8);
     char pw[] = "Password";
     char* list[] = {pw};
-    EXPECT_EQ(StartPromptCapture(r.get(), list, 1, ":"), kCatchTimeout);
+    EXPECT_EQ(StartPromptCapture(r.get(), list, 1, ":"), TAZU_ERR_TIMEOUT);
 }
 
 TEST_F(CaptureTimeout, PollRequestsDuringTenSeconds) {
@@ -199,7 +199,7 @@ TEST_F(CaptureTimeout, PollRequestsDuringTenSeconds) {
     r->dwMaxTime = 10;
     char never[] = "NEVER";
     char* list[] = {never};
-    EXPECT_EQ(StartCapture(r.get(), list, 1), kCatchTimeout);
+    EXPECT_EQ(StartCapture(r.get(), list, 1), TAZU_ERR_TIMEOUT);
     EXPECT_GE(polls.size(), 9u);
     EXPECT_LE(polls.size(), 10u);
     for (size_t i = 1; i < polls.size(); ++i) EXPECT_GT(polls[i] - polls[i - 1], 1000u);
@@ -209,7 +209,7 @@ TEST_F(CaptureTimeout, LastErrorKeepsTimeOutAfterLaterSuccess) {
     r->dwMaxTime = 1;
     char ok[] = "OK";
     char* list[] = {ok};
-    EXPECT_EQ(StartCapture(r.get(), list, 1), kCatchTimeout);
+    EXPECT_EQ(StartCapture(r.get(), list, 1), TAZU_ERR_TIMEOUT);
     OutProc(r.get(), "OK", 2);
     EXPECT_EQ(StartCapture(r.get(), list, 1), 0);
     uint32_t err = 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "include/tazu.h"
+#include "platform/types.h"
 #include "tests/testhost/record.h"
 
 namespace {

@@ -32,7 +32,7 @@ TEST(WindowEnd, DestructionDuringACaptureEndsItWithMinus2AndEndsThePluginOnce) {
     };
     journal::Calls().clear();
     server.TakeNotices();
-    server.Write(14, -1);
+    server.Write(TAZU_PROP_LOGIN, -1);
 
     EXPECT_EQ(captureEnd, 0xFFFE);
     EXPECT_EQ(server.tazu()->lUserError, 0xFFFE);
@@ -83,7 +83,7 @@ TEST(OtherMessages, GetTheDefaultProcessingAndChangeNothing) {
 
 TEST(NullRecord, EveryMessageIsAnsweredWithoutTouchingAnything) {
     ServerFixture server;
-    const uint32_t record = server.MakeRecord(56, 3);
+    const uint32_t record = server.MakeRecord(TAZU_PROP_STATE, 3);
     EXPECT_EQ(TAZUWINDOWPROC(nullptr, server.hostWindow(), WM_SVRREQUEST, SVRREQ_SETPROP,
                              static_cast<LPARAM>(record)),
               0);

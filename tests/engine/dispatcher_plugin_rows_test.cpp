@@ -25,26 +25,26 @@ struct PluginRow {
 };
 
 const PluginRow kRows[] = {
-    {11, "Username", Arg::kText, Needs::kNothing, false},
-    {12, "Password", Arg::kText, Needs::kNothing, false},
-    {13, "PhoneNumber", Arg::kText, Needs::kNothing, false},
-    {14, "Login", Arg::kNone, Needs::kNothing, true},
-    {15, "Logout", Arg::kNone, Needs::kNothing, true},
-    {16, "ModemInit", Arg::kText, Needs::kNothing, false},
-    {17, "ModemTerm", Arg::kText, Needs::kNothing, false},
-    {18, "ModemHangUp", Arg::kText, Needs::kNothing, false},
-    {33, "NewsNext", Arg::kNone, Needs::kLineAvailable, false},
-    {45, "MailSendTo", Arg::kText, Needs::kLineAvailable, false},
-    {46, "MailSendSubj", Arg::kText, Needs::kLineAvailable, false},
-    {47, "MailSendBody", Arg::kText, Needs::kLineAvailable, false},
-    {48, "MailSend", Arg::kNone, Needs::kLineAvailable, true},
-    {60, "NewsSymbol", Arg::kText, Needs::kNothing, true},
-    {62, "TrendSymbol", Arg::kText, Needs::kLineAvailable, false},
-    {63, "TrendStartDate", Arg::kText, Needs::kLineAvailable, false},
-    {64, "TrendEndDate", Arg::kText, Needs::kLineAvailable, false},
-    {65, "TrendPeriod", Arg::kValue, Needs::kNothing, false},
-    {67, "TrendNext", Arg::kNone, Needs::kLineAvailable, false},
-    {73, "TrendFetch", Arg::kNone, Needs::kLineAvailable, true},
+    {TAZU_PROP_USERNAME, "Username", Arg::kText, Needs::kNothing, false},
+    {TAZU_PROP_PASSWORD, "Password", Arg::kText, Needs::kNothing, false},
+    {TAZU_PROP_PHONENUMBER, "PhoneNumber", Arg::kText, Needs::kNothing, false},
+    {TAZU_PROP_LOGIN, "Login", Arg::kNone, Needs::kNothing, true},
+    {TAZU_PROP_LOGOUT, "Logout", Arg::kNone, Needs::kNothing, true},
+    {TAZU_PROP_MODEMINIT, "ModemInit", Arg::kText, Needs::kNothing, false},
+    {TAZU_PROP_MODEMTERM, "ModemTerm", Arg::kText, Needs::kNothing, false},
+    {TAZU_PROP_MODEMHANGUP, "ModemHangUp", Arg::kText, Needs::kNothing, false},
+    {TAZU_PROP_NEWSNEXT, "NewsNext", Arg::kNone, Needs::kLineAvailable, false},
+    {TAZU_PROP_MAILSENDTO, "MailSendTo", Arg::kText, Needs::kLineAvailable, false},
+    {TAZU_PROP_MAILSENDSUBJ, "MailSendSubj", Arg::kText, Needs::kLineAvailable, false},
+    {TAZU_PROP_MAILSENDMSG, "MailSendBody", Arg::kText, Needs::kLineAvailable, false},
+    {TAZU_PROP_MAILSEND, "MailSend", Arg::kNone, Needs::kLineAvailable, true},
+    {TAZU_PROP_NEWSSYMBOL, "NewsSymbol", Arg::kText, Needs::kNothing, true},
+    {TAZU_PROP_PRICESYMBOL, "TrendSymbol", Arg::kText, Needs::kLineAvailable, false},
+    {TAZU_PROP_PRICEDATESTART, "TrendStartDate", Arg::kText, Needs::kLineAvailable, false},
+    {TAZU_PROP_PRICEDATEEND, "TrendEndDate", Arg::kText, Needs::kLineAvailable, false},
+    {TAZU_PROP_PRICEPERIOD, "TrendPeriod", Arg::kValue, Needs::kNothing, false},
+    {TAZU_PROP_PRICENEXT, "TrendNext", Arg::kNone, Needs::kLineAvailable, false},
+    {TAZU_PROP_PRICEFETCH, "TrendFetch", Arg::kNone, Needs::kLineAvailable, true},
 };
 
 void PrintTo(const PluginRow& row, std::ostream* os) {
@@ -124,7 +124,7 @@ TEST(LogoutWrite, RunsLogoutThenEndsThePluginAndEmptiesTheBinding) {
     ServerFixture server;
     ASSERT_TRUE(server.Bind());
     journal::Calls().clear();
-    server.Write(15, -1);
+    server.Write(TAZU_PROP_LOGOUT, -1);
     EXPECT_EQ(journal::Entries(), (std::vector<std::string>{"Logout", "TermSvc", "unload"}));
     EXPECT_EQ(server.tazu()->hSvcDLL, 0);
     EXPECT_EQ(+server.tazu()->lpfnLogin, nullptr);
@@ -138,7 +138,7 @@ TEST(NoticeCarriesLastError, TheCodeThePluginLeftTravelsZeroExtended) {
         if (entry == "Login") t->lUserError = 0xFFB0;
     };
     server.TakeNotices();
-    server.Write(14, -1);
+    server.Write(TAZU_PROP_LOGIN, -1);
     EXPECT_EQ(server.TakeNotices(), std::vector<int32_t>{65456});
 }
 
@@ -156,7 +156,7 @@ TEST(ServiceWrite, EachServiceNumberCallsItsEntryAndEveryWriteWhileConnectedIsAn
         server.Connect();
         server.TakeNotices();
         journal::Calls().clear();
-        EXPECT_EQ(server.Write(22, service.value), 0);
+        EXPECT_EQ(server.Write(TAZU_PROP_SERVICE, service.value), 0);
         if (service.entry) {
             EXPECT_EQ(journal::Entries(), std::vector<std::string>{service.entry});
         } else {
@@ -172,7 +172,7 @@ TEST(ServiceWrite, WhileNotConnectedNothingIsCalledOrPosted) {
     ASSERT_TRUE(server.Bind());
     server.TakeNotices();
     journal::Calls().clear();
-    server.Write(22, 0);
+    server.Write(TAZU_PROP_SERVICE, 0);
     EXPECT_TRUE(journal::Calls().empty());
     EXPECT_TRUE(server.TakeNotices().empty());
     EXPECT_EQ(server.RequestBlocksInUse(), 0u);
@@ -180,7 +180,7 @@ TEST(ServiceWrite, WhileNotConnectedNothingIsCalledOrPosted) {
 
 TEST(UsernameWrite, IsRefusedWhileItsEntryIsNotBound) {
     ServerFixture server;
-    server.WriteText(11, "76543,210");
+    server.WriteText(TAZU_PROP_USERNAME, "76543,210");
     EXPECT_EQ(server.RequestBlocksInUse(), 0u);
     EXPECT_TRUE(server.TakeNotices().empty());
 }
@@ -193,15 +193,16 @@ TEST(NestedWrites, AWriteArrivingDuringAPluginsWaitIsServedAtOnceWithTheGuardOfT
     journal::Script().onCall = [&server](const std::string& entry, tagTAZU* t) {
         if (entry != "Login") return;
         PostMessage(server.hostWindow(), WM_SVRREQUEST, SVRREQ_SETPROP,
-                    static_cast<LPARAM>(server.MakeTextRecord(11, "nested user")));
-        PostMessage(server.hostWindow(), WM_SVRREQUEST, SVRREQ_SETPROP,
-                    static_cast<LPARAM>(server.MakeTextRecord(62, "nested symbol")));
+                    static_cast<LPARAM>(server.MakeTextRecord(TAZU_PROP_USERNAME, "nested user")));
+        PostMessage(
+            server.hostWindow(), WM_SVRREQUEST, SVRREQ_SETPROP,
+            static_cast<LPARAM>(server.MakeTextRecord(TAZU_PROP_PRICESYMBOL, "nested symbol")));
         t->dwMaxTime = 1;
         char expected[] = "never comes";
         char* list[] = {expected};
         STARTCAPTURE(t, list, 1);
     };
-    server.Write(14, -1);
+    server.Write(TAZU_PROP_LOGIN, -1);
     EXPECT_EQ(journal::Count("Username"), 1);     // no guard on the line: served
     EXPECT_EQ(journal::Count("TrendSymbol"), 0);  // the line was busy: refused
     EXPECT_EQ(server.RequestBlocksInUse(), 0u);

@@ -28,7 +28,7 @@ TEST(StockSymbolWrite, TheEightValuesThePluginStoredAnswerTheQuoteQueriesInTheir
     script.volume = -123456;
     server.TakeNotices();
 
-    EXPECT_EQ(server.WriteText(23, "XRBP"), 0);
+    EXPECT_EQ(server.WriteText(TAZU_PROP_STOCKSYMBOL, "XRBP"), 0);
     const PluginCallRecord* call = journal::Last("StockSymbol");
     ASSERT_NE(call, nullptr);
     EXPECT_EQ(call->text, "XRBP");
@@ -39,23 +39,25 @@ TEST(StockSymbolWrite, TheEightValuesThePluginStoredAnswerTheQuoteQueriesInTheir
     const struct {
         uint16_t wProp;
         float value;
-    } reals[] = {{24, 1.5f},  {25, 2.25f}, {26, 3.0f}, {27, 4.5f},
-                 {28, 0.75f}, {54, 1.25f}, {55, 1.75f}};
+    } reals[] = {{TAZU_PROP_STOCKQUOTE, 1.5f}, {TAZU_PROP_STOCKCLOSE, 2.25f},
+                 {TAZU_PROP_STOCKOPEN, 3.0f},  {TAZU_PROP_STOCKHI, 4.5f},
+                 {TAZU_PROP_STOCKLO, 0.75f},   {TAZU_PROP_STOCKBID, 1.25f},
+                 {TAZU_PROP_STOCKASK, 1.75f}};
     for (const auto& real : reals) {
         SCOPED_TRACE(real.wProp);
         EXPECT_EQ(static_cast<uint32_t>(server.Query(real.wProp)), Bits(real.value));
     }
-    EXPECT_EQ(static_cast<uint32_t>(server.Query(24)), 0x3FC00000u);
-    EXPECT_EQ(server.Query(29), -123456);
+    EXPECT_EQ(static_cast<uint32_t>(server.Query(TAZU_PROP_STOCKQUOTE)), 0x3FC00000u);
+    EXPECT_EQ(server.Query(TAZU_PROP_STOCKVOLUME), -123456);
 
     // The values stay through refusal and disconnection.
     server.tazu()->bIsCapturing = 1;
     script.quote[0] = 9.0f;
-    server.WriteText(23, "OTHER");
+    server.WriteText(TAZU_PROP_STOCKSYMBOL, "OTHER");
     server.tazu()->bIsCapturing = 0;
     EXPECT_EQ(journal::Count("StockSymbol"), 1);
-    server.Write(8, 0);
-    EXPECT_EQ(static_cast<uint32_t>(server.Query(24)), 0x3FC00000u);
+    server.Write(TAZU_PROP_CONNECT, 0);
+    EXPECT_EQ(static_cast<uint32_t>(server.Query(TAZU_PROP_STOCKQUOTE)), 0x3FC00000u);
     EXPECT_EQ(server.RequestBlocksInUse(), 0u);
 }
 
@@ -63,21 +65,21 @@ TEST(StockSymbolWrite, WithNoPluginTheQuoteStaysAndTheNoticeIsPosted) {
     ServerFixture server;
     server.Connect();
     server.TakeNotices();
-    const int32_t before = server.Query(29);
-    server.WriteText(23, "XRBP");
-    EXPECT_EQ(server.Query(29), before);
+    const int32_t before = server.Query(TAZU_PROP_STOCKVOLUME);
+    server.WriteText(TAZU_PROP_STOCKSYMBOL, "XRBP");
+    EXPECT_EQ(server.Query(TAZU_PROP_STOCKVOLUME), before);
     EXPECT_EQ(server.TakeNotices().size(), 1u);
     EXPECT_EQ(server.RequestBlocksInUse(), 0u);
 }
 
 TEST(NewsAvailableQuery, AnswersMinusOneOrZeroAndZeroWithoutAPlugin) {
     ServerFixture server;
-    EXPECT_EQ(server.Query(31), 0);
+    EXPECT_EQ(server.Query(TAZU_PROP_NEWSAVAILABLE), 0);
     ASSERT_TRUE(server.Bind());
     journal::Script().newsAvailable = 1;
-    EXPECT_EQ(server.Query(31), -1);
+    EXPECT_EQ(server.Query(TAZU_PROP_NEWSAVAILABLE), -1);
     journal::Script().newsAvailable = 0;
-    EXPECT_EQ(server.Query(31), 0);
+    EXPECT_EQ(server.Query(TAZU_PROP_NEWSAVAILABLE), 0);
     EXPECT_EQ(journal::Count("NewsAvailable"), 2);
     EXPECT_EQ(server.RequestBlocksInUse(), 0u);
 }
@@ -87,9 +89,9 @@ TEST(TextQueries, AnswerAReplyStringThatTheClientFreesBackToTheSameFreeSpace) {
         uint16_t wProp;
         std::optional<std::string> PluginScript::*text;
         const char* entry;
-    } rows[] = {{32, &PluginScript::newsHead, "NewsHead"},
-                {34, &PluginScript::newsStory, "NewsStory"},
-                {68, &PluginScript::trendDate, "TrendDate"}};
+    } rows[] = {{TAZU_PROP_NEWSHEADLINE, &PluginScript::newsHead, "NewsHead"},
+                {TAZU_PROP_NEWSSTORY, &PluginScript::newsStory, "NewsStory"},
+                {TAZU_PROP_PRICEDATE, &PluginScript::trendDate, "TrendDate"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.entry);
         ServerFixture server;
@@ -114,7 +116,7 @@ TEST(TextQueries, ATextTooLargeForTheReplyHeapAnswersZero) {
     ASSERT_TRUE(server.Bind());
     journal::Script().newsStory = std::string(20000, 's');
     const uint32_t freeBefore = server.ReplyHeapFree();
-    EXPECT_EQ(server.Query(34), 0);
+    EXPECT_EQ(server.Query(TAZU_PROP_NEWSSTORY), 0);
     EXPECT_EQ(server.ReplyHeapFree(), freeBefore);
 }
 
@@ -124,7 +126,7 @@ TEST(CaptureBufferQuery, AnswersTheWholeCapturedTextConnectedOrNot) {
     for (bool connected : {false, true}) {
         SCOPED_TRACE(connected);
         if (connected) server.Connect();
-        EXPECT_EQ(server.TakeReplyText(server.Query(53)), "XRBP 1.2345\r\n");
+        EXPECT_EQ(server.TakeReplyText(server.Query(TAZU_PROP_CAPTUREBUFFER)), "XRBP 1.2345\r\n");
     }
 }
 
@@ -134,10 +136,10 @@ TEST(NumberQueries, AnswerTheServersValuesZeroExtended) {
     server.tazu()->wCaptureIndex = 0xFFFF;
     server.tazu()->wState = 0x8001;
     server.tazu()->dwMaxTime = 70000;
-    EXPECT_EQ(server.Query(49), 65534);
-    EXPECT_EQ(server.Query(50), 65535);
-    EXPECT_EQ(server.Query(56), 0x8001);
-    EXPECT_EQ(server.Query(57), 70000);
+    EXPECT_EQ(server.Query(TAZU_PROP_LASTERROR), 65534);
+    EXPECT_EQ(server.Query(TAZU_PROP_CAPTUREINDEX), 65535);
+    EXPECT_EQ(server.Query(TAZU_PROP_STATE), 0x8001);
+    EXPECT_EQ(server.Query(TAZU_PROP_TIMEOUT), 70000);
     EXPECT_EQ(server.RequestBlocksInUse(), 0u);
 }
 
@@ -151,20 +153,20 @@ TEST(PriceQueries, AnswerWhatThePluginStoresOnlyWhileTheLineIsAvailable) {
     script.trendVolume = 42000;
     script.trendAvailable = 3;
 
-    EXPECT_EQ(server.Query(70), 0);  // not connected: the plug-in is not asked
-    EXPECT_EQ(server.Query(69), 0);
+    EXPECT_EQ(server.Query(TAZU_PROP_PRICEHI), 0);  // not connected: the plug-in is not asked
+    EXPECT_EQ(server.Query(TAZU_PROP_PRICEVOLUME), 0);
     EXPECT_EQ(journal::Count("TrendHi") + journal::Count("TrendVolume"), 0);
-    EXPECT_EQ(server.Query(66), -1);  // no guard
+    EXPECT_EQ(server.Query(TAZU_PROP_PRICEAVAILABLE), -1);  // no guard
     script.trendAvailable = 0;
-    EXPECT_EQ(server.Query(66), 0);
+    EXPECT_EQ(server.Query(TAZU_PROP_PRICEAVAILABLE), 0);
 
     server.Connect();
-    EXPECT_EQ(static_cast<uint32_t>(server.Query(70)), Bits(1.5f));
-    EXPECT_EQ(static_cast<uint32_t>(server.Query(71)), Bits(0.5f));
-    EXPECT_EQ(static_cast<uint32_t>(server.Query(72)), Bits(1.0f));
-    EXPECT_EQ(server.Query(69), 42000);
+    EXPECT_EQ(static_cast<uint32_t>(server.Query(TAZU_PROP_PRICEHI)), Bits(1.5f));
+    EXPECT_EQ(static_cast<uint32_t>(server.Query(TAZU_PROP_PRICELO)), Bits(0.5f));
+    EXPECT_EQ(static_cast<uint32_t>(server.Query(TAZU_PROP_PRICECLOSE)), Bits(1.0f));
+    EXPECT_EQ(server.Query(TAZU_PROP_PRICEVOLUME), 42000);
     server.tazu()->bIsCapturing = 1;
-    EXPECT_EQ(server.Query(70), 0);
+    EXPECT_EQ(server.Query(TAZU_PROP_PRICEHI), 0);
     server.tazu()->bIsCapturing = 0;
     EXPECT_EQ(journal::Count("TrendHi"), 1);
 }
@@ -172,7 +174,8 @@ TEST(PriceQueries, AnswerWhatThePluginStoresOnlyWhileTheLineIsAvailable) {
 TEST(PriceQueries, WithNoPluginBoundAnswerZero) {
     ServerFixture server;
     server.Connect();
-    for (uint16_t wProp : {66, 68, 69, 70, 71, 72}) EXPECT_EQ(server.Query(wProp), 0) << wProp;
+    for (uint16_t wProp : {TAZU_PROP_PRICEAVAILABLE, 68, 69, 70, 71, 72})
+        EXPECT_EQ(server.Query(wProp), 0) << wProp;
 }
 
 TEST(Queries, BeforeAClientRegisteredEveryQueryAnswersZero) {
@@ -184,7 +187,7 @@ TEST(Queries, BeforeAClientRegisteredEveryQueryAnswersZero) {
     server.tazu()->wState = 5;
     OUTPROC(server.tazu(), "text", 4);
     const uint32_t freeBefore = server.ReplyHeapFree();
-    for (uint16_t wProp : {24, 29, 31, 32, 49, 53, 56, 57, 66})
+    for (uint16_t wProp : {TAZU_PROP_STOCKQUOTE, 29, 31, 32, 49, 53, 56, 57, 66})
         EXPECT_EQ(server.Query(wProp), 0) << wProp;
     EXPECT_EQ(server.ReplyHeapFree(), freeBefore);
     EXPECT_EQ(server.RequestBlocksInUse(), 0u);
@@ -210,10 +213,10 @@ TEST(Queries, ANestedQueryThatFailedDoesNotSpoilTheAnswerOfTheQueryItRanInside) 
         uint16_t wProp;
         const char* entry;
         int32_t answer;
-    } rows[] = {{31, "NewsAvailable", -1},
-                {66, "TrendAvailable", -1},
-                {69, "TrendVolume", 42000},
-                {70, "TrendHi", static_cast<int32_t>(Bits(1.5f))}};
+    } rows[] = {{TAZU_PROP_NEWSAVAILABLE, "NewsAvailable", -1},
+                {TAZU_PROP_PRICEAVAILABLE, "TrendAvailable", -1},
+                {TAZU_PROP_PRICEVOLUME, "TrendVolume", 42000},
+                {TAZU_PROP_PRICEHI, "TrendHi", static_cast<int32_t>(Bits(1.5f))}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.entry);
         ServerFixture server;
@@ -227,7 +230,7 @@ TEST(Queries, ANestedQueryThatFailedDoesNotSpoilTheAnswerOfTheQueryItRanInside) 
         script.newsStory = std::string(20000, 's');  // larger than the reply heap
         int32_t nested = 1;
         script.onCall = [&](const std::string& entry, tagTAZU*) {
-            if (entry == row.entry) nested = server.Query(34);
+            if (entry == row.entry) nested = server.Query(TAZU_PROP_NEWSSTORY);
         };
         EXPECT_EQ(server.Query(row.wProp), row.answer);
         EXPECT_EQ(nested, 0);
@@ -238,8 +241,8 @@ TEST(Queries, ANestedQueryThatFailedDoesNotSpoilTheAnswerOfTheQueryItRanInside) 
 TEST(Queries, ARepliedValueDoesNotLeakIntoTheNextQuery) {
     ServerFixture server;
     server.tazu()->wState = 5;
-    EXPECT_EQ(server.Query(56), 5);
-    EXPECT_EQ(server.Query(61), 0);
+    EXPECT_EQ(server.Query(TAZU_PROP_STATE), 5);
+    EXPECT_EQ(server.Query(TAZU_PROP_ERRORHANGUP), 0);
 }
 
 }  // namespace

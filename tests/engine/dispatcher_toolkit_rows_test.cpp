@@ -18,7 +18,7 @@ namespace journal = plugin_journal;
 
 TEST(ConnectWrite, OpensTheLineThroughTheHostAndStaysQuiet) {
     ServerFixture server;
-    EXPECT_EQ(server.Write(8, 0xFFFF), 0);
+    EXPECT_EQ(server.Write(TAZU_PROP_CONNECT, 0xFFFF), 0);
     EXPECT_EQ(server.hostLog, std::vector<std::string>{"connect"});
     EXPECT_EQ(server.tazu()->bIsConnected, 1);
     EXPECT_EQ(server.tazu()->wState, 1);
@@ -30,13 +30,13 @@ TEST(ConnectWrite, ARequestThatWouldNotChangeTheConnectionIsRefused) {
     ServerFixture server;
     ASSERT_TRUE(server.Bind());
     server.hostLog.clear();
-    server.Write(8, 0);  // close while closed
+    server.Write(TAZU_PROP_CONNECT, 0);  // close while closed
     EXPECT_TRUE(server.hostLog.empty());
     EXPECT_NE(server.tazu()->hSvcDLL, 0);
     server.Connect();
     server.hostLog.clear();
-    server.Write(8, 0xFFFF);  // open while open
-    server.Write(8, 1);
+    server.Write(TAZU_PROP_CONNECT, 0xFFFF);  // open while open
+    server.Write(TAZU_PROP_CONNECT, 1);
     EXPECT_TRUE(server.hostLog.empty());
     EXPECT_EQ(server.tazu()->bIsConnected, 1);
     EXPECT_NE(server.tazu()->hSvcDLL, 0);
@@ -48,14 +48,14 @@ TEST(ConnectWrite, ClosingEndsThePluginSoALaterLoginCallsNothingButIsStillAnswer
     ServerFixture server;
     ASSERT_TRUE(server.Bind());
     server.Connect();
-    server.Write(8, 0);
+    server.Write(TAZU_PROP_CONNECT, 0);
     EXPECT_EQ(server.tazu()->bIsConnected, 0);
     EXPECT_EQ(server.hostLog.back(), "disconnect");
     EXPECT_EQ(journal::Count("TermSvc"), 1);
     EXPECT_EQ(journal::Count("unload"), 1);
     EXPECT_EQ(server.tazu()->hSvcDLL, 0);
     server.TakeNotices();
-    server.Write(14, -1);
+    server.Write(TAZU_PROP_LOGIN, -1);
     EXPECT_EQ(journal::Count("Login"), 0);
     EXPECT_EQ(server.TakeNotices().size(), 1u);
 }
@@ -63,16 +63,16 @@ TEST(ConnectWrite, ClosingEndsThePluginSoALaterLoginCallsNothingButIsStillAnswer
 TEST(ConnectWrite, APortThatCannotBeOpenedLeavesMinus80ForLastError) {
     ServerFixture server;
     server.connectAnswer = -1;
-    server.Write(8, 0xFFFF);
+    server.Write(TAZU_PROP_CONNECT, 0xFFFF);
     EXPECT_EQ(server.tazu()->bIsConnected, 0);
-    EXPECT_EQ(server.Query(49), 65456);
+    EXPECT_EQ(server.Query(TAZU_PROP_LASTERROR), 65456);
     EXPECT_TRUE(server.TakeNotices().empty());
 }
 
 TEST(ProviderWrite, WhileTheLineIsClosedSendsDisconnectFirstThenBindsWithNoErrorLeft) {
     ServerFixture server;
     server.tazu()->lUserError = 0xFFFF;
-    server.WriteText(44, "TESTPLUG.DLL");
+    server.WriteText(TAZU_PROP_PROVIDER, "TESTPLUG.DLL");
     EXPECT_EQ(journal::Entries(), (std::vector<std::string>{"host:disconnect", "load", "InitSvc"}));
     EXPECT_NE(server.tazu()->hSvcDLL, 0);
     EXPECT_EQ(server.tazu()->lUserError, 0);
@@ -84,7 +84,7 @@ TEST(ProviderWrite, IsRefusedWhileTheLineIsAvailable) {
     ServerFixture server;
     server.Connect();
     server.tazu()->lUserError = 7;
-    server.WriteText(44, "TESTPLUG.DLL");
+    server.WriteText(TAZU_PROP_PROVIDER, "TESTPLUG.DLL");
     EXPECT_EQ(server.tazu()->hSvcDLL, 0);
     EXPECT_EQ(journal::Count("load"), 0);
     EXPECT_EQ(server.tazu()->lUserError, 7);
@@ -100,7 +100,7 @@ TEST(ProviderWrite, DuringACaptureItBindsAndOnlyAnIcommOfMinusOneKeepsTheLineOpe
         server.tazu()->bIsCapturing = 1;
         server.tazu()->iComm = iComm;
         server.hostLog.clear();
-        server.WriteText(44, "TESTPLUG.DLL");
+        server.WriteText(TAZU_PROP_PROVIDER, "TESTPLUG.DLL");
         EXPECT_NE(server.tazu()->hSvcDLL, 0);
         EXPECT_EQ(server.hostLog.empty(), iComm == -1);
         server.tazu()->bIsCapturing = 0;
@@ -110,7 +110,7 @@ TEST(ProviderWrite, DuringACaptureItBindsAndOnlyAnIcommOfMinusOneKeepsTheLineOpe
 
 TEST(ProviderWrite, ALibraryThatCannotBeBoundLeavesTheServerUnbound) {
     ServerFixture server;
-    server.WriteText(44, "TPNO_TRENDFETCH.DLL");
+    server.WriteText(TAZU_PROP_PROVIDER, "TPNO_TRENDFETCH.DLL");
     EXPECT_EQ(server.tazu()->hSvcDLL, 0);
     EXPECT_EQ(journal::Count("InitSvc"), 0);
     EXPECT_EQ(server.tazu()->lUserError, 0);
@@ -119,10 +119,10 @@ TEST(ProviderWrite, ALibraryThatCannotBeBoundLeavesTheServerUnbound) {
 
 TEST(PassThruWrite, WritesTheTextExactlyAndOnlyWhileConnected) {
     ServerFixture server;
-    server.WriteText(10, "ATZ");
+    server.WriteText(TAZU_PROP_PASSTHRU, "ATZ");
     EXPECT_EQ(server.written, "");
     server.Connect();
-    server.WriteText(10, "ATZ");
+    server.WriteText(TAZU_PROP_PASSTHRU, "ATZ");
     EXPECT_EQ(server.written, "ATZ");
     EXPECT_TRUE(server.TakeNotices().empty());
     EXPECT_EQ(server.RequestBlocksInUse(), 0u);
@@ -133,7 +133,7 @@ TEST(ModemCommandWrite, SendsTheCommandWithItsLineEndAndPostsTheNotice) {
     server.Connect();
     server.echoOnWrite = "OK\r\n";
     server.TakeNotices();
-    server.WriteText(9, "ATM0");
+    server.WriteText(TAZU_PROP_MODEMCOMMAND, "ATM0");
     EXPECT_EQ(server.written, "ATM0\r\n");
     EXPECT_EQ(server.TakeNotices(), std::vector<int32_t>{0});
     EXPECT_EQ(server.RequestBlocksInUse(), 0u);
@@ -144,8 +144,12 @@ TEST(PortSettingWrites, EachIsHandedToTheHostWithTheLowWordOfTheValue) {
         uint16_t wProp;
         int32_t value;
         const char* seen;
-    } rows[] = {{21, 0xFF16, "baud=65302"}, {21, 0x1FF14, "baud=65300"}, {40, 2, "port=2"},
-                {41, 1, "parity=1"},        {42, 2, "stop=2"},           {43, 7, "bytes=7"}};
+    } rows[] = {{TAZU_PROP_BAUDRATE, 0xFF16, "baud=65302"},
+                {TAZU_PROP_BAUDRATE, 0x1FF14, "baud=65300"},
+                {TAZU_PROP_PORT, 2, "port=2"},
+                {TAZU_PROP_PARITY, 1, "parity=1"},
+                {TAZU_PROP_STOPBITS, 2, "stop=2"},
+                {TAZU_PROP_BYTESIZE, 7, "bytes=7"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.seen);
         ServerFixture server;
@@ -158,41 +162,41 @@ TEST(PortSettingWrites, EachIsHandedToTheHostWithTheLowWordOfTheValue) {
 
 TEST(StateAndTimeoutWrites, StoreTheirValues) {
     ServerFixture server;
-    server.Write(56, 0x10007);
+    server.Write(TAZU_PROP_STATE, 0x10007);
     EXPECT_EQ(server.tazu()->wState, 7);
-    server.Write(57, 45);
+    server.Write(TAZU_PROP_TIMEOUT, 45);
     EXPECT_EQ(server.tazu()->dwMaxTime, 45u);
-    EXPECT_EQ(server.Query(57), 45);
-    EXPECT_EQ(server.Query(56), 7);
+    EXPECT_EQ(server.Query(TAZU_PROP_TIMEOUT), 45);
+    EXPECT_EQ(server.Query(TAZU_PROP_STATE), 7);
     EXPECT_EQ(server.RequestBlocksInUse(), 0u);
 }
 
 TEST(ResetErrorWrite, ClearsTheLastError) {
     ServerFixture server;
     server.tazu()->lUserError = 0xFFFC;
-    server.Write(52, -1);
-    EXPECT_EQ(server.Query(49), 0);
+    server.Write(TAZU_PROP_RESETERROR, -1);
+    EXPECT_EQ(server.Query(TAZU_PROP_LASTERROR), 0);
 }
 
 TEST(CaptureWrites, TheControlsCaptureRunsOverItsSlotsOnlyWhileTheLineIsAvailable) {
     ServerFixture server;
-    server.WriteText(20, "Host Name:");  // refused: not connected
+    server.WriteText(TAZU_PROP_CAPTURESTRING, "Host Name:");  // refused: not connected
     EXPECT_EQ(server.tazu()->wCaptureIndex, 0);
     EXPECT_EQ(server.RequestBlocksInUse(), 0u);
 
     server.Connect();
-    server.WriteText(20, "User ID:");
-    server.WriteText(20, "Host Name:");
-    EXPECT_EQ(server.Query(50), 2);
+    server.WriteText(TAZU_PROP_CAPTURESTRING, "User ID:");
+    server.WriteText(TAZU_PROP_CAPTURESTRING, "Host Name:");
+    EXPECT_EQ(server.Query(TAZU_PROP_CAPTUREINDEX), 2);
     OUTPROC(server.tazu(), "CompuServe Host Name:", 21);
     server.TakeNotices();
-    server.Write(19, -1);
-    EXPECT_EQ(server.Query(50), 1);  // the index of the string found
+    server.Write(TAZU_PROP_CAPTURE, -1);
+    EXPECT_EQ(server.Query(TAZU_PROP_CAPTUREINDEX), 1);  // the index of the string found
     EXPECT_EQ(server.TakeNotices(), std::vector<int32_t>{0});
 
-    server.Write(50, 0);
-    EXPECT_EQ(server.Query(50), 0);
-    server.Write(51, -1);
+    server.Write(TAZU_PROP_CAPTUREINDEX, 0);
+    EXPECT_EQ(server.Query(TAZU_PROP_CAPTUREINDEX), 0);
+    server.Write(TAZU_PROP_RESETCAPTURE, -1);
     EXPECT_STREQ(server.tazu()->lpCapture, "");
     EXPECT_EQ(server.RequestBlocksInUse(), 0u);
 }
@@ -203,8 +207,8 @@ TEST(CaptureWrites, CaptureAndCaptureIndexAreRefusedWhileACaptureRuns) {
     server.tazu()->wCaptureIndex = 3;
     server.tazu()->bIsCapturing = 1;
     server.TakeNotices();
-    server.Write(50, 1);
-    server.Write(19, -1);
+    server.Write(TAZU_PROP_CAPTUREINDEX, 1);
+    server.Write(TAZU_PROP_CAPTURE, -1);
     EXPECT_EQ(server.tazu()->wCaptureIndex, 3);
     EXPECT_TRUE(server.TakeNotices().empty());
     server.tazu()->bIsCapturing = 0;
@@ -214,7 +218,7 @@ TEST(WaitWrite, WaitsThenPostsTheNotice) {
     ServerFixture server;
     server.TakeNotices();
     const DWORD start = GetTickCount();
-    server.Write(59, 100);
+    server.Write(TAZU_PROP_WAIT, 100);
     EXPECT_GE(GetTickCount() - start, 100u);
     EXPECT_EQ(server.TakeNotices().size(), 1u);
 }
@@ -222,14 +226,14 @@ TEST(WaitWrite, WaitsThenPostsTheNotice) {
 TEST(WaitWrite, ANegativeWaitDoesNotWait) {
     ServerFixture server;
     const DWORD start = GetTickCount();
-    server.Write(59, -5);
+    server.Write(TAZU_PROP_WAIT, -5);
     EXPECT_LT(GetTickCount() - start, 1000u);
     EXPECT_EQ(server.TakeNotices().size(), 1u);
 }
 
 TEST(LogFileWrite, OpensTheNamedLogInTheStateDirectoryAndFreesTheRequest) {
     ServerFixture server;
-    server.WriteText(58, "dispatch.log");
+    server.WriteText(TAZU_PROP_LOGFILE, "dispatch.log");
     ASSERT_NE(server.tazu()->hLogFile, 0);
     OUTPROC(server.tazu(), "line text", 9);
     ::close(server.tazu()->hLogFile);
@@ -248,12 +252,38 @@ TEST(UnservedWrites, AreFreedAndAnsweredZeroWithNothingElseHappening) {
     const struct {
         uint16_t wProp;
         bool text;
-    } writes[] = {{24, false},   {25, false},   {26, false}, {27, false}, {28, false}, {29, false},
-                  {30, false},   {31, false},   {32, true},  {34, true},  {35, false}, {36, false},
-                  {37, true},    {38, true},    {39, false}, {49, false}, {53, true},  {54, false},
-                  {55, false},   {61, false},   {66, false}, {68, true},  {69, false}, {70, false},
-                  {71, false},   {72, false},   {0, false},  {7, false},  {74, false}, {77, false},
-                  {1000, false}, {65535, false}};
+    } writes[] = {{TAZU_PROP_STOCKQUOTE, false},
+                  {TAZU_PROP_STOCKCLOSE, false},
+                  {TAZU_PROP_STOCKOPEN, false},
+                  {TAZU_PROP_STOCKHI, false},
+                  {TAZU_PROP_STOCKLO, false},
+                  {TAZU_PROP_STOCKVOLUME, false},
+                  {TAZU_PROP_NEWSFIRST, false},
+                  {TAZU_PROP_NEWSAVAILABLE, false},
+                  {TAZU_PROP_NEWSHEADLINE, true},
+                  {TAZU_PROP_NEWSSTORY, true},
+                  {TAZU_PROP_MAILFIRST, false},
+                  {TAZU_PROP_MAILAVAILABLE, false},
+                  {TAZU_PROP_MAILSUBJ, true},
+                  {TAZU_PROP_MAILMSG, true},
+                  {TAZU_PROP_MAILNEXT, false},
+                  {TAZU_PROP_LASTERROR, false},
+                  {TAZU_PROP_CAPTUREBUFFER, true},
+                  {TAZU_PROP_STOCKBID, false},
+                  {TAZU_PROP_STOCKASK, false},
+                  {TAZU_PROP_ERRORHANGUP, false},
+                  {TAZU_PROP_PRICEAVAILABLE, false},
+                  {TAZU_PROP_PRICEDATE, true},
+                  {TAZU_PROP_PRICEVOLUME, false},
+                  {TAZU_PROP_PRICEHI, false},
+                  {TAZU_PROP_PRICELO, false},
+                  {TAZU_PROP_PRICECLOSE, false},
+                  {0, false},
+                  {7, false},
+                  {TAZU_PROP_BLOCK, false},
+                  {TAZU_PROP_SERVERVISIBLE, false},
+                  {1000, false},
+                  {65535, false}};
     ServerFixture server;
     ASSERT_TRUE(server.Bind());
     server.Connect();
@@ -283,7 +313,7 @@ TEST(UnservedWrites, TheValueOfANumberPropertyIsNeverTakenForAStringToFree) {
 
 TEST(UnservedWrites, ARecordThatCannotBeLockedIsLeftAlone) {
     ServerFixture server;
-    const uint32_t record = server.MakeRecord(14, -1);
+    const uint32_t record = server.MakeRecord(TAZU_PROP_LOGIN, -1);
     const LPARAM broken[] = {0, static_cast<LPARAM>(LOWORD(record)),
                              static_cast<LPARAM>(MAKELONG(0x7FF0, server.requestHeap()))};
     for (LPARAM lp : broken) {
@@ -300,7 +330,7 @@ TEST(UnservedWrites, ARecordThatCannotBeLockedIsLeftAlone) {
 
 TEST(OtherRequests, AnyOtherSubCodeAnswersZeroAndChangesNothing) {
     ServerFixture server;
-    const uint32_t record = server.MakeRecord(56, 9);
+    const uint32_t record = server.MakeRecord(TAZU_PROP_STATE, 9);
     const tagTAZU before = *server.tazu();
     for (WPARAM code : {WPARAM{3}, WPARAM{4}, WPARAM{10}, WPARAM{1049}}) {
         EXPECT_EQ(TAZUWINDOWPROC(server.tazu(), server.hostWindow(), WM_SVRREQUEST, code,

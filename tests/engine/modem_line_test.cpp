@@ -11,6 +11,7 @@
 
 #include "engine/toolkit.h"
 #include "platform/window.h"
+#include "tests/support/row_name.h"
 #include "tests/testhost/modemsim_process.h"
 #include "tests/testhost/record.h"
 #include "tests/testhost/test_window.h"
@@ -88,7 +89,7 @@ TEST_F(ModemLine, RefusedCommandTimesOutAndHangsUp) {
     SetTimeout(t(), 2);
     EXPECT_EQ(ModemCommand(t(), "ATX9"), 0);
     EXPECT_EQ(t()->bIsConnected, 0);
-    EXPECT_EQ(t()->lUserError, kCatchTimeout);
+    EXPECT_EQ(t()->lUserError, TAZU_ERR_TIMEOUT);
     uint32_t secs = 0;
     GetTimeout(t(), &secs);
     EXPECT_EQ(secs, 2u);
@@ -115,7 +116,7 @@ TEST_P(Dialling, EachReplyOfTheModem) {
         EXPECT_EQ(t()->bIsConnected, 1);
     } else {
         EXPECT_EQ(t()->bIsConnected, 0);
-        EXPECT_EQ(t()->lUserError, kCatchTimeout);
+        EXPECT_EQ(t()->lUserError, TAZU_ERR_TIMEOUT);
     }
 }
 
@@ -123,14 +124,18 @@ INSTANTIATE_TEST_SUITE_P(Replies, Dialling,
                          ::testing::Values(DialCase{"", 1, 0}, DialCase{"--busy", 1, 1},
                                            DialCase{"--no-carrier", 1, 2},
                                            // Replies the dial does not wait for.
-                                           DialCase{"--no-dialtone", 0, kCatchTimeout},
-                                           DialCase{"--no-answer", 0, kCatchTimeout}));
+                                           DialCase{"--no-dialtone", 0, TAZU_ERR_TIMEOUT},
+                                           DialCase{"--no-answer", 0, TAZU_ERR_TIMEOUT}),
+                         [](const auto& info) {
+                             return RowName(info.index,
+                                            *info.param.fault ? info.param.fault : "connects");
+                         });
 
 TEST_F(ModemLine, SilentModemDialTimesOutAndTheLineIsClosedWithoutHangupCommand) {
     Start({"--silent"});
     SetTimeout(t(), 2);
     EXPECT_EQ(Dial(t(), "5551234"), 0);
-    EXPECT_EQ(t()->lUserError, kCatchTimeout);
+    EXPECT_EQ(t()->lUserError, TAZU_ERR_TIMEOUT);
     EXPECT_EQ(t()->bIsConnected, 0);
     EXPECT_EQ(host.written, "ATDT+++");
     uint32_t secs = 0;
@@ -142,7 +147,7 @@ TEST_F(ModemLine, EchoLessModemFailsTheDial) {
     Start({"--echo-off"});
     SetTimeout(t(), 2);
     EXPECT_EQ(Dial(t(), "5551234"), 0);
-    EXPECT_EQ(t()->lUserError, kCatchTimeout);
+    EXPECT_EQ(t()->lUserError, TAZU_ERR_TIMEOUT);
     EXPECT_EQ(t()->bIsConnected, 0);
     EXPECT_EQ(host.written.find("5551234"), std::string::npos);
 }
@@ -172,7 +177,7 @@ TEST_F(ModemLine, SendCaptureThatFailsHangsUp) {
     SetTimeout(t(), 1);
     EXPECT_EQ(SendCapture(t(), "ping", "pong"), 0);
     EXPECT_EQ(t()->bIsConnected, 0);
-    EXPECT_EQ(t()->lUserError, kCatchTimeout);
+    EXPECT_EQ(t()->lUserError, TAZU_ERR_TIMEOUT);
 }
 
 TEST_F(ModemLine, HangupEndsTheCallAndRestoresTheTimeOut) {
@@ -219,7 +224,7 @@ TEST(PostConnectError, FoundIndexesDoNothing) {
     for (uint16_t found : {0, 1, 2}) EXPECT_EQ(PostConnectErr(r.get(), found), 0);
     EXPECT_EQ(r->bIsConnected, 1);
     // Failures hang up; without a host window there is nothing to hang up.
-    for (uint16_t failed : {kCatchTimeout, kCatchClosed, kCatchBufferFull})
+    for (uint16_t failed : {TAZU_ERR_TIMEOUT, TAZU_ERR_CLOSED, TAZU_ERR_BUFFERFULL})
         EXPECT_EQ(PostConnectErr(r.get(), failed), 1);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "include/tazu.h"
+#include "platform/types.h"
 #include "tests/engine/parser_text.h"
 
 namespace {

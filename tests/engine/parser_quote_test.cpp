@@ -7,7 +7,9 @@
 #include <string>
 
 #include "include/tazu.h"
+#include "platform/types.h"
 #include "tests/engine/parser_text.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -285,7 +287,10 @@ const FloatCase kWellFormedPrices[] = {
     {"-5 ", kUntouched, kNull}, {"abc", kUntouched, kNull},
     {"", kUntouched, kNull},
 };
-INSTANTIATE_TEST_SUITE_P(WellFormed, GetQuoteVal, ::testing::ValuesIn(kWellFormedPrices));
+INSTANTIATE_TEST_SUITE_P(WellFormed, GetQuoteVal, ::testing::ValuesIn(kWellFormedPrices),
+                         [](const auto& info) {
+                             return RowName(info.index, info.param.text ? info.param.text : "null");
+                         });
 
 // A price that ends its line or the text is its whole part, and the position
 // returned never leaves the text; a fraction that cannot be read after a whole
@@ -305,7 +310,10 @@ const FloatCase kPricesAtTheEdge[] = {
     {"1234567890 ", 123456789.0f, 10},  // cut to nine characters, passed whole
     {"12 1/123456 ", 12.0f + 1.0f / 12345.0f, 11},
 };
-INSTANTIATE_TEST_SUITE_P(AtTheEdge, GetQuoteVal, ::testing::ValuesIn(kPricesAtTheEdge));
+INSTANTIATE_TEST_SUITE_P(AtTheEdge, GetQuoteVal, ::testing::ValuesIn(kPricesAtTheEdge),
+                         [](const auto& info) {
+                             return RowName(info.index, info.param.text ? info.param.text : "null");
+                         });
 
 TEST(QuoteParsers, NullTextsAreRefusedWithoutStoring) {
     float value = kUntouched;

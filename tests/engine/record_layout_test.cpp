@@ -2,6 +2,7 @@
 // width give it, with no padding anywhere. The public header comes first, so it
 // is also shown to compile on its own.
 #include "include/tazu.h"
+#include "platform/types.h"
 
 #include <gtest/gtest.h>
 

@@ -47,7 +47,7 @@ TEST_F(TimerTest, TimeOutOnlyWhenStrictlyPast) {
     clock.Advance(1);
     TimerProc(r.get());
     EXPECT_EQ(r->bIsCapturing, 0);
-    EXPECT_EQ(r->wCatchNum, kCatchTimeout);
+    EXPECT_EQ(r->wCatchNum, TAZU_ERR_TIMEOUT);
 }
 
 TEST_F(TimerTest, ZeroTimeOutEndsInTheNextMillisecond) {
@@ -58,7 +58,7 @@ TEST_F(TimerTest, ZeroTimeOutEndsInTheNextMillisecond) {
     EXPECT_EQ(r->bIsCapturing, 1);
     clock.Advance(1);
     TimerProc(r.get());
-    EXPECT_EQ(r->wCatchNum, kCatchTimeout);
+    EXPECT_EQ(r->wCatchNum, TAZU_ERR_TIMEOUT);
 }
 
 TEST_F(TimerTest, TimeOutChangedDuringCaptureCountsFromItsStart) {
@@ -70,7 +70,7 @@ TEST_F(TimerTest, TimeOutChangedDuringCaptureCountsFromItsStart) {
     EXPECT_EQ(r->bIsCapturing, 1);
     SetTimeout(r.get(), 2);
     TimerProc(r.get());
-    EXPECT_EQ(r->wCatchNum, kCatchTimeout);
+    EXPECT_EQ(r->wCatchNum, TAZU_ERR_TIMEOUT);
 }
 
 TEST_F(TimerTest, PollRequestAtMostOncePerSecond) {
@@ -98,7 +98,7 @@ TEST_F(TimerTest, TimeOutAcrossTickWrapAround) {
     EXPECT_EQ(r->bIsCapturing, 1);
     clock.Advance(401);
     TimerProc(r.get());
-    EXPECT_EQ(r->wCatchNum, kCatchTimeout);
+    EXPECT_EQ(r->wCatchNum, TAZU_ERR_TIMEOUT);
 }
 
 TEST_F(TimerTest, LongTimeOutDoesNotFoldIntoShortOne) {
@@ -135,7 +135,7 @@ TEST_F(TimerTest, WaitZeroReturnsAtOnce) {
 }
 
 TEST_F(TimerTest, LastErrorIsZeroExtended) {
-    r->lUserError = kErrNoConnect;
+    r->lUserError = TAZU_ERR_NOCONNECT;
     uint32_t err = 0;
     EXPECT_EQ(LastError(r.get(), &err), 1);
     EXPECT_EQ(err, 65456u);

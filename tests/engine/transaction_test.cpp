@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/imem/imem.h"
+#include "heap/imem.h"
 #include "engine/reply.h"
 
 namespace {

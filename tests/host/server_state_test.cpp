@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "engine/imem/imem.h"
+#include "heap/imem.h"
 
 namespace {
 

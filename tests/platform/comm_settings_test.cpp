@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "tests/support/row_name.h"
+
 namespace {
 
 termios Base() {
@@ -102,6 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RateCase{0xFF27, 256000}, RateCase{0xFF19, 0}, RateCase{0xFF0F, 0},
                       RateCase{0xFF28, 0}, RateCase{0xFF00, 0}, RateCase{0, 0},
                       RateCase{1200, 1200}, RateCase{0xFEFF, 0xFEFF}, RateCase{4000000, 4000000},
-                      RateCase{4000001, 0}));
+                      RateCase{4000001, 0}),
+    [](const auto& info) {
+        return RowName(info.index, std::to_string(info.param.bitsPerSecond) + "bps");
+    });
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/comm_settings.h"
 #include "platform/windir.h"
 #include "platform/window.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -266,7 +267,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommRateTest,
                                            RateCase{CBR_19200, 19200}, RateCase{CBR_38400, 38400},
                                            RateCase{CBR_56000, 56000}, RateCase{CBR_128000, 128000},
                                            RateCase{CBR_256000, 256000}, RateCase{9600, 9600},
-                                           RateCase{28800, 28800}, RateCase{115200, 115200}));
+                                           RateCase{28800, 28800}, RateCase{115200, 115200}),
+                         [](const auto& info) {
+                             return RowName(info.index,
+                                            std::to_string(info.param.bitsPerSecond) + "bps");
+                         });
 
 struct RefusedStateCase {
     const char* name;

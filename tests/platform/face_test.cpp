@@ -1,6 +1,6 @@
 // Faces: widget events arrive at the window procedure as messages, and the face
 // and its window live and die together.
-#include "platform/face.h"
+#include "platform/gui/face.h"
 
 #include <gtest/gtest.h>
 

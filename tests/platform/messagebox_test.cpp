@@ -12,7 +12,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/messagebox_script.h"
+#include "tests/support/messagebox_script.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -66,7 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DefaultCase{MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
                       DefaultCase{MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDRETRY},
                       DefaultCase{MB_RETRYCANCEL | MB_ICONSTOP, IDRETRY},
-                      DefaultCase{0x000E, IDOK}));  // unknown button set: OK alone
+                      DefaultCase{0x000E, IDOK}),
+    [](const auto& info) {
+        return RowName(info.index, "Flags" + std::to_string(info.param.flags));
+    });  // unknown button set: OK alone
 
 // Real boxes: a timer acts on the box once it is up, as a user would; a second
 // timer ends a box that never came so the test fails instead of hanging.

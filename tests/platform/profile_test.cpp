@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/windir.h"
+#include "tests/support/row_name.h"
 #include "tests/support/temp_session.h"
 
 namespace {
@@ -177,7 +178,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProfileIntTest,
                                            IntCase{"\"5\"", 5}, IntCase{"abc", 0},
                                            IntCase{"- 3", 0}, IntCase{"", 77}, IntCase{nullptr, 77},
                                            IntCase{"99999999999", INT_MAX},
-                                           IntCase{"-99999999999", INT_MIN}, IntCase{"1.5", 1}));
+                                           IntCase{"-99999999999", INT_MIN}, IntCase{"1.5", 1}),
+                         [](const auto& info) {
+                             return RowName(info.index,
+                                            info.param.value ? info.param.value : "absent");
+                         });
 
 struct WriteCase {
     const char* name;

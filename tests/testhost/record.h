@@ -6,6 +6,7 @@
 #include <string>
 
 #include "include/tazu.h"
+#include "platform/types.h"
 
 /// A zeroed record with an empty buffer, five attached capture slots, the modem
 /// defaults and a 30-second time-out; hTTY stays 0 unless a test sets it.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "include/tazu.h"
+#include "platform/types.h"
 #include "tests/testhost/record.h"
 
 /// The part of the host's terminal record the engine and this host use.

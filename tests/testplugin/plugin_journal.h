@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "include/tazu.h"
+#include "platform/types.h"
 
 /// One call into the plug-in.
 struct PluginCallRecord {

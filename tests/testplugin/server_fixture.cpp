@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "engine/imem/imem.h"
+#include "heap/imem.h"
 #include "host/server_state.h"
 #include "platform/window.h"
 

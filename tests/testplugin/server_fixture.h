@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "include/tazu.h"
+#include "platform/types.h"
 #include "tests/testhost/test_window.h"
 #include "tests/testplugin/plugin_journal.h"
 

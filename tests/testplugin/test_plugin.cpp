@@ -1,14 +1,17 @@
 // A service plug-in for the engine's tests: each of the 42 entries records its
 // call and its arguments in the journal and answers what the journal's script
-// says. The same objects are linked into one complete plug-in and into variants
-// that each lack one entry.
+// says. The entries are made from the header's list of entries, one definition
+// per kind; they are built with hidden visibility, so what the engine finds is
+// exactly what TAZU_EXPORT marks. The same objects are linked into one complete
+// plug-in and into variants that each lack one entry.
 #include <dlfcn.h>
 
 #include <cstring>
 #include <string>
 
-#define TAZU_DECLARE_PLUGIN_ENTRIES
+#define TAZU_DECLARE_PLUGIN_ENTRIES  // declared exported, so hidden visibility keeps them
 #include "include/tazu.h"
+#include "platform/types.h"
 #include "tests/testplugin/plugin_journal.h"
 
 namespace {
@@ -67,6 +70,90 @@ uint16_t Store(const char* entry, tagTAZU* lpTazu, T* target, T value) {
     return 1;
 }
 
+// The script's answer for an entry that hands back a text or a value.
+const std::optional<std::string>& ScriptedText(const std::string& entry) {
+    const PluginScript& script = plugin_journal::Script();
+    if (entry == "NewsHead") return script.newsHead;
+    if (entry == "NewsStory") return script.newsStory;
+    return script.trendDate;
+}
+
+float ScriptedReal(const std::string& entry) {
+    const PluginScript& script = plugin_journal::Script();
+    if (entry == "TrendHi") return script.trendHi;
+    if (entry == "TrendLo") return script.trendLo;
+    return script.trendClose;
+}
+
+// One definition per kind of entry.
+uint16_t EntryVOID(const char* entry, tagTAZU* lpTazu) {
+    NoArgument(entry, lpTazu);
+    if (std::strcmp(entry, "NewsAvailable") == 0) return plugin_journal::Script().newsAvailable;
+    return 1;
+}
+uint16_t EntryTEXT(const char* entry, tagTAZU* lpTazu, const char* lpszText) {
+    return Text(entry, lpTazu, lpszText);
+}
+uint16_t EntryLONG(const char* entry, tagTAZU* lpTazu, int32_t lValue) {
+    PluginCallRecord record = Call(entry, lpTazu);
+    record.value = lValue;
+    plugin_journal::Record(std::move(record));
+    return 1;
+}
+uint16_t EntryHEAP(const char* entry, tagTAZU* lpTazu, uint16_t wMem, uint16_t wHeap) {
+    return Heap(entry, lpTazu, wMem, wHeap);
+}
+uint16_t EntryGETTEXT(const char* entry, tagTAZU* lpTazu, const char** lplpszText) {
+    return GiveText(entry, lpTazu, lplpszText, ScriptedText(entry));
+}
+uint16_t EntryGETFLAG(const char* entry, tagTAZU* lpTazu, int16_t* lpbFlag) {
+    return Store(entry, lpTazu, lpbFlag, plugin_journal::Script().trendAvailable);
+}
+uint16_t EntryGETREAL(const char* entry, tagTAZU* lpTazu, float* lpfValue) {
+    return Store(entry, lpTazu, lpfValue, ScriptedReal(entry));
+}
+uint16_t EntryGETLONG(const char* entry, tagTAZU* lpTazu, int32_t* lplValue) {
+    return Store(entry, lpTazu, lplValue, plugin_journal::Script().trendVolume);
+}
+uint16_t EntrySTOCK(const char* entry, tagTAZU* lpTazu, const char* lpszSymbol, float* pfLast,
+                    float* pfCloseBid, float* pfOpenAsk, float* pfHi, float* pfLo, float* pfBid,
+                    float* pfAsk, int32_t* plVol) {
+    float* targets[7] = {pfLast, pfCloseBid, pfOpenAsk, pfHi, pfLo, pfBid, pfAsk};
+    bool allGiven = plVol != nullptr;
+    for (float* target : targets) allGiven = allGiven && target;
+    PluginCallRecord record = Call(entry, lpTazu);
+    record.text = lpszSymbol ? lpszSymbol : "(null)";
+    record.hadAddresses = allGiven;
+    plugin_journal::Record(std::move(record));
+    const PluginScript& script = plugin_journal::Script();
+    for (int i = 0; i < 7; ++i)
+        if (targets[i]) *targets[i] = script.quote[i];
+    if (plVol) *plVol = script.volume;
+    return 1;
+}
+
+// Each entry hands its own name and its arguments to the definition of its kind.
+#define TAZU_ARGS_VOID tagTAZU* t
+#define TAZU_ARGS_TEXT tagTAZU *t, const char *a
+#define TAZU_ARGS_LONG tagTAZU *t, int32_t a
+#define TAZU_ARGS_HEAP tagTAZU *t, uint16_t a, uint16_t b
+#define TAZU_ARGS_GETTEXT tagTAZU *t, const char **a
+#define TAZU_ARGS_GETFLAG tagTAZU *t, int16_t *a
+#define TAZU_ARGS_GETREAL tagTAZU *t, float *a
+#define TAZU_ARGS_GETLONG tagTAZU *t, int32_t *a
+#define TAZU_ARGS_STOCK                                                                          \
+    tagTAZU *t, const char *a, float *p1, float *p2, float *p3, float *p4, float *p5, float *p6, \
+        float *p7, int32_t *pl
+#define TAZU_PASS_VOID t
+#define TAZU_PASS_TEXT t, a
+#define TAZU_PASS_LONG t, a
+#define TAZU_PASS_HEAP t, a, b
+#define TAZU_PASS_GETTEXT t, a
+#define TAZU_PASS_GETFLAG t, a
+#define TAZU_PASS_GETREAL t, a
+#define TAZU_PASS_GETLONG t, a
+#define TAZU_PASS_STOCK t, a, p1, p2, p3, p4, p5, p6, p7, pl
+
 __attribute__((constructor)) void Loaded() {
     PluginCallRecord record = Call("load", nullptr);
     plugin_journal::Record(std::move(record));
@@ -80,150 +167,10 @@ __attribute__((destructor)) void Unloaded() {
 }  // namespace
 
 extern "C" {
-
-uint16_t StockSymbol(tagTAZU* lpTazu, const char* lpszSymbol, float* pfLast, float* pfCloseBid,
-                     float* pfOpenAsk, float* pfHi, float* pfLo, float* pfBid, float* pfAsk,
-                     int32_t* plVol) {
-    float* targets[7] = {pfLast, pfCloseBid, pfOpenAsk, pfHi, pfLo, pfBid, pfAsk};
-    bool allGiven = plVol != nullptr;
-    for (float* target : targets) allGiven = allGiven && target;
-    PluginCallRecord record = Call("StockSymbol", lpTazu);
-    record.text = lpszSymbol ? lpszSymbol : "(null)";
-    record.hadAddresses = allGiven;
-    plugin_journal::Record(std::move(record));
-    const PluginScript& script = plugin_journal::Script();
-    for (int i = 0; i < 7; ++i)
-        if (targets[i]) *targets[i] = script.quote[i];
-    if (plVol) *plVol = script.volume;
-    return 1;
-}
-
-uint16_t Username(tagTAZU* t, const char* s) {
-    return Text("Username", t, s);
-}
-uint16_t Password(tagTAZU* t, const char* s) {
-    return Text("Password", t, s);
-}
-uint16_t PhoneNumber(tagTAZU* t, const char* s) {
-    return Text("PhoneNumber", t, s);
-}
-uint16_t Login(tagTAZU* t) {
-    return NoArgument("Login", t);
-}
-uint16_t Logout(tagTAZU* t) {
-    return NoArgument("Logout", t);
-}
-uint16_t ModemInit(tagTAZU* t, const char* s) {
-    return Text("ModemInit", t, s);
-}
-uint16_t ModemTerm(tagTAZU* t, const char* s) {
-    return Text("ModemTerm", t, s);
-}
-uint16_t ModemHangUp(tagTAZU* t, const char* s) {
-    return Text("ModemHangUp", t, s);
-}
-uint16_t InitSvc(tagTAZU* t, uint16_t wMem, uint16_t wHeap) {
-    return Heap("InitSvc", t, wMem, wHeap);
-}
-uint16_t TermSvc(tagTAZU* t, uint16_t wMem, uint16_t wHeap) {
-    return Heap("TermSvc", t, wMem, wHeap);
-}
-uint16_t Stock(tagTAZU* t) {
-    return NoArgument("Stock", t);
-}
-uint16_t NewsIntl(tagTAZU* t) {
-    return NoArgument("NewsIntl", t);
-}
-uint16_t NewsNatl(tagTAZU* t) {
-    return NoArgument("NewsNatl", t);
-}
-uint16_t NewsHead(tagTAZU* t, const char** p) {
-    return GiveText("NewsHead", t, p, plugin_journal::Script().newsHead);
-}
-uint16_t NewsAvailable(tagTAZU* t) {
-    NoArgument("NewsAvailable", t);
-    return plugin_journal::Script().newsAvailable;
-}
-uint16_t NewsStory(tagTAZU* t, const char** p) {
-    return GiveText("NewsStory", t, p, plugin_journal::Script().newsStory);
-}
-uint16_t NewsMore(tagTAZU* t) {
-    return NoArgument("NewsMore", t);
-}
-uint16_t NewsNext(tagTAZU* t) {
-    return NoArgument("NewsNext", t);
-}
-uint16_t MailSendTo(tagTAZU* t, const char* s) {
-    return Text("MailSendTo", t, s);
-}
-uint16_t MailSendSubj(tagTAZU* t, const char* s) {
-    return Text("MailSendSubj", t, s);
-}
-uint16_t MailSendBody(tagTAZU* t, const char* s) {
-    return Text("MailSendBody", t, s);
-}
-uint16_t MailSend(tagTAZU* t) {
-    return NoArgument("MailSend", t);
-}
-uint16_t MailAvailable(tagTAZU* t) {
-    return NoArgument("MailAvailable", t);
-}
-uint16_t MailSubj(tagTAZU* t) {
-    return NoArgument("MailSubj", t);
-}
-uint16_t MailBody(tagTAZU* t) {
-    return NoArgument("MailBody", t);
-}
-uint16_t MailNext(tagTAZU* t) {
-    return NoArgument("MailNext", t);
-}
-uint16_t NewsEntertain(tagTAZU* t) {
-    return NoArgument("NewsEntertain", t);
-}
-uint16_t NewsBusiness(tagTAZU* t) {
-    return NoArgument("NewsBusiness", t);
-}
-uint16_t NewsSymbol(tagTAZU* t, const char* s) {
-    return Text("NewsSymbol", t, s);
-}
-uint16_t TrendSymbol(tagTAZU* t, const char* s) {
-    return Text("TrendSymbol", t, s);
-}
-uint16_t TrendPeriod(tagTAZU* t, int32_t lValue) {
-    PluginCallRecord record = Call("TrendPeriod", t);
-    record.value = lValue;
-    plugin_journal::Record(std::move(record));
-    return 1;
-}
-uint16_t TrendStartDate(tagTAZU* t, const char* s) {
-    return Text("TrendStartDate", t, s);
-}
-uint16_t TrendEndDate(tagTAZU* t, const char* s) {
-    return Text("TrendEndDate", t, s);
-}
-uint16_t TrendDate(tagTAZU* t, const char** p) {
-    return GiveText("TrendDate", t, p, plugin_journal::Script().trendDate);
-}
-uint16_t TrendHi(tagTAZU* t, float* p) {
-    return Store("TrendHi", t, p, plugin_journal::Script().trendHi);
-}
-uint16_t TrendLo(tagTAZU* t, float* p) {
-    return Store("TrendLo", t, p, plugin_journal::Script().trendLo);
-}
-uint16_t TrendClose(tagTAZU* t, float* p) {
-    return Store("TrendClose", t, p, plugin_journal::Script().trendClose);
-}
-uint16_t TrendVolume(tagTAZU* t, int32_t* p) {
-    return Store("TrendVolume", t, p, plugin_journal::Script().trendVolume);
-}
-uint16_t TrendAvailable(tagTAZU* t, int16_t* p) {
-    return Store("TrendAvailable", t, p, plugin_journal::Script().trendAvailable);
-}
-uint16_t TrendNext(tagTAZU* t) {
-    return NoArgument("TrendNext", t);
-}
-uint16_t TrendFetch(tagTAZU* t) {
-    return NoArgument("TrendFetch", t);
-}
-
+#define TAZU_DEFINE_ENTRY(name, kind)                \
+    uint16_t name(TAZU_ARGS_##kind) {                \
+        return Entry##kind(#name, TAZU_PASS_##kind); \
+    }
+TAZU_PLUGIN_ENTRIES(TAZU_DEFINE_ENTRY)
+#undef TAZU_DEFINE_ENTRY
 }  // extern "C"

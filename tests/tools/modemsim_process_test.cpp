@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/row_name.h"
 #include "tests/support/temp_session.h"
 
 extern char** environ;
@@ -185,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, DialFaultTest,
                          ::testing::Values(FaultCase{"--busy", "BUSY"},
                                            FaultCase{"--no-carrier", "NO CARRIER"},
                                            FaultCase{"--no-dialtone", "NO DIALTONE"},
-                                           FaultCase{"--no-answer", "NO ANSWER"}));
+                                           FaultCase{"--no-answer", "NO ANSWER"}),
+                         [](const auto& info) { return RowName(info.index, info.param.flag); });
 
 TEST(ModemSimProcess, SilentModemSaysNothingAtAll) {
     ModemSimProcess sim({"--silent"});

@@ -1,8 +1,8 @@
-#include "engine/imem/local_heap.h"
+#include "heap/local_heap.h"
 
 #include <cstring>
 
-#include "engine/imem/segment_layout.h"
+#include "heap/segment_layout.h"
 
 namespace imem {
 namespace {

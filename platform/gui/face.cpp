@@ -1,5 +1,5 @@
 // Qt faces of platform windows: widget events become messages to the window.
-#include "platform/face.h"
+#include "platform/gui/face.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -45,12 +45,64 @@ WPARAM OldVirtualKey(int qtKey) {
     return 0;
 }
 
+QWidget* AsFace(QObject* face) {
+    return static_cast<QWidget*>(face);  // only AttachFace stores faces, all of them widgets
+}
+
+void ShowFace(QObject* object, int nCmdShow) {
+    QWidget* face = AsFace(object);
+    switch (nCmdShow) {
+        case SW_HIDE:
+            face->hide();
+            break;
+        case SW_SHOWMINIMIZED:
+        case SW_MINIMIZE:
+        case SW_SHOWMINNOACTIVE:
+            face->showMinimized();
+            break;
+        case SW_SHOWMAXIMIZED:
+            face->showMaximized();
+            break;
+        case SW_SHOWNORMAL:
+        case SW_RESTORE:
+            face->showNormal();
+            break;
+        default:
+            face->show();
+            break;
+    }
+}
+
+void RetireFace(QObject* object) {
+    AsFace(object)->hide();
+    object->deleteLater();
+}
+
+void SetFaceTitle(QObject* object, const std::string& title) {
+    AsFace(object)->setWindowTitle(QString::fromStdString(title));
+}
+
+void FocusFace(QObject* object) {
+    AsFace(object)->setFocus(Qt::OtherFocusReason);
+}
+
+void ActivateFace(QObject* object) {
+    QWidget* face = AsFace(object);
+    if (!face->isVisible()) return;
+    face->raise();
+    face->activateWindow();
+}
+
+constexpr plat::FaceActions kFaceActions = {ShowFace, RetireFace, SetFaceTitle, FocusFace,
+                                            ActivateFace};
+
 }  // namespace
 
 BOOL AttachFace(HWND hwnd, QWidget* face) {
     WindowRecord* window = FindOwnWindow(hwnd);
     if (!window || !face) return FALSE;
-    if (window->face.data() == face) return TRUE;
+    plat::SetFaceActions(&kFaceActions);
+    if (window->face.data() == static_cast<QObject*>(face)) return TRUE;
     QObject::disconnect(window->faceDestroyed);
     window->face = face;
     window->faceIdentity = face;
@@ -69,7 +121,7 @@ BOOL AttachFace(HWND hwnd, QWidget* face) {
 
 QWidget* GetFace(HWND hwnd) {
     WindowRecord* window = FindOwnWindow(hwnd);
-    return window ? window->face.data() : nullptr;
+    return window && window->face ? AsFace(window->face.data()) : nullptr;
 }
 
 QPainter* GetPaintPainter(HWND hwnd) {

@@ -1,4 +1,4 @@
-#include "engine/imem/segment_map.h"
+#include "heap/segment_map.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/imem/local_heap.h"
-#include "engine/imem/segment_layout.h"
-#include "engine/imem/segment_lock.h"
+#include "heap/local_heap.h"
+#include "heap/segment_layout.h"
+#include "heap/segment_lock.h"
 #include "platform/session.h"
 
 namespace imem {

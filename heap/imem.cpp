@@ -4,12 +4,13 @@
 // handle is its offset in the segment, so selector << 16 | handle names a block in
 // every process of the session. Each operation holds the segment's inter-process
 // lock for its whole length.
-#include "engine/imem/imem.h"
+#include "heap/imem.h"
 
-#include "engine/imem/local_heap.h"
-#include "engine/imem/segment_lock.h"
-#include "engine/imem/segment_map.h"
+#include "heap/local_heap.h"
+#include "heap/segment_lock.h"
+#include "heap/segment_map.h"
 #include "include/tazu.h"
+#include "platform/types.h"
 
 using imem::Mapping;
 
@@ -80,7 +81,7 @@ extern "C" uint16_t IMEMKILLHEAP(uint16_t wMem) {
 
 extern "C" void* IMEMRESOLVE(uint32_t lpRef) {
     void* address = nullptr;
-    IMEMLOCK(HIWORD(lpRef), LOWORD(lpRef), &address);
+    IMEMLOCK(uint16_t(lpRef >> 16), uint16_t(lpRef & 0xFFFF), &address);
     return address;
 }
 

@@ -6,8 +6,9 @@
 #include <random>
 #include <vector>
 
-#include "engine/imem/imem.h"
+#include "heap/imem.h"
 #include "include/tazu.h"
+#include "platform/types.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/imem/segment_lock.h"
+#include "heap/segment_lock.h"
 
 #include <linux/futex.h>
 #include <sys/syscall.h>

@@ -1,4 +1,4 @@
-#include "platform/messagebox_script.h"
+#include "tests/support/messagebox_script.h"
 
 ScriptedMessageBoxes::ScriptedMessageBoxes() {
     SetMessageBoxAnswerer([this](const std::string& text, const std::string& title, UINT flags) {

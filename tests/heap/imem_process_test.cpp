@@ -14,9 +14,11 @@
 #include <random>
 #include <vector>
 
-#include "engine/imem/imem.h"
-#include "engine/imem/segment_layout.h"
+#include "heap/imem.h"
+#include "heap/segment_layout.h"
 #include "include/tazu.h"
+#include "platform/types.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -229,6 +231,8 @@ TEST_P(DeadHolderTest, LockOfADeadProcessIsTakenOver) {
     IMEMKILLHEAP(wMem);
 }
 
-INSTANTIATE_TEST_SUITE_P(ReapedOrNot, DeadHolderTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(ReapedOrNot, DeadHolderTest, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "Reaped" : "NotReaped");
+});
 
 }  // namespace

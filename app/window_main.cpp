@@ -1,0 +1,24 @@
+// The window of moneta, in a library of its own that the program loads only when
+// no command-line mode was asked for: opens the main window, once per desktop
+// session.
+#include <QApplication>
+
+#include "app/main_window/frm_moneta.h"
+#include "app/services/single_instance.h"
+#include "app/window_entry.h"
+
+extern "C" __attribute__((visibility("default"))) int MonetaWindowMain(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Moneta"));
+
+    moneta::SingleInstance instance(moneta::SingleInstance::DefaultServerName());
+    if (!instance.Claim()) return 0;  // the running copy has been brought to the front
+
+    moneta::frmMoneta window;
+    QObject::connect(&instance, &moneta::SingleInstance::activationRequested, &window,
+                     &moneta::frmMoneta::BringToFront);
+    QObject::connect(&window, &moneta::frmMoneta::unloaded, &app, &QApplication::quit,
+                     Qt::QueuedConnection);
+    window.Load();
+    return app.exec();
+}
