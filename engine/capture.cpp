@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/toolkit.h"
+#include "platform/clock.h"
 #include "platform/comm.h"
 #include "platform/window.h"
 
@@ -112,7 +113,8 @@ void PumpMessages(tagTAZU* lpTazu, const char* szPrompt) {
 void WaitForPort(tagTAZU* lpTazu) {
     int fd = CommFileDescriptor(lpTazu->iComm);
     uint32_t ms = MsUntilNextDeadline(lpTazu);
-    int timeoutMs = static_cast<int>(ms > 1000 ? 1000 : ms);
+    // The poll waits in real time; the deadline is in the platform clock's time.
+    int timeoutMs = static_cast<int>(plat::RealMsFor(ms > 1000 ? 1000 : ms));
     if (fd >= 0) {
         pollfd pfd{fd, POLLIN, 0};
         int ready = ::poll(&pfd, 1, timeoutMs);

@@ -152,11 +152,13 @@ const QueryRow* FindQueryRow(uint16_t wProp) {
 }  // namespace
 
 int32_t ServeQuery(tagTAZU* lpTazu, uint32_t lp) {
-    tagTAZUTX* lpTx = nullptr;
-    if (!LockTx(lp, &lpTx)) return 0;
-    const uint16_t wProp = lpTx->wProp;
-    UnlockTx(lp);
-    FreeTx(lp);
+    uint16_t wProp = 0;
+    {
+        ServedRequest request(lp);
+        if (!request.record()) return 0;
+        wProp = request.record()->wProp;
+        FreeTx(lp);
+    }
 
     ClearReply();
     const QueryRow* row = FindQueryRow(wProp);

@@ -235,11 +235,11 @@ bool GuardPasses(const tagTAZU* lpTazu, const WriteRow& row, int32_t lData) {
 }  // namespace
 
 void ServeWrite(tagTAZU* lpTazu, uint32_t lp) {
-    tagTAZUTX* lpTx = nullptr;
-    if (!LockTx(lp, &lpTx)) return;  // not ours to free: we cannot even read it
+    ServedRequest request(lp);  // every lock and free below uses this one lookup
+    const tagTAZUTX* lpTx = request.record();
+    if (!lpTx) return;  // not ours to free: we cannot even read it
     const uint16_t wProp = lpTx->wProp;
     const int32_t lData = lpTx->lData;
-    UnlockTx(lp);
 
     const WriteRow* row = FindWriteRow(wProp);
     if (!row || !GuardPasses(lpTazu, *row, lData)) {

@@ -1,38 +1,47 @@
 #include "engine/transaction.h"
 
 #include <cstring>
+#include <vector>
 
 #include "heap/imem.h"
+#include "platform/types.h"
 
 namespace {
 
+// A request being served: its record resolved once, its string once it was asked
+// for, until both are freed. Requests served nested inside another's action sit
+// above it.
+struct Resolved {
+    uint32_t lp = 0;
+    tagTAZUTX* record = nullptr;  // null once freed
+    bool textResolved = false;
+    char* text = nullptr;
+};
+
+std::vector<Resolved>& Serving() {
+    static std::vector<Resolved> serving;
+    return serving;
+}
+
+Resolved* FindServed(uint32_t lp) {
+    auto& serving = Serving();
+    for (auto at = serving.rbegin(); at != serving.rend(); ++at)
+        if (at->lp == lp && at->record) return &*at;
+    return nullptr;
+}
+
 // The address of block lp when it holds at least `bytes` bytes, else null; its
 // usable size goes to *size.
-void* LockBlock(uint32_t lp, uint32_t bytes, uint32_t* size) {
-    void* address = nullptr;
-    if (HIWORD(lp) == 0 || !IMEMLOCK(HIWORD(lp), LOWORD(lp), &address)) return nullptr;
-    *size = IMemBlockSize(HIWORD(lp), LOWORD(lp));
-    if (*size < bytes) {
-        IMEMUNLOCK(HIWORD(lp), LOWORD(lp));
-        return nullptr;
-    }
-    return address;
+void* ResolveBlock(uint32_t lp, uint32_t bytes, uint32_t* size) {
+    if (HIWORD(lp) == 0) return nullptr;
+    void* address = IMemResolveBlock(lp, size);
+    return address && *size >= bytes ? address : nullptr;
 }
 
-tagTAZUTX* LockRecord(uint32_t lp) {
+tagTAZUTX* ResolveRecord(uint32_t lp) {
+    if (Resolved* served = FindServed(lp)) return served->record;
     uint32_t size = 0;
-    return static_cast<tagTAZUTX*>(LockBlock(lp, sizeof(tagTAZUTX), &size));
-}
-
-// A string handed in by another process is used only when its block holds its end.
-char* LockString(uint32_t lp) {
-    uint32_t size = 0;
-    char* text = static_cast<char*>(LockBlock(lp, 1, &size));
-    if (text && !std::memchr(text, 0, size)) {
-        IMEMUNLOCK(HIWORD(lp), LOWORD(lp));
-        return nullptr;
-    }
-    return text;
+    return static_cast<tagTAZUTX*>(ResolveBlock(lp, sizeof(tagTAZUTX), &size));
 }
 
 // The request string lives in its record's heap; a reference into any other heap
@@ -42,26 +51,56 @@ uint32_t StringRef(uint32_t lp, const tagTAZUTX* lpTx) {
     return HIWORD(text) == HIWORD(lp) ? text : 0;
 }
 
+// A string handed in by another process is used only when its block holds its end.
+char* ResolveString(uint32_t lp, const tagTAZUTX* lpTx) {
+    Resolved* served = FindServed(lp);
+    if (served && served->textResolved) return served->text;
+    uint32_t size = 0;
+    char* text = static_cast<char*>(ResolveBlock(StringRef(lp, lpTx), 1, &size));
+    if (text && !std::memchr(text, 0, size)) text = nullptr;
+    if (served) {
+        served->textResolved = true;
+        served->text = text;
+    }
+    return text;
+}
+
+// Frees the record lp and, when given, its string, in one pass through the heap.
+void FreeBlocks(uint32_t lp, uint32_t text) {
+    IMemFreeBlocks(HIWORD(lp), LOWORD(lp), text ? LOWORD(text) : 0);
+    if (Resolved* served = FindServed(lp)) served->record = nullptr;
+}
+
 }  // namespace
 
+ServedRequest::ServedRequest(uint32_t lp) {
+    Resolved entry;
+    entry.lp = lp;
+    uint32_t size = 0;
+    entry.record = static_cast<tagTAZUTX*>(ResolveBlock(lp, sizeof(tagTAZUTX), &size));
+    Serving().push_back(entry);
+    record_ = entry.record;
+}
+
+ServedRequest::~ServedRequest() {
+    Serving().pop_back();
+}
+
 uint16_t LockTx(uint32_t lp, tagTAZUTX** lplpTx) {
-    *lplpTx = nullptr;
-    tagTAZUTX* record = LockRecord(lp);
-    if (!record) return 0;
-    *lplpTx = record;
-    return 1;
+    *lplpTx = ResolveRecord(lp);
+    return *lplpTx ? 1 : 0;
 }
 
 uint16_t UnlockTx(uint32_t lp) {
-    return IMEMUNLOCK(HIWORD(lp), LOWORD(lp));
+    // Blocks are fixed: a lock pins nothing, so there is nothing to release.
+    return HIWORD(lp) != 0;
 }
 
 uint16_t LockTxString(uint32_t lp, tagTAZUTX** lplpTx, char** lplpStr) {
     *lplpStr = nullptr;
     if (!LockTx(lp, lplpTx)) return 0;
-    char* text = LockString(StringRef(lp, *lplpTx));
+    char* text = ResolveString(lp, *lplpTx);
     if (!text) {
-        UnlockTx(lp);
         *lplpTx = nullptr;
         return 0;
     }
@@ -69,24 +108,17 @@ uint16_t LockTxString(uint32_t lp, tagTAZUTX** lplpTx, char** lplpStr) {
     return 1;
 }
 
-uint16_t UnlockTxString(uint32_t lp, tagTAZUTX* lpTx) {
-    if (lpTx) IMEMUNLOCK(HIWORD(StringRef(lp, lpTx)), LOWORD(StringRef(lp, lpTx)));
+uint16_t UnlockTxString(uint32_t lp, tagTAZUTX*) {
     return UnlockTx(lp);
 }
 
 uint16_t FreeTxString(uint32_t lp, tagTAZUTX* lpTx) {
-    if (!lpTx) lpTx = LockRecord(lp);
-    if (lpTx) {
-        const uint32_t text = StringRef(lp, lpTx);
-        IMEMUNLOCK(HIWORD(text), LOWORD(text));
-        IMEMFREE(HIWORD(text), LOWORD(text));
-    }
-    UnlockTx(lp);
-    IMEMFREE(HIWORD(lp), LOWORD(lp));
+    if (!lpTx) lpTx = ResolveRecord(lp);
+    FreeBlocks(lp, lpTx ? StringRef(lp, lpTx) : 0);
     return 1;
 }
 
 uint16_t FreeTx(uint32_t lp) {
-    IMEMFREE(HIWORD(lp), LOWORD(lp));
+    FreeBlocks(lp, 0);
     return 1;
 }

@@ -15,6 +15,24 @@
 #include "include/tazu.h"
 #include "platform/types.h"
 
+/// A request while the dispatcher serves it: its record (and, when asked for, its
+/// request string) is looked up in the heap once, and every lock of this module
+/// for the same reference uses that lookup until the blocks are freed; the
+/// string and the record are freed together in one pass. Scopes nest with the
+/// requests served inside another's action.
+class ServedRequest {
+  public:
+    explicit ServedRequest(uint32_t lp);
+    ~ServedRequest();
+    ServedRequest(const ServedRequest&) = delete;
+    ServedRequest& operator=(const ServedRequest&) = delete;
+    /// The record, null when lp names no block large enough for one.
+    tagTAZUTX* record() const { return record_; }
+
+  private:
+    tagTAZUTX* record_ = nullptr;
+};
+
 /// Sets *lplpTx to null, then locks the record named by lp and stores its
 /// address there. 0 when the selector half of lp is 0 or no such record exists.
 uint16_t LockTx(uint32_t lp, tagTAZUTX** lplpTx);

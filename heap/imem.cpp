@@ -108,3 +108,23 @@ uint32_t IMemBlockSize(uint16_t wHeap, uint16_t hMem) {
              [&](const Mapping& heap) { bytes = imem::BlockCapacity(heap.base, heap.size, hMem); });
     return bytes;
 }
+
+void* IMemResolveBlock(uint32_t lpRef, uint32_t* capacity) {
+    const uint16_t wHeap = uint16_t(lpRef >> 16), hMem = uint16_t(lpRef & 0xFFFF);
+    void* address = nullptr;
+    uint32_t bytes = 0;
+    WithHeap(wHeap, [&](const Mapping& heap) {
+        bytes = imem::BlockCapacity(heap.base, heap.size, hMem);
+        if (bytes) address = heap.base + hMem;
+    });
+    if (capacity) *capacity = bytes;
+    return address;
+}
+
+void IMemFreeBlocks(uint16_t wHeap, uint16_t hFirst, uint16_t hSecond) {
+    if (wHeap == 0) return;
+    WithHeap(wHeap, [&](const Mapping& heap) {
+        if (hFirst) imem::FreeBlock(heap.base, heap.size, hFirst);
+        if (hSecond) imem::FreeBlock(heap.base, heap.size, hSecond);
+    });
+}

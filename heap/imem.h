@@ -22,3 +22,12 @@ uint32_t IMemFreeSpace(uint16_t wHeap);
 /// Usable bytes of the allocated block `hMem` of heap `wHeap` (at least what was
 /// asked for), 0 when the pair names no allocated block.
 uint32_t IMemBlockSize(uint16_t wHeap, uint16_t hMem);
+
+/// The address in this process and the usable bytes of the allocated block the
+/// reference names, in one pass through its heap; null (capacity 0) when it names
+/// no allocated block of a live heap.
+void* IMemResolveBlock(uint32_t lpRef, uint32_t* capacity);
+
+/// Frees the blocks hFirst and hSecond (0: none) of heap wHeap in one pass; a
+/// handle that names no allocated block changes nothing.
+void IMemFreeBlocks(uint16_t wHeap, uint16_t hFirst, uint16_t hSecond);

@@ -34,7 +34,7 @@ bool HolderGone(uint32_t value) {
 
 SegmentLock::SegmentLock(uint32_t* word) : word_(word) {
     std::atomic_ref<uint32_t> lock(*word_);
-    const uint32_t self = static_cast<uint32_t>(getpid());
+    const uint32_t self = static_cast<uint32_t>(CurrentProcess());
     uint32_t seen = 0;
     if (lock.compare_exchange_strong(seen, self, std::memory_order_acquire)) return;
     // Once we have waited we take the word with the waiters bit set, because

@@ -8,6 +8,7 @@
 #include "platform/session.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -92,7 +93,7 @@ bool IsZombie(pid_t pid) {
 
 bool IsProcessAlive(pid_t pid) {
     if (pid <= 0) return false;
-    if (pid == getpid()) return true;
+    if (pid == CurrentProcess()) return true;
     if (kill(pid, 0) != 0 && errno == ESRCH) return false;
     return !IsZombie(pid);
 }
@@ -211,4 +212,24 @@ uint32_t SetSessionSlot(const char* array, uint16_t index, uint32_t value) {
 
 bool IsSessionProcessAlive(pid_t pid) {
     return IsProcessAlive(pid);
+}
+
+namespace {
+
+std::atomic<pid_t> cachedPid{0};
+
+void ForgetPidInChild() {
+    cachedPid.store(0, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+pid_t CurrentProcess() {
+    pid_t pid = cachedPid.load(std::memory_order_relaxed);
+    if (pid != 0) return pid;
+    static const bool registered = pthread_atfork(nullptr, nullptr, ForgetPidInChild) == 0;
+    (void)registered;
+    pid = getpid();
+    cachedPid.store(pid, std::memory_order_relaxed);
+    return pid;
 }

@@ -34,5 +34,9 @@ uint32_t GetSessionSlot(const char* array, uint16_t index);
 /// Stores one value atomically and returns the previous one (0 for a bad name).
 uint32_t SetSessionSlot(const char* array, uint16_t index, uint32_t value);
 
+/// This process's id, without a system call each time (the process's many
+/// own-or-other checks ask for it on every message); right in a forked child too.
+pid_t CurrentProcess();
+
 /// TRUE while process pid runs (a process that exited but was not reaped counts as gone).
 bool IsSessionProcessAlive(pid_t pid);

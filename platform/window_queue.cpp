@@ -16,6 +16,7 @@
 #include <deque>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/window.h"
 #include "platform/window_registry.h"
 #include "platform/window_timers.h"
@@ -33,7 +34,11 @@ std::deque<QueuedMessage> queue;
 bool quitPending = false;
 int quitCode = 0;
 int loopDepth = 0;
-std::vector<QEventLoop*> waitingLoops;
+struct WaitingLoop {
+    QEventLoop* loop;
+    bool endsOnServedSend;
+};
+std::vector<WaitingLoop> waitingLoops;
 
 bool Matches(const MSG& msg, HWND hwnd, UINT msgMin, UINT msgMax) {
     if (hwnd != 0 && msg.hwnd != hwnd) return false;
@@ -120,8 +125,9 @@ void WaitWithoutQt(int timeoutMs) {
 }
 
 // Blocks until a message is queued, timeoutMs passed (-1: no limit) or some
-// other activity wakes the loop; the caller looks again.
-void WaitForActivity(int timeoutMs) {
+// other activity wakes the loop (with endsOnServedSend, also a sent message
+// served meanwhile); the caller looks again.
+void WaitForActivity(int timeoutMs, bool endsOnServedSend) {
     if (!QCoreApplication::instance()) return WaitWithoutQt(timeoutMs);
     QEventLoop loop;
     QTimer deadline;
@@ -129,15 +135,15 @@ void WaitForActivity(int timeoutMs) {
         deadline.setSingleShot(true);
         deadline.setTimerType(Qt::PreciseTimer);
         QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-        deadline.start(timeoutMs);
+        deadline.start(int(std::min<int64_t>(RealMsFor(timeoutMs), INT32_MAX)));
     }
-    waitingLoops.push_back(&loop);
+    waitingLoops.push_back({&loop, endsOnServedSend});
     int result = loop.exec();
     waitingLoops.pop_back();
     // exec refuses to run while the application is quitting; wait one round of events instead.
     if (result == -1)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents,
-                                        timeoutMs >= 0 ? timeoutMs : 100);
+                                        timeoutMs >= 0 ? int(RealMsFor(timeoutMs)) : 100);
 }
 
 }  // namespace
@@ -176,7 +182,12 @@ void DropTimerMessage(HWND hwnd, UINT id) {
 }
 
 void WakeWaitingLoops() {
-    for (QEventLoop* loop : waitingLoops) loop->quit();
+    for (const WaitingLoop& waiting : waitingLoops) waiting.loop->quit();
+}
+
+void WakeWaitsAfterServedSend() {
+    for (const WaitingLoop& waiting : waitingLoops)
+        if (waiting.endsOnServedSend) waiting.loop->quit();
 }
 
 }  // namespace plat
@@ -209,7 +220,7 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT msgMin, UINT msgMax) {
     LoopScope scope;
     MSG found;
     while (!PeekMessage(&found, hwnd, msgMin, msgMax, PM_REMOVE)) {
-        if (!HasMessage(hwnd, msgMin, msgMax)) WaitForActivity(-1);
+        if (!HasMessage(hwnd, msgMin, msgMax)) WaitForActivity(-1, false);
     }
     if (msg) *msg = found;
     return found.message == WM_QUIT ? FALSE : TRUE;
@@ -243,7 +254,7 @@ BOOL WaitMessageTimeout(DWORD timeoutMs) {
     while (IncomingSendsServed() == servedBefore) {
         int64_t left = deadline - MonotonicMs();
         if (left <= 0) break;
-        WaitForActivity(int(std::min<int64_t>(left, INT32_MAX)));
+        WaitForActivity(int(std::min<int64_t>(left, INT32_MAX)), true);
         PumpPending();
         if (HasMessage(0, 0, 0)) return TRUE;
     }

@@ -14,6 +14,10 @@ void DropQueuedMessages(HWND hwnd);
 void DropTimerMessage(HWND hwnd, UINT id);
 /// Wakes loops waiting for activity (a message arrived, a timer fell due).
 void WakeWaitingLoops();
+/// A message sent from another process was served: wakes the bounded waits,
+/// whose callers look again at what they wait for. GetMessage sleeps on: a sent
+/// message is never its result, and what the procedure posted wakes it anyway.
+void WakeWaitsAfterServedSend();
 
 /// Marks a running platform loop call; while one runs, Qt's loop does not
 /// dispatch queued messages on its own.

@@ -80,7 +80,7 @@ void ForgetWindow(HWND hwnd) {
 // state on every message.
 pid_t DeliveryOwner(HWND hwnd) {
     pid_t owner = SessionNameClaimant(kHandleTable, hwnd);
-    if (owner == 0 || owner == getpid()) return 0;
+    if (owner == 0 || owner == CurrentProcess()) return 0;
     if (IsConnectedTo(owner)) return owner;
     return IsSessionProcessAlive(owner) ? owner : 0;
 }
@@ -182,7 +182,7 @@ BOOL IsWindow(HWND hwnd) {
     if (hwnd == 0) return FALSE;
     if (FindOwnWindow(hwnd)) return TRUE;
     pid_t owner = SessionNameOwner(kHandleTable, hwnd);
-    return owner != 0 && owner != getpid();
+    return owner != 0 && owner != CurrentProcess();
 }
 
 HWND GetParent(HWND hwnd) {

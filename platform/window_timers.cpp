@@ -2,16 +2,16 @@
 //
 // A timer does not post on its own schedule: when it falls due and none of its
 // WM_TIMER waits in the queue it queues one, so a slow loop never finds a pile
-// of them. Due times follow the real monotonic clock, whatever GetTickCount's
-// source is, so a test's clock cannot stop the timers.
+// of them. Due times follow the platform's clock (platform/clock.h), whatever
+// GetTickCount's source is, so a test's tick source cannot stop the timers.
 #include "platform/window_timers.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
-#include <chrono>
 #include <map>
 
+#include "platform/clock.h"
 #include "platform/window.h"
 #include "platform/window_queue.h"
 #include "platform/window_registry.h"
@@ -51,7 +51,7 @@ void ScheduleWake() {
     if (wait < 0) {
         timer->stop();
     } else {
-        timer->start(int(std::min<int64_t>(wait, INT32_MAX)));
+        timer->start(int(std::min<int64_t>(RealMsFor(wait), INT32_MAX)));
     }
 }
 
@@ -112,8 +112,7 @@ bool IsTimerProcedure(HWND hwnd, UINT id, TIMERPROC proc) {
 }
 
 int64_t MonotonicMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return ClockMs();
 }
 
 }  // namespace plat

@@ -17,8 +17,8 @@ void TimerMessageTaken(HWND hwnd, UINT id);
 void KillWindowTimers(HWND hwnd);
 /// TRUE if (hwnd, id) is a live timer with this procedure.
 bool IsTimerProcedure(HWND hwnd, UINT id, TIMERPROC proc);
-/// Milliseconds of the real monotonic clock, for due times and deadlines: unlike
-/// GetTickCount it never wraps and no test replaces it.
+/// Milliseconds of the platform's clock (platform/clock.h), for due times and
+/// deadlines: unlike GetTickCount it never wraps and SetTickCountSource leaves it alone.
 int64_t MonotonicMs();
 
 }  // namespace plat

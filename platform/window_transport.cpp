@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/session.h"
 #include "platform/window_queue.h"
 #include "platform/window_registry.h"
@@ -239,7 +240,7 @@ void OnSend(const ConnectionPtr& connection, const Frame& frame) {
     Answer(connection, frame,
            CallWindowProcedure(frame.hwnd, frame.msg, frame.wParam, frame.value));
     ++sendsServed;
-    WakeWaitingLoops();
+    WakeWaitsAfterServedSend();
 }
 
 void OnReply(const ConnectionPtr&, const Frame& frame) {
@@ -272,6 +273,15 @@ void Serve(const ConnectionPtr& connection, const Frame& frame) {
         if (handler.kind == frame.kind) return handler.serve(connection, frame);
 }
 
+// Whether more frames may follow on the connection at once. A peer that sent a
+// message, or got our reply, waits for us now or goes on with its own work:
+// looking again would only find the socket empty, at the cost of a system call
+// on every round trip. Anything else that did arrive meanwhile is still reported
+// by the next poll of the connection.
+bool MoreMayFollow(Kind kind) {
+    return kind != Kind::Send && kind != Kind::Reply;
+}
+
 // A handler may run a nested loop that reads from this very connection or
 // closes it; every frame is one packet, so reading on afterwards stays in step.
 void ServeConnection(const ConnectionPtr& connection) {
@@ -281,7 +291,9 @@ void ServeConnection(const ConnectionPtr& connection) {
         if (got < 0 && errno == EINTR) continue;
         if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
         if (got <= 0) return CloseConnection(connection);
-        if (got == ssize_t(sizeof frame)) Serve(connection, frame);
+        if (got != ssize_t(sizeof frame)) continue;
+        Serve(connection, frame);
+        if (!MoreMayFollow(frame.kind)) return;
     }
 }
 
@@ -323,7 +335,7 @@ struct ListenerCleanup {
 }  // namespace
 
 bool EnsureTransport() {
-    if (listenFd >= 0 && listenPid == getpid()) {
+    if (listenFd >= 0 && listenPid == CurrentProcess()) {
         AttachListenNotifier();
         return true;
     }
@@ -399,7 +411,9 @@ void ServeUntil(const std::function<bool()>& done, int timeoutMs, int extraFd) {
             polled.push_back(connection);
         }
         int wait = -1;
-        if (deadline >= 0) wait = int(std::max<int64_t>(0, deadline - MonotonicMs()));
+        if (deadline >= 0)
+            wait = int(std::min<int64_t>(RealMsFor(std::max<int64_t>(0, deadline - MonotonicMs())),
+                                         INT32_MAX));
         int ready = poll(fds.data(), fds.size(), wait);
         if (ready < 0 && errno != EINTR) return;
         if (ready <= 0) {

@@ -24,9 +24,9 @@
 #include <thread>
 #include <vector>
 
-#include "heap/imem.h"
 #include "engine/reply.h"
 #include "engine/transaction.h"
+#include "heap/imem.h"
 #include "include/tazu.h"
 #include "platform/types.h"
 #include "platform/window.h"
@@ -84,11 +84,13 @@ LRESULT ServerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             PostQuitMessage(0);
             return 0;
         case SVRREQ_GETPROP: {
-            tagTAZUTX* lpTx = nullptr;
-            if (!LockTx(lp, &lpTx)) return 0;
-            const uint16_t wProp = lpTx->wProp;
-            UnlockTx(lp);
-            FreeTx(lp);
+            uint16_t wProp = 0;
+            {
+                ServedRequest request(lp);  // as the dispatcher serves a query
+                if (!request.record()) return 0;
+                wProp = request.record()->wProp;
+                FreeTx(lp);
+            }
             ClearReply();
             if (wProp == kProbeProp)
                 ReturnLong(serverState.hCli, kProbeValue);

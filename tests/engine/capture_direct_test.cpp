@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/toolkit.h"
+#include "platform/clock.h"
 #include "platform/comm.h"
 #include "platform/profile.h"
 #include "platform/window.h"
@@ -65,6 +66,7 @@ TEST_F(DirectRead, TextArrivingDuringTheWaitEndsIt) {
 }
 
 TEST_F(DirectRead, TimesOutWithoutMessages) {
+    ScaledClock clock{10};  // the second of time-out passes in a tenth
     r->dwMaxTime = 1;
     char never[] = "NEVER";
     char* list[] = {never};
@@ -96,16 +98,21 @@ TEST_F(DirectRead, FloodingLineFillsTheBufferAndEndsTheCapture) {
 // that spins reads it many thousand times in that second.
 class CountingClock {
   public:
+    // The platform's clock runs ten times as fast meanwhile, so the second of the
+    // time-out passes in a tenth of one.
     CountingClock() {
-        auto origin = std::chrono::steady_clock::now();
+        SetClockSpeed(kSpeedUp);
+        int64_t origin = plat::ClockMs();
         SetTickCountSource([this, origin] {
             ++reads;
-            auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::steady_clock::now() - origin);
-            return static_cast<DWORD>(100000 + ms.count());
+            return static_cast<DWORD>(100000 + (plat::ClockMs() - origin));
         });
     }
-    ~CountingClock() { SetTickCountSource({}); }
+    ~CountingClock() {
+        SetTickCountSource({});
+        SetClockSpeed(1);
+    }
+    static constexpr uint32_t kSpeedUp = 10;
     std::atomic<long> reads{0};
 };
 

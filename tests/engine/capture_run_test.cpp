@@ -164,6 +164,7 @@ class CaptureTimeout : public CaptureRun {
         SetTimer(line.hwnd(), 1, 1);
     }
     ~CaptureTimeout() override { KillTimer(line.hwnd(), 1); }
+    ScaledClock timers{10};  // the host ticks come ten times as often in real time
     ManualClock clock;
     uint32_t stepMs = 50;  // each timer message stands for one 50 ms host tick
 };

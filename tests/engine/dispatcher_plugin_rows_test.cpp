@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/window.h"
+#include "tests/testhost/test_window.h"
 #include "tests/testplugin/server_fixture.h"
 
 namespace {
@@ -186,6 +187,7 @@ TEST(UsernameWrite, IsRefusedWhileItsEntryIsNotBound) {
 }
 
 TEST(NestedWrites, AWriteArrivingDuringAPluginsWaitIsServedAtOnceWithTheGuardOfThatMoment) {
+    ScaledClock clock{10};  // the capture's second of time-out passes in a tenth
     ServerFixture server;
     ASSERT_TRUE(server.Bind());
     server.Connect();

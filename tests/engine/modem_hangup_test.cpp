@@ -1,8 +1,8 @@
 // Hanging up against the test host, with the test itself playing the modem on
 // the pseudo-terminal: what waits at the port is drained unseen, and an "OK"
 // already in the buffer confirms the escape. With the host's own poll off, each
-// reply is read at the engine's next once-a-second poll request, so each test
-// takes two or three seconds.
+// reply is read at the engine's next once-a-second poll request; the platform's
+// clock runs ten times as fast, so a second of it passes in a tenth.
 #include <gtest/gtest.h>
 
 #include <QSocketNotifier>
@@ -60,6 +60,7 @@ class HangupDrain : public ::testing::Test {
     tagTAZU* t() { return host.tazu(); }
     std::string text() const { return host.record().text(); }
 
+    ScaledClock clock{10};
     PtyPeer peer;
     TestHost host;
 };

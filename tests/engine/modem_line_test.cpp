@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr uint32_t kSpeedUp = 4;
+constexpr uint32_t kSpeedUp = 8;
 // The escape guard of the simulated modem (real milliseconds); the engine keeps
-// one second of its own clock (250 ms here) of silence before the escape.
+// one second of its own clock (125 ms here) of silence before the escape.
 const char* const kGuard = "50";
 
 class ModemLine : public ::testing::Test {

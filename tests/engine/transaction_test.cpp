@@ -259,3 +259,60 @@ TEST_F(ReplyTest, ReturnStringFailsWithoutClientHeapOrRoom) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TransactionTest, AServedRequestIsLookedUpOnceAndFreedWithItsStringInOnePass) {
+    uint32_t text = String("XRBP");
+    uint32_t ref = Record(23, int32_t(text));
+    {
+        ServedRequest request(ref);
+        ASSERT_EQ(request.record(), IMEMRESOLVE(ref));
+        tagTAZUTX* tx = nullptr;
+        char* str = nullptr;
+        ASSERT_EQ(LockTxString(ref, &tx, &str), 1);
+        EXPECT_EQ(tx, request.record());
+        EXPECT_STREQ(str, "XRBP");
+        // Asking again hands out the same lookup.
+        char* again = nullptr;
+        ASSERT_EQ(LockTxString(ref, &tx, &again), 1);
+        EXPECT_EQ(again, str);
+        EXPECT_EQ(FreeTxString(ref, tx), 1);
+        // Freed: the scope no longer answers for it.
+        EXPECT_EQ(LockTx(ref, &tx), 0);
+    }
+    EXPECT_FALSE(Allocated(ref));
+    EXPECT_FALSE(Allocated(text));
+    EXPECT_EQ(IMemFreeSpace(wHeap), empty);
+}
+
+TEST_F(TransactionTest, ServedRequestsNestAndEachAnswersForItsOwnRecord) {
+    uint32_t outer = Record(14, -1);
+    uint32_t inner = Record(11, 0);
+    ServedRequest outerRequest(outer);
+    {
+        ServedRequest innerRequest(inner);
+        tagTAZUTX* tx = nullptr;
+        ASSERT_EQ(LockTx(inner, &tx), 1);
+        EXPECT_EQ(tx->wProp, 11);
+        ASSERT_EQ(LockTx(outer, &tx), 1);
+        EXPECT_EQ(tx->wProp, 14);
+        FreeTx(inner);
+    }
+    tagTAZUTX* tx = nullptr;
+    ASSERT_EQ(LockTx(outer, &tx), 1);
+    EXPECT_EQ(tx, outerRequest.record());
+    FreeTx(outer);
+    EXPECT_EQ(IMemFreeSpace(wHeap), empty);
+}
+
+TEST_F(TransactionTest, AServedRequestTooSmallForARecordHasNone) {
+    uint32_t tiny = Block(4);
+    ServedRequest request(tiny);
+    EXPECT_EQ(request.record(), nullptr);
+    tagTAZUTX* tx = nullptr;
+    EXPECT_EQ(LockTx(tiny, &tx), 0);
+    EXPECT_TRUE(Allocated(tiny));  // not the engine's to free
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/window.h"
 
 namespace {
@@ -40,6 +41,15 @@ double CpuSeconds() {
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// Lets `clockMs` of the platform's clock pass without taking any message.
+void LetTimePass(DWORD clockMs) {
+    QThread::msleep(static_cast<unsigned long>(plat::RealMsFor(clockMs)));
+}
+
+// The timer tests run on a clock ten times as fast: their periods and waits
+// keep their proportions and pass in a tenth of the time.
+constexpr uint32_t kTimerSpeedUp = 10;
+
 int CountQueued(HWND hwnd, UINT msg) {
     int count = 0;
     MSG found;
@@ -59,6 +69,7 @@ class Loops : public ::testing::Test {
     void TearDown() override {
         DestroyWindow(hwnd);
         SetTickCountSource({});
+        SetClockSpeed(1);
         MSG msg;
         while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
         }
@@ -129,11 +140,12 @@ TEST_F(Loops, BoundedWaitEndsWhenATimerFalls) {
 }
 
 TEST_F(Loops, AtMostOneTimerMessageWaitsAndKillDropsIt) {
+    SetClockSpeed(kTimerSpeedUp);
     ASSERT_EQ(SetTimer(hwnd, 2, 10), 2u);
-    QThread::msleep(120);  // many periods pass while nobody takes the message
+    LetTimePass(120);  // many periods pass while nobody takes the message
     EXPECT_EQ(CountQueued(hwnd, WM_TIMER), 1);
     EXPECT_TRUE(WaitMessageTimeout(kArrivalMs)) << "the timer goes on after its message was taken";
-    QThread::msleep(30);
+    LetTimePass(30);
     EXPECT_TRUE(KillTimer(hwnd, 2));
     EXPECT_EQ(CountQueued(hwnd, WM_TIMER), 0);
     EXPECT_FALSE(KillTimer(hwnd, 2));
@@ -141,9 +153,10 @@ TEST_F(Loops, AtMostOneTimerMessageWaitsAndKillDropsIt) {
 }
 
 TEST_F(Loops, DestroyingAWindowStopsItsTimers) {
+    SetClockSpeed(kTimerSpeedUp);
     HWND other = CreateWindow("LoopWindow", "timed");
     ASSERT_EQ(SetTimer(other, 3, 10), 3u);
-    QThread::msleep(20);
+    LetTimePass(20);
     DestroyWindow(other);
     EXPECT_FALSE(KillTimer(other, 3));
     EXPECT_FALSE(WaitMessageTimeout(50));

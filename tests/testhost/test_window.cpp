@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "platform/clock.h"
 #include "platform/window.h"
 
 namespace {
@@ -55,15 +56,9 @@ ManualClock::~ManualClock() {
 }
 
 ScaledClock::ScaledClock(uint32_t factor) : factor_(factor) {
-    auto origin = std::chrono::steady_clock::now();
-    SetTickCountSource([origin, factor] {
-        auto real = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now() - origin);
-        // Start well away from 0: the poll bookkeeping reads 0 as "never".
-        return static_cast<DWORD>(100000 + real.count() * factor);
-    });
+    SetClockSpeed(factor);
 }
 
 ScaledClock::~ScaledClock() {
-    SetTickCountSource({});
+    SetClockSpeed(1);
 }

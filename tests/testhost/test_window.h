@@ -49,9 +49,10 @@ class ManualClock {
     uint32_t now_;
 };
 
-/// Replaces the platform's tick count with the real clock running `factor`
-/// times faster, for tests of fixed time-outs (the hang-up's 4 seconds) that
-/// still talk to a real modem over a real line.
+/// Makes the platform's clock (tick count, timers, bounded waits) run `factor`
+/// times faster for its lifetime, for tests of fixed time-outs and polls (the
+/// hang-up's 4 seconds, the once-a-second poll request) that still talk to a
+/// real modem over a real line.
 class ScaledClock {
   public:
     explicit ScaledClock(uint32_t factor);
