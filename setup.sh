@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   famfamfam-flag-png
   socat xvfb xauth
+  poppler-utils
 )
 
 missing=()

@@ -9,3 +9,8 @@ extern "C" int MonetaWindowMain(int argc, char** argv);
 inline constexpr const char* kMonetaWindowEntry = "MonetaWindowMain";
 /// The library's file name.
 inline constexpr const char* kMonetaWindowLibrary = "libmoneta_window.so";
+/// Told on standard error when no display can be reached.
+inline constexpr const char* kNoDisplayMessage =
+    "moneta: cannot open the window: no display could be reached (is DISPLAY or "
+    "WAYLAND_DISPLAY set?).\n"
+    "The command-line modes work without one; see 'moneta --help'.\n";

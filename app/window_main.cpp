@@ -2,13 +2,32 @@
 // no command-line mode was asked for: opens the main window, once per desktop
 // session.
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/main_window/frm_moneta.h"
 #include "app/services/single_instance.h"
 #include "app/window_entry.h"
 
+namespace {
+
+// The toolkit ends the program with abort() when no window system can be
+// reached; a user (or a script) gets a sentence and the usage status instead.
+void FatalToUsage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+        return;
+    }
+    std::fprintf(stderr, "%s\n%s", qPrintable(text), kNoDisplayMessage);
+    std::_Exit(2);
+}
+
+}  // namespace
+
 extern "C" __attribute__((visibility("default"))) int MonetaWindowMain(int argc, char** argv) {
+    QtMessageHandler previous = qInstallMessageHandler(FatalToUsage);
     QApplication app(argc, argv);
+    qInstallMessageHandler(previous);
     QApplication::setApplicationName(QStringLiteral("Moneta"));
 
     moneta::SingleInstance instance(moneta::SingleInstance::DefaultServerName());

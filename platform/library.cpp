@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
@@ -94,7 +95,17 @@ HMODULE FreeHandle() {
 const char* GetPluginDirectory() {
     thread_local std::string dir;  // each thread's text stays valid until its next call
     const char* env = std::getenv("TAZU_PLUGIN_DIR");
-    dir = env && *env ? env : ProgramDirectory() + "/" MONETA_PLUGIN_SUBDIR;
+    if (env && *env) {
+        dir = env;
+    } else {
+        // Beside the program in the build; in the private library folder once installed.
+        dir = ProgramDirectory() + "/" MONETA_PLUGIN_SUBDIR;
+        const std::string installed = ProgramDirectory() + "/" MONETA_INSTALLED_PLUGIN_SUBDIR;
+        std::error_code error;
+        if (!std::filesystem::is_directory(dir, error) &&
+            std::filesystem::is_directory(installed, error))
+            dir = installed;
+    }
     return dir.c_str();
 }
 

@@ -18,5 +18,6 @@ FARPROC GetProcAddress(HMODULE module, const char* entryName);
 void FreeLibrary(HMODULE module);
 
 /// The plug-in directory: $TAZU_PLUGIN_DIR when set, else "plugins" beside the
-/// running program. The text stays valid until the same thread's next call.
+/// running program, or, where there is none, the installed plug-in folder
+/// (lib/moneta/plugins beside bin/). The text stays valid until the same thread's next call.
 const char* GetPluginDirectory();

@@ -1,70 +1,63 @@
 #include "app/cli/command_line.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/cli/reference_update_mode.h"
-#include "app/core/currency_settings.h"
+#include "app/cli/table_modes.h"
 #include "app/core/currency_table.h"
-#include "app/core/message_service.h"
 #include "app/core/number_text.h"
-#include "app/core/recalculate.h"
-#include "app/core/settings_file.h"
-#include "platform/messagebox.h"
 
 namespace {
 
 using namespace moneta;
-
-constexpr int kExitDone = 0;
-constexpr int kExitRefused = 1;
-constexpr int kExitUsage = 2;
+using moneta_cli::kExitDone;
+using moneta_cli::kExitUsage;
+using moneta_cli::Mode;
+using moneta_cli::Options;
+using moneta_cli::PrintError;
 
 constexpr const char* kHelpText =
-    "Usage: moneta [--convert AMOUNT [--base N]] [--help]\n"
+    "Usage: moneta [--convert AMOUNT [--base N] | --rates | --export | --report FILE.pdf |\n"
+    "               --relative N | --set-rate N VALUE | --help]\n"
     "       moneta --update --source ecb|FILE [--currencies all|N,N,...] [--dry-run]\n"
     "              [--timeout S] [--force]\n"
     "Without these options the window starts.\n"
     "\n"
-    "  --convert AMOUNT  print the fourteen currencies, one line each: the name, a TAB\n"
-    "                    and AMOUNT (in the base currency) converted as the window shows it\n"
-    "  --base N          convert from slot N (0 to 13) instead of the stored base\n"
-    "                    currency; the setting is not changed\n"
+    "  --convert AMOUNT    print the fourteen currencies, one line each: the name, a TAB\n"
+    "                      and AMOUNT (in the base currency) converted as the window shows it\n"
+    "  --base N            convert from slot N (0 to 13) instead of the stored base\n"
+    "                      currency; the setting is not changed\n"
+    "  --rates             print the table, one line per slot: slot number, name, rate as\n"
+    "                      the rate editor shows it and ticker, separated by TABs\n"
+    "  --export            print the two lines the rate editor's Copy puts on the clipboard\n"
+    "  --report FILE.pdf   write the rate editor's printed report as a PDF file\n"
+    "  --relative N        make slot N the relative currency: every rate is divided by\n"
+    "                      its rate; the index and the rates are saved together\n"
+    "  --set-rate N VALUE  set the rate of slot N (digits and at most one decimal point,\n"
+    "                      below 50000, kept to four decimals) and save it with today's\n"
+    "                      date, as the rate editor's OK saves it\n"
     "  --update --source ecb|FILE\n"
-    "                    update the rates from the European Central Bank's daily\n"
-    "                    reference rates (the address in [Internet] URL of moneta.ini,\n"
-    "                    the bank's own when absent), or from a copy of that file;\n"
-    "                    prints the changes and saves them with the file's date\n"
-    "  --currencies LIST update only these slots (all, or numbers such as 0,1,8)\n"
-    "  --dry-run         print the changes, save nothing\n"
-    "  --timeout S       give up the download after S seconds (default 30)\n"
-    "  --force           take a rates file older than the stored rates\n"
-    "  --help            print this help\n"
+    "                      update the rates from the European Central Bank's daily\n"
+    "                      reference rates (the address in [Internet] URL of moneta.ini,\n"
+    "                      the bank's own when absent), or from a copy of that file;\n"
+    "                      prints the changes and saves them with the file's date\n"
+    "  --currencies LIST   update only these slots: all, or numbers such as 0,1,8\n"
+    "  --dry-run           print the changes, save nothing\n"
+    "  --timeout S         give up the download after S seconds (default 30)\n"
+    "  --force             take a rates file older than the stored rates\n"
+    "  --help              print this help\n"
     "\n"
     "The settings file moneta.ini in the Windows directory ($TAZU_WINDIR, else\n"
     "$XDG_CONFIG_HOME/moneta, default ~/.config/moneta) is read, and created with\n"
     "the default rates on first start.\n"
-    "Exit status: 0 done; 1 no conversion (the base currency's rate is not greater\n"
-    "than 0, an amount beyond the range of numbers, or the table could not be\n"
-    "written), or an update that failed or left an asked currency out; 2 usage error.\n";
-
-struct Options {
-    bool help = false;
-    bool convert = false;
-    std::string amount;
-    int base = -1;  // -1: the stored base currency
-    bool update = false;
-    ReferenceUpdateOptions reference;
-};
-
-void PrintError(const std::string& text) {
-    std::fprintf(stderr, "moneta: %s\n", text.c_str());
-}
+    "Exit status: 0 done; 1 refused (the base currency's rate is not greater than 0,\n"
+    "an amount beyond the range of numbers, a rate beyond the editor's limits, or a\n"
+    "file that could not be written, an update that failed or left an asked currency\n"
+    "out); 2 usage error.\n"
+    "See moneta(1).\n";
 
 // "--name value" or "--name=value"; advances i over what it used.
 bool TakeValue(int argc, char** argv, int& i, std::string_view name, std::string& value) {
@@ -83,33 +76,52 @@ bool IsOption(std::string_view arg, std::string_view name) {
                            arg[name.size()] == '=');
 }
 
+// Single-dash arguments (-platform offscreen, -style fusion) belong to the
+// desktop toolkit and start the window; everything else is ours.
 bool AsksForCommandLine(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h" || IsOption(arg, "--convert") ||
-            IsOption(arg, "--base") || arg == "--update" || IsOption(arg, "--source") ||
-            IsOption(arg, "--currencies") || IsOption(arg, "--timeout") || arg == "--dry-run" ||
-            arg == "--force") {
-            return true;
+        if (arg == "-h" || arg.substr(0, 2) == "--") return true;
+        if (arg.empty() || arg[0] != '-') {
+            // The value of a toolkit option, or an argument nobody takes.
+            const bool toolkitValue = i > 1 && argv[i - 1][0] == '-' && argv[i - 1][1] != '-';
+            if (!toolkitValue) return true;
         }
     }
     return false;
 }
 
-bool ParseBase(const std::string& text, int& base) {
+bool ParseSlot(const std::string& text, int& slot) {
     std::optional<double> value = StrictNumber(text, NumberSeparators{});
     // Range first: converting a huge double to int is undefined.
     if (!value || *value < 0 || *value >= kCurrencyCount || *value != std::floor(*value)) {
         return false;
     }
-    base = static_cast<int>(*value);
+    slot = static_cast<int>(*value);
     return true;
 }
 
+// Digits with at most one decimal character: what a rate box lets through.
+bool IsRateText(const std::string& text) {
+    const char decimal = UserSeparators().cDecimal;
+    bool digits = false;
+    bool point = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            digits = true;
+        } else if ((c == decimal || c == '.') && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits;
+}
+
 // "all", or slot numbers 0 to 13 separated by commas.
-bool ParseSlotList(const std::string& text, std::optional<std::vector<int>>& slots) {
+bool ParseSlotList(const std::string& text, std::optional<std::vector<int>>& asked) {
     if (text == "all") {
-        slots.reset();
+        asked.reset();
         return true;
     }
     std::vector<int> list;
@@ -118,12 +130,24 @@ bool ParseSlotList(const std::string& text, std::optional<std::vector<int>>& slo
         size_t comma = text.find(',', start);
         if (comma == std::string::npos) comma = text.size();
         int slot = -1;
-        if (!ParseBase(text.substr(start, comma - start), slot)) return false;
+        if (!ParseSlot(text.substr(start, comma - start), slot)) return false;
         list.push_back(slot);
         start = comma + 1;
     }
-    slots = list;
+    asked = list;
     return true;
+}
+
+// The options that only an update takes.
+bool HasUpdateOptions(const moneta::ReferenceUpdateOptions& r) {
+    return !r.source.empty() || r.asked || r.dryRun || r.force || r.timeoutSeconds;
+}
+
+std::string SetMode(Options& o, Mode mode, std::string_view name) {
+    if (o.mode != Mode::kNone && o.mode != mode)
+        return "choose one of the modes, not " + std::string(name) + " as well";
+    o.mode = mode;
+    return {};
 }
 
 // Returns an error text, empty when the arguments are usable.
@@ -131,19 +155,41 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         std::string value;
+        std::string error;
         if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (IsOption(arg, "--convert")) {
             if (!TakeValue(argc, argv, i, "--convert", value)) return "--convert needs an AMOUNT";
-            if (!StrictNumber(value)) return "'" + value + "' is not a number";
-            o.convert = true;
+            // A number too large for the table is still a number: the conversion says so.
+            if (!IsNumberText(value, UserSeparators())) return "'" + value + "' is not a number";
+            error = SetMode(o, Mode::kConvert, "--convert");
             o.amount = value;
         } else if (IsOption(arg, "--base")) {
-            if (!TakeValue(argc, argv, i, "--base", value) || !ParseBase(value, o.base)) {
+            if (!TakeValue(argc, argv, i, "--base", value) || !ParseSlot(value, o.base)) {
                 return "--base needs a slot number from 0 to 13";
             }
+        } else if (arg == "--rates") {
+            error = SetMode(o, Mode::kRates, arg);
+        } else if (arg == "--export") {
+            error = SetMode(o, Mode::kExport, arg);
+        } else if (IsOption(arg, "--report")) {
+            if (!TakeValue(argc, argv, i, "--report", value) || value.empty())
+                return "--report needs a FILE.pdf";
+            error = SetMode(o, Mode::kReport, "--report");
+            o.file = value;
+        } else if (IsOption(arg, "--relative")) {
+            if (!TakeValue(argc, argv, i, "--relative", value) || !ParseSlot(value, o.slot))
+                return "--relative needs a slot number from 0 to 13";
+            error = SetMode(o, Mode::kRelative, "--relative");
+        } else if (arg == "--set-rate") {
+            if (i + 2 >= argc) return "--set-rate needs a slot number N and a VALUE";
+            if (!ParseSlot(argv[++i], o.slot)) return "--set-rate needs a slot number from 0 to 13";
+            o.value = argv[++i];
+            if (!IsRateText(o.value))
+                return "'" + o.value + "' is no rate: digits with at most one decimal point";
+            error = SetMode(o, Mode::kSetRate, arg);
         } else if (arg == "--update") {
-            o.update = true;
+            error = SetMode(o, Mode::kUpdate, arg);
         } else if (IsOption(arg, "--source")) {
             if (!TakeValue(argc, argv, i, "--source", value) || value.empty())
                 return "--source needs ecb or a FILE";
@@ -158,71 +204,24 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
             o.reference.force = true;
         } else if (IsOption(arg, "--timeout")) {
             std::optional<double> seconds;
-            if (TakeValue(argc, argv, i, "--timeout", value)) seconds = StrictNumber(value, NumberSeparators{});
+            if (TakeValue(argc, argv, i, "--timeout", value))
+                seconds = StrictNumber(value, NumberSeparators{});
             if (!seconds || *seconds < 1 || *seconds > 3600 || *seconds != std::floor(*seconds))
                 return "--timeout needs a whole number of seconds from 1 to 3600";
             o.reference.timeoutSeconds = static_cast<int>(*seconds);
         } else {
             return "unknown argument '" + std::string(arg) + "'";
         }
+        if (!error.empty()) return error;
     }
-    if (o.update && o.convert) return "--update and --convert do not go together";
-    if (o.update && o.reference.source.empty()) return "--update needs --source ecb or a FILE";
-    if (!o.update && (!o.reference.source.empty() || o.reference.asked || o.reference.dryRun ||
-                      o.reference.force || o.reference.timeoutSeconds))
+    if (o.help) return {};
+    if (o.base >= 0 && o.mode != Mode::kConvert) return "--base needs --convert AMOUNT";
+    if (o.mode == Mode::kNone) return "no mode given";
+    if (o.mode == Mode::kUpdate && o.reference.source.empty())
+        return "--update needs --source ecb or a FILE";
+    if (o.mode != Mode::kUpdate && HasUpdateOptions(o.reference))
         return "--source, --currencies, --dry-run, --timeout and --force go with --update";
-    if (!o.help && !o.convert && !o.update) return "--base needs --convert AMOUNT";
     return {};
-}
-
-// Messages of the settings code (an unreadable rate) go to standard error;
-// questions get the answer that lets the program go on.
-void InstallStderrMessages() {
-    SetMessageService([](const std::string& text, const std::string&, unsigned flags) {
-        PrintError(text);
-        unsigned buttons = flags & 0x0F;
-        return (buttons == MB_YESNO || buttons == MB_YESNOCANCEL) ? IDYES : IDOK;
-    });
-}
-
-int Convert(const Options& o) {
-    InstallStderrMessages();
-    StartUp();
-    int base = o.base;
-    if (!FileExists(IniFile))
-        PrintError("cannot create " + IniFile + "; converting with the built-in rates");
-    if (base < 0) base = StoredBaseCurrency();
-    OutputCaptions captions;
-    RecalcResult result =
-        Recalculate(o.amount, base, ReadDisplayFormat(IniFile), UserSeparators(), captions);
-    SetMessageService({});
-    if (result == RecalcResult::kBadBase) {
-        PrintError("the stored base currency " + std::to_string(base) +
-                   " is not a slot from 0 to 13");
-        return kExitRefused;
-    }
-    if (result == RecalcResult::kZeroBaseRate) {
-        PrintError(kZeroRateMessage);
-        return kExitRefused;
-    }
-    if (std::string error = RecalcErrorText(result); !error.empty()) {
-        // A table with rows missing is no conversion; the message's lines end in CR.
-        for (char& c : error)
-            if (c == '\r') c = '\n';
-        PrintError(error);
-        return kExitRefused;
-    }
-    std::string out;
-    for (int i = 0; i < kCurrencyCount; ++i) {
-        out += Currencies[i].Name + "\t" + captions[i] + "\n";
-    }
-    // A table cut short (full disk, closed pipe) must not look like success to a script.
-    bool written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
-    if (std::fflush(stdout) != 0 || !written) {
-        PrintError(std::string("cannot write the table: ") + std::strerror(errno));
-        return kExitRefused;
-    }
-    return kExitDone;
 }
 
 }  // namespace
@@ -241,6 +240,5 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
         std::fflush(stdout);
         return kExitDone;
     }
-    if (options.update) return RunReferenceUpdate(options.reference);
-    return Convert(options);
+    return moneta_cli::RunMode(options);
 }

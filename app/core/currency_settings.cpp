@@ -6,6 +6,7 @@
 #include "app/core/message_service.h"
 #include "app/core/number_format.h"
 #include "app/core/number_text.h"
+#include "app/core/relative_currency.h"
 #include "app/core/settings_file.h"
 #include "platform/messagebox.h"
 
@@ -67,7 +68,10 @@ bool StartUp() {
     if (firstStart) CreateDefaultSettings(IniFile);
     // When the file could not be made (no room, no rights, a folder in its
     // place), loading it would empty the table the defaults just filled.
-    if (FileExists(IniFile)) LoadCurrencies(IniFile);
+    if (FileExists(IniFile)) {
+        LoadCurrencies(IniFile);
+        RelativeCurrency = StoredRelativeCurrency(IniFile);
+    }
     return firstStart;
 }
 

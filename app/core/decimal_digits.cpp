@@ -56,7 +56,7 @@ ShortestDigits Shortest(double magnitude, int maxSignificant) {
 }
 
 DecimalDigits RoundedDigits(double magnitude, int fracDigits) {
-    ShortestDigits s = Shortest(magnitude);
+    ShortestDigits s = Shortest(magnitude, kShownSignificantDigits);
     // The digits as a whole number scaled by 10^fracDigits: shift = how many
     // zeros to append (positive) or digits to cut (negative).
     long long shift = static_cast<long long>(s.exponent) + 1 -

@@ -1,5 +1,6 @@
 #include "app/core/number_format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -13,8 +14,8 @@ namespace {
 
 // One element of a format section.
 struct FormatToken {
-    enum Kind { kZero, kHash, kPoint, kComma, kPercent, kLiteral } kind;
-    std::string text;  // for kLiteral
+    enum Kind { kZero, kHash, kPoint, kComma, kPercent, kLiteral, kExponent } kind;
+    std::string text;  // for kLiteral; for kExponent "E+", "E-", "e+" or "e-"
 };
 
 // A section parsed into the facts the output needs.
@@ -27,6 +28,8 @@ struct ParsedSection {
     bool grouping = false;  // a comma between digit places of the integer part
     int scaleCommas = 0;    // commas after the last integer place: each divides by 1000
     int percents = 0;
+    int exponentAt = -1;       // index of the exponent token, -1 when the form is plain
+    int exponentRequired = 0;  // '0' places after the exponent: its least number of digits
 };
 
 bool IsPlace(const FormatToken& t) {
@@ -44,9 +47,16 @@ void AddLiteral(std::vector<FormatToken>& tokens, std::string_view text) {
 std::vector<FormatToken> Tokenize(std::string_view section) {
     std::vector<FormatToken> tokens;
     bool seenPoint = false;
+    bool seenExponent = false;
     for (size_t i = 0; i < section.size(); ++i) {
         char c = section[i];
-        if (c == '\\') {
+        const bool exponentSign =
+            i + 1 < section.size() && (section[i + 1] == '+' || section[i + 1] == '-');
+        if ((c == 'E' || c == 'e') && exponentSign && !seenExponent) {
+            seenExponent = true;
+            tokens.push_back({FormatToken::kExponent, std::string(section.substr(i, 2))});
+            ++i;
+        } else if (c == '\\') {
             if (i + 1 < section.size()) AddLiteral(tokens, section.substr(++i, 1));
         } else if (c == '"') {
             size_t end = section.find('"', i + 1);
@@ -57,7 +67,7 @@ std::vector<FormatToken> Tokenize(std::string_view section) {
             tokens.push_back({FormatToken::kZero, {}});
         } else if (c == '#') {
             tokens.push_back({FormatToken::kHash, {}});
-        } else if (c == '.' && !seenPoint) {
+        } else if (c == '.' && !seenPoint && !seenExponent) {
             seenPoint = true;
             tokens.push_back({FormatToken::kPoint, {}});
         } else if (c == ',') {
@@ -91,8 +101,8 @@ void MeasureIntegerPart(ParsedSection& s, size_t pointAt) {
     s.intRequired = firstZero < 0 ? 0 : s.intPlaces - firstZero;
 }
 
-void MeasureFractionPart(ParsedSection& s, size_t pointAt) {
-    for (size_t i = pointAt + 1; i < s.tokens.size(); ++i) {
+void MeasureFractionPart(ParsedSection& s, size_t pointAt, size_t fractionEnd) {
+    for (size_t i = pointAt + 1; i < fractionEnd; ++i) {
         if (!IsPlace(s.tokens[i])) continue;
         ++s.fracPlaces;
         if (s.tokens[i].kind == FormatToken::kZero) s.fracRequired = s.fracPlaces;
@@ -103,12 +113,20 @@ ParsedSection Parse(std::string_view section) {
     ParsedSection s;
     s.tokens = Tokenize(section);
     size_t pointAt = s.tokens.size();
+    size_t mantissaEnd = s.tokens.size();
     for (size_t i = 0; i < s.tokens.size(); ++i) {
         if (s.tokens[i].kind == FormatToken::kPoint) pointAt = i;
         if (s.tokens[i].kind == FormatToken::kPercent) ++s.percents;
+        if (s.tokens[i].kind == FormatToken::kExponent) mantissaEnd = i;
     }
+    if (mantissaEnd < s.tokens.size()) {
+        s.exponentAt = static_cast<int>(mantissaEnd);
+        for (size_t i = mantissaEnd + 1; i < s.tokens.size(); ++i)
+            if (s.tokens[i].kind == FormatToken::kZero) ++s.exponentRequired;
+    }
+    if (pointAt > mantissaEnd) pointAt = mantissaEnd;
     MeasureIntegerPart(s, pointAt);
-    if (pointAt < s.tokens.size()) MeasureFractionPart(s, pointAt);
+    if (pointAt < mantissaEnd) MeasureFractionPart(s, pointAt, mantissaEnd);
     return s;
 }
 
@@ -166,11 +184,43 @@ bool AllZero(const std::string& digits) {
     return digits.find_first_not_of('0') == std::string::npos;
 }
 
+// The digits a scientific section shows: the mantissa's integer and fraction
+// digits (rounded to the places there are) and the power of ten that goes with them.
+struct ScientificDigits {
+    DecimalDigits mantissa;
+    int exponent = 0;
+};
+
+ScientificDigits SplitScientific(double magnitude, const ParsedSection& s) {
+    // One digit before the point, or as many as the format requires there.
+    const int intDigits = std::max(1, s.intRequired);
+    ShortestDigits shortest =
+        Shortest(magnitude, std::min(intDigits + s.fracPlaces, kShownSignificantDigits));
+    ScientificDigits out;
+    std::string digits = shortest.digits;
+    if (digits.size() < static_cast<size_t>(intDigits + s.fracPlaces))
+        digits.append(intDigits + s.fracPlaces - digits.size(), '0');
+    out.exponent = shortest.digits == "0" ? 0 : shortest.exponent - (intDigits - 1);
+    out.mantissa.integer = digits.substr(0, intDigits);
+    out.mantissa.fraction = digits.substr(intDigits, s.fracPlaces);
+    return out;
+}
+
+std::string ExponentDigits(int exponent, int required) {
+    std::string digits = std::to_string(std::abs(exponent));
+    if (static_cast<int>(digits.size()) < std::max(1, required))
+        digits.insert(0, std::max(1, required) - digits.size(), '0');
+    return digits;
+}
+
 std::string Render(const ParsedSection& s, double value, bool showMinus,
                    const NumberSeparators& seps) {
     double magnitude =
         std::fabs(value) * std::pow(100.0, s.percents) / std::pow(1000.0, s.scaleCommas);
-    DecimalDigits d = RoundedDigits(magnitude, s.fracPlaces);
+    const bool scientific = s.exponentAt >= 0;
+    ScientificDigits sci;
+    if (scientific) sci = SplitScientific(magnitude, s);
+    DecimalDigits d = scientific ? sci.mantissa : RoundedDigits(magnitude, s.fracPlaces);
     std::string intDigits = d.integer == "0" ? std::string() : d.integer;
     if (static_cast<int>(intDigits.size()) < s.intRequired) {
         intDigits.insert(0, s.intRequired - intDigits.size(), '0');
@@ -180,11 +230,22 @@ std::string Render(const ParsedSection& s, double value, bool showMinus,
 
     std::string out;
     if (showMinus && !(AllZero(d.integer) && AllZero(d.fraction))) out += '-';
-    IntegerWriter integer(intDigits, s.intPlaces, s.grouping, seps.cThousand);
+    IntegerWriter integer(intDigits, s.intPlaces, s.grouping && !scientific, seps.cThousand);
     bool inFraction = false;
+    bool inExponent = false;
     size_t fracPlace = 0;
     for (const FormatToken& t : s.tokens) {
+        if (inExponent && IsPlace(t)) continue;  // the exponent's digits came with its sign
         switch (t.kind) {
+            case FormatToken::kExponent:
+                out += t.text[0];
+                if (sci.exponent < 0)
+                    out += '-';
+                else if (t.text[1] == '+')
+                    out += '+';
+                out += ExponentDigits(sci.exponent, s.exponentRequired);
+                inExponent = true;
+                break;
             case FormatToken::kLiteral:
                 out += t.text;
                 break;

@@ -7,14 +7,18 @@
 // '%' (multiplies by 100 and shows itself), literal characters (blanks and
 // any other character are kept where they stand), backslash escapes ("\b"
 // shows b) and quoted literals. Up to three sections "positive;negative;zero".
+// "E+", "E-", "e+" or "e-" after the digit places makes the scientific form:
+// one digit before the point (or as many as '0' places require there), the
+// fraction places after it, then the letter, the exponent's sign ("E+" always
+// shows it, "E-" only when negative) and its digits (at least as many as the
+// '0' places after the sign): 0.6345 with "0.00E+00" gives "6.35E-01".
 //
-// Digits are rounded half away from zero on the value's shortest decimal form,
-// so 0.125 with "0.00" gives "0.13". The point is kept even when no digit
-// follows it: 1558 with "#####.####" gives "1558.". More integer digits than
-// places are all shown. A negative value gets '-' in front of the whole text
-// (literals included) unless a negative section is given or every shown digit
-// is zero. An empty format gives the plain number-to-text conversion.
-// In the output, '.' and ',' become the user's decimal and thousands characters.
+// Digits are rounded half away from zero on the value's shortest decimal form
+// cut to 15 significant digits, so 0.125 with "0.00" gives "0.13". The point is kept even when no
+// digit follows it: 1558 with "#####.####" gives "1558.". More integer digits than places are all
+// shown. A negative value gets '-' in front of the whole text (literals included) unless a negative
+// section is given or every shown digit is zero. An empty format gives the plain number-to-text
+// conversion. In the output, '.' and ',' become the user's decimal and thousands characters.
 #pragma once
 
 #include <string>

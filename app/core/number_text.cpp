@@ -10,8 +10,7 @@ namespace moneta {
 
 namespace {
 
-// The old platform shows up to 15 significant digits of a double.
-constexpr int kSignificantDigits = 15;
+constexpr int kSignificantDigits = kShownSignificantDigits;
 
 std::string ExponentText(const ShortestDigits& s, char decimal) {
     std::string out(1, s.digits[0]);
@@ -83,12 +82,44 @@ Scanned ScanNumber(std::string_view text, std::string_view decimals) {
     return s;
 }
 
-std::optional<double> Convert(const Scanned& s) {
+// The power of ten of the first significant digit of a normalised number text
+// (digits, one '.', an optional exponent); saturates far beyond any double.
+long long LeadingPower(std::string_view text) {
+    size_t e = text.find('e');
+    std::string_view mantissa = text.substr(0, e);
+    long long power = 0;
+    if (e != std::string_view::npos) {
+        for (char c : text.substr(e + 1))
+            if (IsDigit(c) && power < 100000) power = power * 10 + (c - '0');
+        if (text.substr(e + 1).find('-') != std::string_view::npos) power = -power;
+    }
+    size_t point = mantissa.find('.');
+    if (point == std::string_view::npos) point = mantissa.size();
+    size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos) return LLONG_MIN;
+    return power + (first < point ? static_cast<long long>(point - first) - 1
+                                  : -static_cast<long long>(first - point));
+}
+
+// The value of a scanned number; a number too large for a double gives an
+// infinity of its sign, one too small gives 0.
+std::optional<double> ConvertInRange(const Scanned& s) {
     if (!s.hasDigits) return std::nullopt;
     std::string_view text = s.normalised;
     double value = 0;
     auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc() || !std::isfinite(value)) return std::nullopt;
+    if (result.ec == std::errc::result_out_of_range) {
+        const bool negative = !text.empty() && text[0] == '-';
+        if (LeadingPower(negative ? text.substr(1) : text) < 0) return negative ? -0.0 : 0.0;
+        return negative ? -HUGE_VAL : HUGE_VAL;
+    }
+    if (result.ec != std::errc()) return std::nullopt;
+    return value;
+}
+
+std::optional<double> Convert(const Scanned& s) {
+    std::optional<double> value = ConvertInRange(s);
+    if (!value || !std::isfinite(*value)) return std::nullopt;
     return value;
 }
 
@@ -127,7 +158,15 @@ std::string Str(double value) {
 
 double LeadingNumber(std::string_view text, char decimal) {
     const char decimals[] = {decimal, '.'};
-    return Convert(ScanNumber(text, {decimals, 2})).value_or(0.0);
+    return ConvertInRange(ScanNumber(text, {decimals, 2})).value_or(0.0);
+}
+
+bool IsNumberText(std::string_view text, const NumberSeparators& seps) {
+    const char decimals[] = {seps.cDecimal, '.'};
+    size_t end = text.size();
+    while (end > 0 && IsBlank(text[end - 1])) --end;
+    Scanned s = ScanNumber(text.substr(0, end), {decimals, seps.cThousand == '.' ? 1u : 2u});
+    return s.hasDigits && s.consumed == end;
 }
 
 double LeadingNumber(std::string_view text) {

@@ -25,7 +25,9 @@ std::string Str(double value);
 
 /// Lenient reading: leading blanks, an optional sign, digits with at most one
 /// decimal character (decimal or '.'), an optional exponent; whatever follows
-/// is ignored. Text without a leading number gives 0.
+/// is ignored. Text without a leading number gives 0. A number beyond the range
+/// of doubles gives an infinity of its sign (the caller reports the overflow),
+/// one too small for it gives 0.
 double LeadingNumber(std::string_view text, char decimal);
 /// Lenient reading with the user's decimal character.
 double LeadingNumber(std::string_view text);
@@ -38,6 +40,9 @@ int LeadingInteger(std::string_view text);
 /// thousands character), optional exponent ("1.5E+3"). "1558." and ".5" are
 /// numbers. Anything else, empty text and non-finite results give nullopt.
 std::optional<double> StrictNumber(std::string_view text, const NumberSeparators& seps);
+/// True when text is written as a number in the form StrictNumber reads, even
+/// one beyond the range of doubles (which StrictNumber refuses).
+bool IsNumberText(std::string_view text, const NumberSeparators& seps);
 /// Strict reading with the user's separators.
 std::optional<double> StrictNumber(std::string_view text);
 /// Strict reading of a number the program stored itself (a rate in the settings

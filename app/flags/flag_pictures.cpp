@@ -7,6 +7,7 @@
 #include <map>
 
 #include "app/core/builtin_currencies.h"
+#include "app/core/currency_table.h"
 #include "app/flags/own_flags.h"
 
 #ifndef MONETA_FLAG_DIR
@@ -103,6 +104,11 @@ QPixmap FlagPicture(int flag) {
 
 QPixmap UsDollarFlagPicture() {
     return CachedCountryPicture(kUsDollarCode);
+}
+
+QPixmap SlotFlagPicture(int slot) {
+    if (slot == kUsDollarSlot) return UsDollarFlagPicture();
+    return IsSlotIndex(slot) ? FlagPicture(Currencies[slot].Flag) : FlagPicture(-1);
 }
 
 }  // namespace moneta

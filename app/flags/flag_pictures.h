@@ -32,4 +32,7 @@ QPixmap FlagPicture(int flag);
 /// The picture of US Dollars, which the table's fixed slot 13 always shows.
 QPixmap UsDollarFlagPicture();
 
+/// The picture a slot of the table shows: US Dollars' for slot 13, else its flag's.
+QPixmap SlotFlagPicture(int slot);
+
 }  // namespace moneta

@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QValidator>
 
 namespace moneta {
 
@@ -31,7 +32,54 @@ AmountKey JudgeAmountKey(int key, const QString& typed, bool control, const QStr
     return AmountKey::kRefuse;
 }
 
-AmountBox::AmountBox(QWidget* parent) : QLineEdit(parent) {}
+QString FilterAmountText(const QString& inserted, const QString& current, QChar decimal) {
+    QString kept;
+    bool hasDecimal = current.contains(decimal);
+    for (const QChar c : inserted) {
+        if (c >= '0' && c <= '9') {
+            kept += c;
+        } else if (c == decimal && !hasDecimal) {
+            kept += c;
+            hasDecimal = true;
+        }
+    }
+    return kept;
+}
+
+// Every edit of the box passes here, typed, pasted, dropped or put in by an
+// input method: what it inserts is filtered, what it keeps stays.
+class AmountFilter : public QValidator {
+  public:
+    explicit AmountFilter(AmountBox* box) : QValidator(box), box_(box) {}
+
+    State validate(QString& input, int& pos) const override {
+        const QString& before = box_->accepted_;
+        qsizetype prefix = 0;
+        while (prefix < input.size() && prefix < before.size() && input[prefix] == before[prefix])
+            ++prefix;
+        qsizetype suffix = 0;
+        while (suffix < input.size() - prefix && suffix < before.size() - prefix &&
+               input[input.size() - 1 - suffix] == before[before.size() - 1 - suffix])
+            ++suffix;
+        const QString head = input.left(prefix);
+        const QString tail = input.right(suffix);
+        const QString inserted = input.mid(prefix, input.size() - prefix - suffix);
+        const QString kept = FilterAmountText(inserted, head + tail, box_->decimal_);
+        if (kept.size() != inserted.size()) {
+            input = head + kept + tail;
+            pos = static_cast<int>(prefix + kept.size());
+        }
+        return Acceptable;
+    }
+
+  private:
+    AmountBox* box_;
+};
+
+AmountBox::AmountBox(QWidget* parent) : QLineEdit(parent) {
+    setValidator(new AmountFilter(this));
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { accepted_ = text; });
+}
 
 void AmountBox::keyPressEvent(QKeyEvent* event) {
     const bool control = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);

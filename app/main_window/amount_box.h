@@ -4,7 +4,9 @@
 // decimal separator; Enter moves on to the next control like Tab. Keys that
 // type nothing (arrows, Home, End, Delete) keep working; control characters
 // (Ctrl with a letter: the edit shortcuts too) are refused like any other
-// character. The whole text is selected when the box receives the focus.
+// character. Text that is pasted or dropped is filtered by the same rule, one
+// character after the other, so it brings in only what could have been typed.
+// The whole text is selected when the box receives the focus.
 #pragma once
 
 #include <QLineEdit>
@@ -26,6 +28,11 @@ enum class AmountKey {
 AmountKey JudgeAmountKey(int key, const QString& typed, bool control, const QString& current,
                          QChar decimal);
 
+/// What may stay of inserted, put into current (the rest of the text) at the
+/// caret: the digits, and the decimal separator while neither current nor what
+/// was kept before it holds one.
+QString FilterAmountText(const QString& inserted, const QString& current, QChar decimal);
+
 /// The amount box (txtInput).
 class AmountBox : public QLineEdit {
     Q_OBJECT
@@ -41,7 +48,9 @@ class AmountBox : public QLineEdit {
     void focusInEvent(QFocusEvent* event) override;
 
   private:
+    friend class AmountFilter;
     QChar decimal_ = '.';
+    QString accepted_;  // the text after the last change, to tell what an edit inserts
 };
 
 }  // namespace moneta

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QSplitter>
 #include <memory>
 
@@ -76,9 +77,12 @@ void frmMoneta::Load() {
         ReportError(kErrInvalidPropertyValue, kMainModule, "form load");
         base = BaseCurrency;
     }
-    SelectBaseCurrency(base);
-
+    // The default amount goes in first without converting, so that the choice
+    // of the base currency converts once: a zero base rate is told once.
+    holdRecalculate_ = true;
     txtInput_->setText(ToQ(GetSetting(IniFile, "Moneta", "Default Value")));
+    holdRecalculate_ = false;
+    SelectBaseCurrency(base);
 
     welcome.reset();
     RunRateReminderCheck(IniFile, this);
@@ -149,6 +153,7 @@ int frmMoneta::MarkedRow() const {
 }
 
 void frmMoneta::Recalculate() {
+    if (holdRecalculate_) return;
     // A row that cannot be converted keeps what it showed.
     OutputCaptions captions;
     for (int i = 0; i < kCurrencyCount; ++i) captions[i] = rows_[i].output->text().toStdString();
@@ -218,8 +223,15 @@ void frmMoneta::BringToFront() {
 
 void frmMoneta::ApplyPlacement() {
     const WindowPlacement placement = ReadWindowPlacement(IniFile);
-    resize(PixelsFromTwips(placement.iWidth), PixelsFromTwips(placement.iHeight));
-    move(PixelsFromTwips(placement.iLeft), PixelsFromTwips(placement.iTop));
+    // A geometry saved on a screen that is gone (or larger) is brought back onto this one.
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) screens << screen->availableGeometry();
+    const QRect fitted =
+        FitToScreens(QRect(PixelsFromTwips(placement.iLeft), PixelsFromTwips(placement.iTop),
+                           PixelsFromTwips(placement.iWidth), PixelsFromTwips(placement.iHeight)),
+                     screens, minimumSize());
+    resize(fitted.size());
+    move(fitted.topLeft());
     elasticWidthPixels_ = PixelsFromTwips(placement.iElasticWidth);
     splitter_->setSizes({elasticWidthPixels_, std::max(1, width() - elasticWidthPixels_)});
 }

@@ -162,6 +162,7 @@ class frmMoneta : public QMainWindow {
     bool placementApplied_ = false;
     int elasticWidthPixels_ = 0;
     bool unloading_ = false;
+    bool holdRecalculate_ = false;  // while Load puts the default amount in
 };
 
 }  // namespace moneta

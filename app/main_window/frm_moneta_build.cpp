@@ -17,6 +17,7 @@
 #include "app/main_window/button_pictures.h"
 #include "app/main_window/flag_image.h"
 #include "app/main_window/frm_moneta.h"
+#include "app/rates/frm_rates.h"
 #include "app/tooltip/help_tip_timer.h"
 #include "app/widgets/panel_3d.h"
 #include "app/widgets/spin_button.h"
@@ -84,14 +85,18 @@ QWidget* frmMoneta::BuildInputBar() {
     line->addWidget(curFlag_);
 
     cboBaseCurrency_ = Named(new QComboBox(bar), "cboBaseCurrency");
-    cboBaseCurrency_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    cboBaseCurrency_->setMinimumContentsLength(16);
+    // As wide as a usual name, not as the longest one: a name of 20 characters
+    // must not squeeze the amount box (the list itself opens as wide as needed).
+    cboBaseCurrency_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboBaseCurrency_->setMinimumContentsLength(11);
     connect(cboBaseCurrency_, &QComboBox::currentIndexChanged, this,
             &frmMoneta::OnBaseCurrencyChanged);
     line->addWidget(cboBaseCurrency_);
 
     txtInput_ = Named(new AmountBox(bar), "txtInput");
     txtInput_->setAlignment(Qt::AlignRight);
+    txtInput_->setMinimumWidth(
+        txtInput_->fontMetrics().horizontalAdvance(QStringLiteral("999,999,999")) + 8);
     connect(txtInput_, &QLineEdit::textChanged, this, &frmMoneta::Recalculate);
     line->addWidget(txtInput_, 1);
 
@@ -172,8 +177,9 @@ QWidget* frmMoneta::BuildButtons() {
                                        ChangeCurrencyPicture(), bar);
     cmdRates_ = PictureButton("cmdRates", QStringLiteral("&Rates"), RatesPicture(), bar);
     cmdExit_ = PictureButton("cmdExit", QStringLiteral("E&xit"), DoorPicture(false), bar);
-    // The online update, the currency chooser and the rate editor come with later windows.
-    for (QToolButton* later : {cmdUpdate_, cmdChangeCurrency_, cmdRates_}) later->setEnabled(false);
+    // The online update and the currency chooser come with later windows.
+    for (QToolButton* later : {cmdUpdate_, cmdChangeCurrency_}) later->setEnabled(false);
+    connect(cmdRates_, &QToolButton::clicked, this, [this] { OpenRateEditor(this); });
     connect(cmdExit_, &QToolButton::pressed, this,
             [this] { cmdExit_->setIcon(DoorPicture(true)); });
     connect(cmdExit_, &QToolButton::released, this,
@@ -198,7 +204,8 @@ void frmMoneta::BuildMenus() {
 
     QMenu* rates = Named(bar->addMenu(QStringLiteral("R&ates")), "mnuRates");
     AddLaterEntry(rates, QStringLiteral("&Download"), "mnuDownload");
-    AddLaterEntry(rates, QStringLiteral("&Edit"), "mnuEdit");
+    connect(Named(rates->addAction(QStringLiteral("&Edit")), "mnuEdit"), &QAction::triggered, this,
+            [this] { OpenRateEditor(this); });
     QAction* internet =
         Named(rates->addAction(QStringLiteral("Update from the &Internet...")), "mnuInternetUpdate");
     connect(internet, &QAction::triggered, this, [this] {

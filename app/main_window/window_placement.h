@@ -1,6 +1,9 @@
 // The main window's size and position as the settings file keeps them.
 #pragma once
 
+#include <QList>
+#include <QRect>
+#include <QSize>
 #include <string>
 
 namespace moneta {
@@ -25,5 +28,12 @@ struct WindowPlacement {
 WindowPlacement ReadWindowPlacement(const std::string& file);
 /// Writes Top, Left, Width, Height and ElasticWidth as decimal text, in that order.
 void WriteWindowPlacement(const WindowPlacement& placement, const std::string& file);
+
+/// The window rectangle wanted (frame, pixels) made to fit the screens (their
+/// available areas): on the screen it overlaps most, or the first when it
+/// overlaps none; no larger than that screen (but not below least). When less
+/// than 200 x 100 pixels of it, or not its top edge, is on that screen, it is
+/// moved in until it lies wholly on it. A rectangle that fits comes back unchanged.
+QRect FitToScreens(const QRect& wanted, const QList<QRect>& screens, const QSize& least);
 
 }  // namespace moneta

@@ -18,8 +18,7 @@ std::optional<std::string> Answer(const QString& chosen) {
 }  // namespace
 
 std::optional<std::string> AskOpenFileName(QWidget* parent, const std::string& title,
-                                           const std::string& startDir,
-                                           const std::string& filter) {
+                                           const std::string& startDir, const std::string& filter) {
     if (Service()) return Service()(false, title, startDir, filter);
     return Answer(QFileDialog::getOpenFileName(parent, QString::fromStdString(title),
                                                QString::fromStdString(startDir),

@@ -63,7 +63,8 @@ QWidget* HelpTipTimer::ControlAt(const QPoint& pointer) const {
 
 void HelpTipTimer::Tick() {
     if (!enabled_) return;
-    if (QApplication::activeWindow() != window_) {
+    // An open drop-down list or menu lies over the controls: a tip would cover it.
+    if (QApplication::activeWindow() != window_ || QApplication::activePopupWidget()) {
         if (showing_) ShowTip(QString());
         showing_ = false;
         last_ = nullptr;

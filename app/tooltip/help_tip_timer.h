@@ -1,7 +1,8 @@
 // The tooltip timer each window with tips runs.
 //
 // On every tick, while tips are switched on: when the window is not the active
-// one the tip is hidden and the last control forgotten; otherwise the control
+// one, or a drop-down list or menu is open over it, the tip is hidden and the
+// last control forgotten; otherwise the control
 // under the pointer is looked up, and when it is another control than on the
 // last tick its tip is shown (or hidden, for a control without a tip). The
 // timer then ticks fast while a tip is up, and waits 1.5 s after a control

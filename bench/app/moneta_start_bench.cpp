@@ -1,5 +1,7 @@
-// Start of `moneta --convert 100` as a whole process: loading, reading the
-// settings file, converting and printing, until the process has ended.
+// A command-line mode of moneta as a whole process: loading, reading the
+// settings file, working and printing, until the process has ended.
+// bench_moneta_start times `moneta --convert 100`, bench_moneta_export
+// (built with MONETA_BENCH_EXPORT) times `moneta --export`.
 //
 //   bench_moneta_start [PATH-TO-MONETA] [RUNS]
 //
@@ -23,6 +25,14 @@ extern char** environ;
 
 namespace {
 
+#ifdef MONETA_BENCH_EXPORT
+const std::vector<std::string> kModeArgs = {"--export"};
+constexpr const char* kModeName = "moneta --export";
+#else
+const std::vector<std::string> kModeArgs = {"--convert", "100"};
+constexpr const char* kModeName = "moneta --convert 100 start";
+#endif
+
 std::string DefaultProgram() {
     std::error_code error;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -35,9 +45,10 @@ int RunOnce(const std::string& program) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::string convert = "--convert", amount = "100";
-    std::vector<char*> argv = {const_cast<char*>(program.c_str()), convert.data(), amount.data(),
-                               nullptr};
+    std::vector<std::string> args = kModeArgs;
+    std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
     int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -78,12 +89,11 @@ int main(int argc, char** argv) {
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
     if (failed) {
-        std::fprintf(stderr, "bench_moneta_start: %s --convert 100 did not end with status 0\n",
-                     program.c_str());
+        std::fprintf(stderr, "bench_moneta_start: %s did not end with status 0\n", kModeName);
         return 1;
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("moneta --convert 100 start: median %.1f ms over %d runs (min %.1f, max %.1f)\n",
+    std::printf("%s: median %.1f ms over %d runs (min %.1f, max %.1f)\n", kModeName,
                 ms[ms.size() / 2], runs, ms.front(), ms.back());
     return 0;
 }

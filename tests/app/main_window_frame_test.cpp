@@ -164,7 +164,9 @@ TEST_F(MainWindowFrameTest, OnlyTheEntriesOfExistingWindowsCanBeChosen) {
     for (QAction* entry : TopMenu(w, "Ru&n")->actions())
         if (!entry->isSeparator()) EXPECT_FALSE(entry->isEnabled());
     EXPECT_FALSE(w.mnuOptCC(0)->isEnabled());
-    EXPECT_FALSE(w.cmdRates()->isEnabled());
+    EXPECT_TRUE(w.cmdRates()->isEnabled());  // the rate editor
+    for (QAction* entry : TopMenu(w, "R&ates")->actions())
+        EXPECT_EQ(entry->isEnabled(), entry->text() == "&Edit" || entry->text() == "Update from the &Internet...") << entry->text().toStdString();
     EXPECT_TRUE(w.cmdExit()->isEnabled());
     EXPECT_TRUE(w.cmdClearInput()->isEnabled());
     EXPECT_EQ(w.cmdUpdate()->text(), "&Update");

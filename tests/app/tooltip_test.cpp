@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -241,6 +242,24 @@ TEST_F(TipWindow, TheRealTimerTicksOnItsOwn) {
     PointAt(rates_);
     EXPECT_TRUE(QTest::qWaitFor(TipShown, HelpTipTimer::kStartInterval + 1000));
     EXPECT_EQ(TipText(), "Copy/Edit/Print Exchange Rates");
+}
+
+TEST_F(TipWindow, AnOpenMenuHidesTheTipAndNoneComesOverIt) {
+    PointAt(exit_);
+    timer_->Tick();
+    ASSERT_TRUE(TipShown());
+    QMenu popup;
+    popup.addAction(QStringLiteral("&Edit"));
+    popup.popup(window_.mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    timer_->Tick();
+    EXPECT_FALSE(TipShown());
+    PointAt(rates_);
+    timer_->Tick();
+    EXPECT_FALSE(TipShown());
+    popup.close();
+    timer_->Tick();
+    EXPECT_TRUE(TipShown());  // closed again: the tips are back
 }
 
 }  // namespace

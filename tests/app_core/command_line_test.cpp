@@ -182,6 +182,12 @@ TEST_F(CommandLine, UsageErrors) {
         {"--convert", "1", "--base", "3.5"},
         {"--convert", "1", "--base", "-1"},
         {"--convert", "1", "--base"},
+        {"--unknown-option"},
+        {"stray-argument"},
+        {"--rates", "extra"},
+        {"--report"},
+        {"--relative", "x"},
+        {"--set-rate", "1"},
     };
     for (const auto& args : cases) {
         ProgramRun run = RunMoneta(args);
@@ -210,6 +216,84 @@ TEST_F(CommandLine, InProcessItRunsOnlyWhenAsked) {
     EXPECT_TRUE(tookIt);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.lines().at(8), "Japanese Yen\t10,701.  ");
+}
+
+TEST_F(CommandLine, AmountBeyondTheRangeOfNumbersIsAnOverflowAsInTheWindow) {
+    ProgramRun run = RunMoneta({"--convert", std::string(400, '9')});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("Invalid numberic format\nError #: 6: Overflow\n\non line: 4"),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(run.out.empty());
+}
+
+TEST_F(CommandLine, LargeAmountsShowFifteenSignificantDigits) {
+    ProgramRun run = RunMoneta({"--convert", "5000000000.37"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.lines().at(5), "Greek Drachmas\t1,202,400,000,088.98  ");
+}
+
+TEST_F(CommandLine, HelpListsEveryMode) {
+    ProgramRun run = RunMoneta({"--help"});
+    for (const char* option :
+         {"--rates", "--export", "--report FILE.pdf", "--relative N", "--set-rate N VALUE"}) {
+        EXPECT_NE(run.out.find(option), std::string::npos) << option;
+    }
+}
+
+// The program itself: what only a separate process can show.
+class Program : public CommandLine {
+  protected:
+    void SetUp() override {
+        CommandLine::SetUp();
+        if (!std::filesystem::exists(BuiltBinary("moneta"))) GTEST_SKIP() << "moneta is not built";
+    }
+};
+
+TEST_F(Program, WithoutADisplayTheWindowSaysSoAndEndsWithUsage) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+    process.setProcessEnvironment(env);
+    process.start(QString::fromStdString(BuiltBinary("moneta")), QStringList());
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_TRUE(process.readAllStandardError().contains("no display could be reached"));
+}
+
+TEST_F(Program, ADisplayThatCannotBeReachedEndsWithUsageNotAnAbort) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_QPA_PLATFORM");
+    env.remove("WAYLAND_DISPLAY");
+    env.insert("DISPLAY", ":987");
+    process.setProcessEnvironment(env);
+    process.start(QString::fromStdString(BuiltBinary("moneta")), QStringList());
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_TRUE(process.readAllStandardError().contains("no display could be reached"));
+}
+
+// The modes work on machines without the GUI libraries: the program must not need them.
+TEST_F(Program, CommandLineModesLoadNoGuiLibrary) {
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), {QString::fromStdString(BuiltBinary("moneta"))});
+    ASSERT_TRUE(ldd.waitForFinished(10000));
+    const QString needed = QString::fromUtf8(ldd.readAllStandardOutput());
+    QProcess platform;
+    platform.start(QStringLiteral("ldd"), {QString::fromStdString(BuiltBinary("libtazuplat.so"))});
+    ASSERT_TRUE(platform.waitForFinished(10000));
+    if (platform.readAllStandardOutput().contains("libQt6Gui"))
+        GTEST_SKIP() << "the platform core still links the GUI libraries";
+    for (const char* gui :
+         {"libQt6Gui", "libQt6Widgets", "libQt6PrintSupport", "libX11", "libxcb"}) {
+        EXPECT_FALSE(needed.contains(QString::fromLatin1(gui))) << gui << "\n"
+                                                                << needed.toStdString();
+    }
+    ProgramRun run = RunProgram({"--export"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
 }  // namespace

@@ -96,6 +96,27 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{42, "abc", "abc"}, FormatCase{5.5, ".00", "5.50"}),
     [](const auto& info) { return RowName(info.index, info.param.format); });
 
+// Scientific formats: the mantissa's places, the exponent's sign and least digits.
+INSTANTIATE_TEST_SUITE_P(
+    ScientificFormats, FormatTable,
+    ::testing::Values(
+        FormatCase{0.6345, "0.00E+00", "6.35E-01"}, FormatCase{1558, "0.00E+00", "1.56E+03"},
+        FormatCase{1558, "0.00E-00", "1.56E03"}, FormatCase{0.6345, "0.00e-0", "6.35e-1"},
+        FormatCase{0, "0.00E+00", "0.00E+00"}, FormatCase{9.995, "0.00E+00", "1.00E+01"},
+        FormatCase{-240.48, "0.0E+00", "-2.4E+02"}, FormatCase{123456789, "0.###E+0", "1.235E+8"},
+        FormatCase{100, "0.###E+0", "1.E+2"}, FormatCase{1e-300, "0.0E+0", "1.0E-300"},
+        FormatCase{0.6345, "0.00E+00 \\u\\n\\i\\t\\s", "6.35E-01 units"},
+        FormatCase{5, "0.0\\E+0", "5.0E+0"}));
+
+// Only the first fifteen significant digits of a double are shown.
+INSTANTIATE_TEST_SUITE_P(
+    FifteenDigits, FormatTable,
+    ::testing::Values(
+        FormatCase{999999999999.0 * 1.36, "#,###,###,##0.####", "1,359,999,999,998.64"},
+        FormatCase{5000000000.37 * 240.48, "#,###,###,##0.####", "1,202,400,000,088.98"},
+        FormatCase{0.1 + 0.2, "0.00000000000000000", "0.30000000000000000"},
+        FormatCase{123456789012345678.0, "0", "123456789012346000"}));
+
 TEST(Format, HugeNumbersShowEveryDigit) {
     std::string text = Format(1e300, "0", NumberSeparators{});
     EXPECT_EQ(text.size(), 301u);

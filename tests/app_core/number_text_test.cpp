@@ -43,12 +43,28 @@ TEST(LeadingNumber, ReadsTheNumberAtTheStartAndZeroOtherwise) {
         const char* text;
         double value;
     } cases[] = {
-        {"100", 100}, {"12.5", 12.5}, {" 12.5", 12.5}, {"12.5.3", 12.5}, {"12abc", 12},
-        {"abc", 0},   {"", 0},        {".5", 0.5},     {"-3", -3},       {"1e3", 1000},
-        {"1e", 1},    {"-", 0},       {"1e999", 0},    {"12,5", 12},
+        {"100", 100},
+        {"12.5", 12.5},
+        {" 12.5", 12.5},
+        {"12.5.3", 12.5},
+        {"12abc", 12},
+        {"abc", 0},
+        {"", 0},
+        {".5", 0.5},
+        {"-3", -3},
+        {"1e3", 1000},
+        {"1e", 1},
+        {"-", 0},
+        {"12,5", 12},
+        // Beyond the range of numbers: an infinity the conversion reports, not a silent 0.
+        {"1e999", HUGE_VAL},
+        {"-1e999", -HUGE_VAL},
+        {"1e-999", 0},
+        {"0.000e999", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(LeadingNumber(c.text, '.'), c.value) << c.text;
     EXPECT_EQ(LeadingNumber("12,5", ','), 12.5);
+    EXPECT_EQ(LeadingNumber(std::string(400, '9'), '.'), HUGE_VAL);  // 400 nines pasted
     EXPECT_EQ(LeadingNumber("12.5", ','), 12.5);
 }
 

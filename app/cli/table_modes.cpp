@@ -1,0 +1,178 @@
+#include "app/cli/table_modes.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "app/core/currency_settings.h"
+#include "app/core/currency_table.h"
+#include "app/core/dates.h"
+#include "app/core/message_service.h"
+#include "app/core/number_format.h"
+#include "app/core/rate_editor.h"
+#include "app/core/rate_export.h"
+#include "app/core/recalculate.h"
+#include "app/core/relative_currency.h"
+#include "app/core/settings_file.h"
+#include "platform/messagebox.h"
+
+namespace moneta_cli {
+namespace {
+
+using namespace moneta;
+
+// The messages' lines end in CR here and there; a terminal wants LF.
+std::string WithLineFeeds(std::string text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') continue;
+        if (i + 1 < text.size() && text[i + 1] == '\n')
+            text.erase(i, 1);
+        else
+            text[i] = '\n';
+    }
+    return text;
+}
+
+// Messages of the settings code (an unreadable rate) go to standard error;
+// questions get the answer that lets the program go on.
+class StderrMessages {
+  public:
+    StderrMessages() {
+        SetMessageService([](const std::string& text, const std::string&, unsigned flags) {
+            PrintError(WithLineFeeds(text));
+            unsigned buttons = flags & 0x0F;
+            return (buttons == MB_YESNO || buttons == MB_YESNOCANCEL) ? IDYES : IDOK;
+        });
+    }
+    ~StderrMessages() { SetMessageService({}); }
+};
+
+// A table cut short (full disk, closed pipe) must not look like success to a script.
+int WriteOut(const std::string& out, const char* what) {
+    bool written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
+    if (std::fflush(stdout) != 0 || !written) {
+        PrintError(std::string("cannot write ") + what + ": " + std::strerror(errno));
+        return kExitRefused;
+    }
+    return kExitDone;
+}
+
+// The changes of the settings file are refused when it does not exist: there
+// would be nothing on disk to keep them in.
+bool HaveSettingsFile() {
+    if (FileExists(IniFile)) return true;
+    PrintError("cannot create " + IniFile + "; nothing can be saved");
+    return false;
+}
+
+int Convert(const Options& o) {
+    int base = o.base;
+    if (!FileExists(IniFile))
+        PrintError("cannot create " + IniFile + "; converting with the built-in rates");
+    if (base < 0) base = StoredBaseCurrency();
+    OutputCaptions captions;
+    RecalcResult result =
+        Recalculate(o.amount, base, ReadDisplayFormat(IniFile), UserSeparators(), captions);
+    if (result == RecalcResult::kBadBase) {
+        PrintError("the stored base currency " + std::to_string(base) +
+                   " is not a slot from 0 to 13");
+        return kExitRefused;
+    }
+    if (result == RecalcResult::kZeroBaseRate) {
+        PrintError(kZeroRateMessage);
+        return kExitRefused;
+    }
+    if (std::string error = RecalcErrorText(result); !error.empty()) {
+        PrintError(WithLineFeeds(error));  // a table with rows missing is no conversion
+        return kExitRefused;
+    }
+    std::string out;
+    for (int i = 0; i < kCurrencyCount; ++i) out += Currencies[i].Name + "\t" + captions[i] + "\n";
+    return WriteOut(out, "the table");
+}
+
+int Rates() {
+    std::string out;
+    for (int i = 0; i < kCurrencyCount; ++i) {
+        out += std::to_string(i) + "\t" + Currencies[i].Name + "\t" +
+               Format(Currencies[i].Rate, kRateBoxFormat) + "\t" + Currencies[i].Ticker + "\n";
+    }
+    return WriteOut(out, "the table");
+}
+
+int Report(const std::string& file) {
+    const std::string error = SaveReportPdf(CurrentReport(IniFile), file);
+    if (error.empty()) return kExitDone;
+    PrintError("cannot write the report: " + error);
+    return kExitRefused;
+}
+
+int Relative(int slot) {
+    if (!HaveSettingsFile()) return kExitRefused;
+    switch (RebaseRates(slot)) {
+        case RebaseResult::kDone:
+            SaveRates(IniFile);
+            return kExitDone;
+        case RebaseResult::kSameCurrency:
+            PrintError(kNoRelativeChangeMessage);
+            return kExitDone;  // what was asked for is already so
+        case RebaseResult::kZeroRate:
+            PrintError(ZeroRelativeRateMessage(Currencies[slot].Name));
+            return kExitRefused;
+        case RebaseResult::kBadSlot:
+            break;
+    }
+    return kExitUsage;
+}
+
+int SetRate(int slot, const std::string& value) {
+    if (!HaveSettingsFile()) return kExitRefused;
+    if (slot == RelativeCurrency) {
+        PrintError(kRelativeBoxMessage);
+        return kExitRefused;
+    }
+    const RateEntry entry = JudgeRateText(value, UserSeparators());
+    if (entry.overLimit) {
+        PrintError(RateLimitMessage(Currencies[RelativeCurrency].Name));
+        return kExitRefused;
+    }
+    Currencies[slot].Rate = entry.rate;
+    // As the editor's OK: nothing changed, nothing written; else the rates and
+    // the date (the date question's answer is Yes, its first button).
+    if (EditorChangeList(IniFile).empty()) return kExitDone;
+    SaveRates(IniFile);
+    SaveRateDate(IniFile);
+    return kExitDone;
+}
+
+}  // namespace
+
+void PrintError(const std::string& text) {
+    std::fprintf(stderr, "moneta: %s\n", text.c_str());
+}
+
+int RunMode(const Options& o) {
+    StderrMessages messages;
+    StartUp();
+    switch (o.mode) {
+        case Mode::kConvert:
+            return Convert(o);
+        case Mode::kRates:
+            return Rates();
+        case Mode::kExport:
+            return WriteOut(ClipboardText(DateText(Today())), "the rates");
+        case Mode::kReport:
+            return Report(o.file);
+        case Mode::kRelative:
+            return Relative(o.slot);
+        case Mode::kSetRate:
+            return SetRate(o.slot, o.value);
+        case Mode::kUpdate:
+            return moneta::RunReferenceUpdate(o.reference);
+        case Mode::kNone:
+            break;
+    }
+    return kExitUsage;
+}
+
+}  // namespace moneta_cli

@@ -1,0 +1,77 @@
+// What the rate editor does with the table, without its widgets.
+//
+// The editor changes Currencies at once with every accepted keystroke; the
+// settings file receives the rates only when the user saves them. The stored
+// relative index and the stored rates are written together (SaveRates), so
+// the file never mixes two scales: a re-basing made while the editor is open
+// is saved or dropped with the editor's rates.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/core/number_format.h"
+
+namespace moneta {
+
+/// How a rate box shows its rate.
+inline constexpr const char* kRateBoxFormat = "#####0.0###";
+/// A rate must stay below this many units per relative currency.
+constexpr double kRateLimit = 50000;
+/// Title of the limit message.
+inline constexpr const char* kRateLimitTitle = "Rate Limits";
+/// Shown when the relative currency's own box receives the focus.
+inline constexpr const char* kRelativeBoxMessage =
+    "You cannot change the value of the relative currency to itself.";
+/// The date of the built-in rates (the editor's invisible lblLastUpdate).
+inline constexpr const char* kBuiltInRatesDate = "February 2, 1996";
+/// Title of the save question.
+inline constexpr const char* kChangesTitle = "Changes Were Made";
+/// Title of the date question.
+inline constexpr const char* kDateTitle = "Date of Last Update";
+/// Title of the reset question.
+inline constexpr const char* kResetTitle = "RESET RATES";
+/// Shown (information icon) after the reset, before the program ends.
+inline constexpr const char* kResetDoneMessage =
+    "All currencies have been reset.\r\rYou will need to restart Moneta for all changes to take "
+    "effect.";
+
+/// "You cannot enter an exchange rate that is greater than 50,000 units per " + name + ".".
+std::string RateLimitMessage(const std::string& relativeName);
+
+/// What a rate box's text makes of its slot's rate.
+struct RateEntry {
+    bool overLimit = false;  ///< 50000 or more: the limit message, and the typed character goes
+    double rate = 0;         ///< the value with at most four decimals (text not a number: 0)
+};
+/// The rate the text of a rate box gives: its leading number, rounded to four
+/// decimals through "####0.0###" as the editor keeps it.
+RateEntry JudgeRateText(std::string_view text, const NumberSeparators& seps);
+
+/// "Exchange rates last updated on: " + "Moneta" / "Last Rate Change" of file,
+/// or the built-in rates' date when that is empty.
+std::string DateStampText(const std::string& file);
+/// The save question: list + LF + "Save these rate changes?".
+std::string SaveChangesQuestion(const std::string& list);
+/// The date question for today's date text.
+std::string SaveDateQuestion(const std::string& today);
+/// The reset question.
+std::string ResetQuestion();
+
+/// The change list of the editor: BuildChangeList, plus a line for the
+/// relative currency when the table has been re-based since it was stored.
+std::string EditorChangeList(const std::string& file);
+
+/// Writes the fourteen rates, each rounded to four decimals ("####0.0###"),
+/// and "Moneta" / "Relative Currency" = RelativeCurrency into file, and keeps
+/// the table at exactly the stored values, so what is shown is what is saved.
+void SaveRates(const std::string& file);
+/// Writes "Moneta" / "Last Rate Change" = today's date text.
+void SaveRateDate(const std::string& file);
+/// Drops unsaved changes: LoadCurrencies and the stored relative index.
+void ReloadRates(const std::string& file);
+/// Restores the built-in table: default rates, relative currency US Dollars,
+/// CreateDefaultSettings (the other settings stay) and LoadCurrencies.
+void ResetRates(const std::string& file);
+
+}  // namespace moneta

@@ -1,0 +1,58 @@
+#include "app/core/whole_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace moneta {
+namespace {
+
+std::string Reason(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string WriteWholeFile(const std::string& path, const std::string& bytes) {
+    if (path.empty()) return "no file name";
+    if (std::filesystem::is_directory(path)) return path + " is a folder";
+    const std::filesystem::path target(path);
+    std::string temp =
+        (target.has_parent_path() ? target.parent_path() / "" : std::filesystem::path()).string() +
+        "." + target.filename().string() + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return Reason("cannot create a file beside " + path);
+    // A new file gets the usual rights, not mkstemp's owner-only ones.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    std::string reason = ok ? "" : Reason("cannot write " + path);
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        reason = Reason("cannot write " + path);
+    }
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        reason = Reason("cannot replace " + path);
+    }
+    if (!ok) ::unlink(temp.c_str());
+    return reason;
+}
+
+}  // namespace moneta

@@ -1,0 +1,13 @@
+// Writing a file so that it is either complete or not there at all.
+#pragma once
+
+#include <string>
+
+namespace moneta {
+
+/// Writes bytes as the whole file at path: into a new file beside it, flushed
+/// to the disk, then renamed over path. Returns "" when done, else the reason
+/// (the old file, if any, is left as it was and no partial file remains).
+std::string WriteWholeFile(const std::string& path, const std::string& bytes);
+
+}  // namespace moneta

@@ -1,0 +1,105 @@
+#include "app/relative/frm_change_relative.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/core/currency_table.h"
+#include "app/core/message_service.h"
+#include "app/core/rate_editor.h"
+#include "app/core/relative_currency.h"
+#include "app/flags/flag_pictures.h"
+#include "app/rates/frm_rates.h"
+#include "app/services/center_form.h"
+#include "platform/messagebox.h"
+
+namespace moneta {
+namespace {
+
+template <typename Object>
+Object* Named(Object* object, const char* name) {
+    object->setObjectName(QString::fromLatin1(name));
+    return object;
+}
+
+QLabel* Explanation(const char* text, QWidget* parent) {
+    auto* label = new QLabel(QString::fromLatin1(text), parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+}  // namespace
+
+frmChangeRelative::frmChangeRelative(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmChangeRelative"));
+    setWindowTitle(QStringLiteral("Relative Currency"));
+
+    cboRelativeCurrency_ = Named(new QComboBox(this), "cboRelativeCurrency");
+    for (const CurrencySlot& slot : Currencies)
+        cboRelativeCurrency_->addItem(QString::fromStdString(slot.Name));
+    imgFlag_ = Named(new QLabel(this), "ImgFlag");
+    imgFlag_->setMinimumSize(FlagPictureSize());
+    connect(cboRelativeCurrency_, &QComboBox::currentIndexChanged, this,
+            [this](int slot) { imgFlag_->setPixmap(SlotFlagPicture(slot)); });
+
+    cmdOK_ = Named(new QPushButton(QStringLiteral("&OK"), this), "cmdOK");
+    cmdCancel_ = Named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
+    cmdHelp_ = Named(new QPushButton(QStringLiteral("&Help"), this), "cmdHelp");
+    cmdHelp_->setEnabled(false);  // the help pages come with the help viewer
+    cmdOK_->setDefault(true);
+    connect(cmdOK_, &QPushButton::clicked, this, &frmChangeRelative::OnOK);
+    connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* choice = new QHBoxLayout;
+    choice->addWidget(imgFlag_);
+    choice->addWidget(cboRelativeCurrency_, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* button : {cmdOK_, cmdCancel_, cmdHelp_}) buttons->addWidget(button);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(Explanation(kRelativeExplanation, this));
+    column->addLayout(choice);
+    column->addWidget(Explanation(kRelativeCompuServeNote, this));
+    column->addLayout(buttons);
+    setMinimumWidth(fontMetrics().averageCharWidth() * 56);
+
+    const int current = IsSlotIndex(RelativeCurrency) ? RelativeCurrency : kUsDollarSlot;
+    cboRelativeCurrency_->setCurrentIndex(current);
+    imgFlag_->setPixmap(SlotFlagPicture(current));
+    CenterForm(this);
+}
+
+void frmChangeRelative::OnOK() {
+    const int chosen = cboRelativeCurrency_->currentIndex();
+    if (!IsSlotIndex(chosen)) return;
+    const std::string name = Currencies[chosen].Name;
+    if (chosen == RelativeCurrency) {
+        ShowMessage(kNoRelativeChangeMessage, kAppTitle, MB_ICONINFORMATION);
+        return accept();
+    }
+    const int answer = ShowMessage(ChangeRelativeQuestion(name), kChangeRelativeTitle,
+                                   MB_YESNOCANCEL | MB_ICONSTOP | MB_DEFBUTTON2);
+    if (answer == IDCANCEL) return;
+    if (answer != IDYES) return reject();
+    if (ApplyRelativeCurrency(chosen) == RebaseResult::kZeroRate) {
+        ShowMessage(ZeroRelativeRateMessage(name), kChangeRelativeTitle, MB_ICONEXCLAMATION);
+        return;
+    }
+    accept();
+}
+
+RebaseResult ApplyRelativeCurrency(int slot) {
+    const RebaseResult result = RebaseRates(slot);
+    if (result != RebaseResult::kDone) return result;
+    if (frmRates* editor = frmRates::Open()) {
+        for (int i = 0; i < kCurrencyCount; ++i) editor->ShowRate(i);
+        editor->ShowRelativeCurrency();
+    } else {
+        SaveRates(IniFile);
+    }
+    return result;
+}
+
+}  // namespace moneta

@@ -1,0 +1,70 @@
+# cmake --install: the programs, the libraries they load, the plug-in folder,
+# the help pages, the man page, the desktop entry and the icon, by the
+# Freedesktop conventions, under any prefix.
+set(moneta_programs)
+foreach(target moneta tazu)
+  if(TARGET ${target})
+    list(APPEND moneta_programs ${target})
+  endif()
+endforeach()
+install(TARGETS ${moneta_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+set(moneta_libraries)
+foreach(target tazuplat tazuplatgui tazutls tazuv moneta_window)
+  if(TARGET ${target})
+    list(APPEND moneta_libraries ${target})
+  endif()
+endforeach()
+install(TARGETS ${moneta_libraries} LIBRARY DESTINATION ${MONETA_PRIVATE_LIBDIR})
+
+# The service plug-ins: every library made under plugins/ (the test plug-ins
+# the tests build beside them stay out), and the folder even when there is none.
+function(moneta_plugin_targets dir out)
+  set(found)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY")
+      list(APPEND found ${target})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir ${subdirs})
+    moneta_plugin_targets(${subdir} more)
+    list(APPEND found ${more})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+install(DIRECTORY DESTINATION ${MONETA_PRIVATE_LIBDIR}/plugins)
+if(EXISTS ${CMAKE_SOURCE_DIR}/plugins/CMakeLists.txt)
+  moneta_plugin_targets(${CMAKE_SOURCE_DIR}/plugins moneta_plugins)
+  if(moneta_plugins)
+    install(TARGETS ${moneta_plugins} LIBRARY DESTINATION ${MONETA_PRIVATE_LIBDIR}/plugins)
+  endif()
+endif()
+
+# The help pages, from the folder the help viewer reads in the source tree.
+set(MONETA_HELP_SOURCE_DIR ${CMAKE_SOURCE_DIR}/app/help/pages
+    CACHE PATH "Folder of the help pages installed to share/moneta/help")
+install(DIRECTORY DESTINATION ${CMAKE_INSTALL_DATADIR}/moneta/help)
+if(EXISTS ${MONETA_HELP_SOURCE_DIR})
+  install(DIRECTORY ${MONETA_HELP_SOURCE_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/moneta/help)
+endif()
+
+install(FILES ${CMAKE_SOURCE_DIR}/app/data/moneta.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_SOURCE_DIR}/app/data/moneta.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/app/data/moneta.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# The unattended update from the bank's reference rates: a user service and
+# its daily timer, installed but not enabled. The service names the installed
+# program, so it is written at install time, when the prefix is known.
+install(CODE "
+  set(MONETA_INSTALLED_BINARY \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/moneta\")
+  configure_file(\"${CMAKE_SOURCE_DIR}/app/data/moneta-update.service.in\"
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/systemd/user/moneta-update.service\" @ONLY)
+  message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/systemd/user/moneta-update.service\")
+")
+install(FILES ${CMAKE_SOURCE_DIR}/app/data/moneta-update.timer
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/systemd/user)
