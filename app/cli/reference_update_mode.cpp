@@ -131,8 +131,7 @@ int RunReferenceUpdate(const ReferenceUpdateOptions& options) {
     std::fflush(stdout);
     if (!options.dryRun && !changes.empty()) {
         SaveUpdatedRates(IniFile);
-        SaveUpdateDate(IniFile, plan.date);
-        SaveRateSource(source, IniFile);
+        SaveUpdateDate(IniFile, plan.date, source);
     }
     bool complete = suspects.empty();
     for (int i : plan.update.notHeld) {

@@ -15,7 +15,6 @@ namespace {
 
 constexpr const char* kInternetSection = "Internet";
 constexpr const char* kUrlKey = "URL";
-constexpr const char* kSourceKey = "Rate Source";
 
 }  // namespace
 
@@ -65,22 +64,9 @@ std::string ReferenceMisreportedMessage(const std::string& list) {
 bool ReviewAndSaveReferencePlan(const ReferencePlan& plan, const std::string& source) {
     ApplyReferencePlan(plan);
     const ReviewOutcome outcome = ReviewUpdatedRates(ReferenceMisreportedMessage, [&] {
-        SaveUpdateDate(IniFile, plan.date);
-        SaveRateSource(source, IniFile);
+        SaveUpdateDate(IniFile, plan.date, source);
     });
     return outcome == ReviewOutcome::kSaved;
-}
-
-void SaveRateSource(const std::string& source, const std::string& file) {
-    WriteSetting("Moneta", kSourceKey, source, file);
-}
-
-std::string StoredRateSource(const std::string& file) {
-    return GetSetting(file, "Moneta", kSourceKey);
-}
-
-void ClearRateSource(const std::string& file) {
-    if (!StoredRateSource(file).empty()) WriteSetting("Moneta", kSourceKey, "", file);
 }
 
 std::string SourceDisplayName(const std::string& source) {

@@ -59,13 +59,6 @@ std::string ReferenceMisreportedMessage(const std::string& list);
 /// Returns true when the rates were saved.
 bool ReviewAndSaveReferencePlan(const ReferencePlan& plan, const std::string& source);
 
-/// Remembers where the saved rates came from ("Moneta" / "Rate Source").
-void SaveRateSource(const std::string& source, const std::string& file);
-/// The remembered source, "" when the rates were typed or fetched by modem.
-std::string StoredRateSource(const std::string& file);
-/// Forgets the source (rates typed in by hand or fetched by modem).
-void ClearRateSource(const std::string& file);
-
 /// How a source is named to the user: kEcbSourceName for the bank's own
 /// address, the host for another address, the file name for a file.
 std::string SourceDisplayName(const std::string& source);

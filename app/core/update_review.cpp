@@ -19,7 +19,7 @@ ReviewOutcome ReviewUpdatedRates(const std::function<std::string(const std::stri
         ShowMessage(kNoChangesText, kAppTitle, MB_OK | MB_ICONINFORMATION);
         return ReviewOutcome::kNoChanges;
     }
-    switch (ShowMessage(changes + "\nSave these rate changes?", kChangesTitle, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    switch (ShowMessage(SaveChangesQuestion(changes), kChangesTitle, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
         case IDYES:
             SaveUpdatedRates(IniFile);
             if (afterSave) afterSave();

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "app/core/rate_editor.h"  // kChangesTitle, SaveChangesQuestion
+
 namespace moneta {
 
 /// How the review ended.
@@ -15,8 +17,6 @@ enum class ReviewOutcome {
     kKept,       ///< the user chose Cancel: the new rates stay in memory, unsaved
 };
 
-/// Title of the save question.
-inline constexpr const char* kChangesTitle = "Changes Were Made";
 /// Shown when the update changed nothing.
 inline constexpr const char* kNoChangesText = "No rate changes made.  All rates are current.";
 

@@ -15,6 +15,7 @@
 #include "app/core/internet_update.h"
 #include "app/core/message_service.h"
 #include "app/core/settings_file.h"
+#include "app/core/update_save.h"
 #include "app/internet_update/frm_internet_update.h"
 #include "app/services/file_dialog.h"
 #include "platform/messagebox.h"

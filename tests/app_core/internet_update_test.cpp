@@ -8,6 +8,8 @@
 #include "app/core/currency_settings.h"
 #include "app/core/currency_table.h"
 #include "app/core/settings_file.h"
+#include "app/core/rate_editor.h"
+#include "app/core/update_save.h"
 #include "tests/app_core/core_test_support.h"
 
 namespace {
@@ -83,10 +85,12 @@ TEST_F(InternetUpdate, RelativeCurrencyTheFileCannotPriceRefusesThePlan) {
 
 TEST_F(InternetUpdate, SourceIsRememberedAndNamedForTheUser) {
     EXPECT_EQ(StoredRateSource(IniFile), "");
-    SaveRateSource(kEcbDailyUrl, IniFile);
+    SaveUpdateDate(IniFile, Plan().date, kEcbDailyUrl);
     EXPECT_EQ(StoredRateSource(IniFile), kEcbDailyUrl);
-    ClearRateSource(IniFile);
+    EXPECT_EQ(DateStampText(IniFile), "Exchange rates last updated on: 8 March 2017 (European Central Bank)");
+    SaveRateDate(IniFile);  // the rate editor's save: typed by hand
     EXPECT_EQ(StoredRateSource(IniFile), "");
+    EXPECT_EQ(DateStampText(IniFile).find("("), std::string::npos);
     EXPECT_EQ(SourceDisplayName(kEcbDailyUrl), "European Central Bank");
     EXPECT_EQ(SourceDisplayName("https://mirror.example/x/daily.xml"), "mirror.example");
     EXPECT_EQ(SourceDisplayName("/home/u/rates/eurofxref.xml"), "eurofxref.xml");
