@@ -60,3 +60,15 @@ install(FILES ${CMAKE_SOURCE_DIR}/app/data/moneta.svg
 # (cc -I<prefix>/include/moneta).
 install(FILES ${CMAKE_SOURCE_DIR}/include/tazu.h ${CMAKE_SOURCE_DIR}/include/tazu_types.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/moneta)
+
+# The unattended update from the bank's reference rates: a user service and
+# its daily timer, installed but not enabled. The service names the installed
+# program, so it is written at install time, when the prefix is known.
+install(CODE "
+  set(MONETA_INSTALLED_BINARY \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/moneta\")
+  configure_file(\"${CMAKE_SOURCE_DIR}/app/data/moneta-update.service.in\"
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/systemd/user/moneta-update.service\" @ONLY)
+  message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/systemd/user/moneta-update.service\")
+")
+install(FILES ${CMAKE_SOURCE_DIR}/app/data/moneta-update.timer
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/systemd/user)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/cli/table_modes.h"
 #include "app/core/currency_table.h"
@@ -21,6 +22,8 @@ using moneta_cli::PrintError;
 constexpr const char* kHelpText =
     "Usage: moneta [--convert AMOUNT [--base N] | --rates | --export | --report FILE.pdf |\n"
     "               --relative N | --set-rate N VALUE | --update ... | --help]\n"
+    "       moneta --update --source ecb|FILE [--currencies all|N,N,...] [--dry-run]\n"
+    "              [--timeout S] [--force]\n"
     "Without these options the window starts.\n"
     "\n"
     "  --convert AMOUNT    print the fourteen currencies, one line each: the name, a TAB\n"
@@ -36,8 +39,17 @@ constexpr const char* kHelpText =
     "  --set-rate N VALUE  set the rate of slot N (digits and at most one decimal point,\n"
     "                      below 50000, kept to four decimals) and save it with today's\n"
     "                      date, as the rate editor's OK saves it\n"
-    "  --update ...        fetch the rates online without a window; its options are\n"
-    "                      listed by moneta --update --help\n"
+    "  --update ...        fetch the rates from the quote service by modem without a\n"
+    "                      window; its options are listed by moneta --update --help\n"
+    "  --update --source ecb|FILE\n"
+    "                      update the rates from the European Central Bank's daily\n"
+    "                      reference rates (the address in [Internet] URL of moneta.ini,\n"
+    "                      the bank's own when absent), or from a copy of that file;\n"
+    "                      prints the changes and saves them with the file's date\n"
+    "    --currencies LIST update only these slots: all, or numbers such as 0,1,8\n"
+    "    --dry-run         print the changes, save nothing\n"
+    "    --timeout S       give up the download after S seconds (default 30)\n"
+    "    --force           take a rates file older than the stored rates\n"
     "  --help              print this help\n"
     "\n"
     "The settings file moneta.ini in the Windows directory ($TAZU_WINDIR, else\n"
@@ -45,7 +57,8 @@ constexpr const char* kHelpText =
     "the default rates on first start.\n"
     "Exit status: 0 done; 1 refused (the base currency's rate is not greater than 0,\n"
     "an amount beyond the range of numbers, a rate beyond the editor's limits, or a\n"
-    "file that could not be written); 2 usage error.\n"
+    "file that could not be written, an update that failed or left an asked currency\n"
+    "out); 2 usage error.\n"
     "See moneta(1).\n";
 
 // "--name value" or "--name=value"; advances i over what it used.
@@ -107,6 +120,31 @@ bool IsRateText(const std::string& text) {
     return digits;
 }
 
+// "all", or slot numbers 0 to 13 separated by commas.
+bool ParseSlotList(const std::string& text, std::optional<std::vector<int>>& asked) {
+    if (text == "all") {
+        asked.reset();
+        return true;
+    }
+    std::vector<int> list;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t comma = text.find(',', start);
+        if (comma == std::string::npos) comma = text.size();
+        int slot = -1;
+        if (!ParseSlot(text.substr(start, comma - start), slot)) return false;
+        list.push_back(slot);
+        start = comma + 1;
+    }
+    asked = list;
+    return true;
+}
+
+// The options that only an update takes.
+bool HasUpdateOptions(const moneta::ReferenceUpdateOptions& r) {
+    return !r.source.empty() || r.asked || r.dryRun || r.force || r.timeoutSeconds;
+}
+
 std::string SetMode(Options& o, Mode mode, std::string_view name) {
     if (o.mode != Mode::kNone && o.mode != mode)
         return "choose one of the modes, not " + std::string(name) + " as well";
@@ -152,6 +190,27 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
             if (!IsRateText(o.value))
                 return "'" + o.value + "' is no rate: digits with at most one decimal point";
             error = SetMode(o, Mode::kSetRate, arg);
+        } else if (arg == "--update") {
+            error = SetMode(o, Mode::kUpdate, arg);
+        } else if (IsOption(arg, "--source")) {
+            if (!TakeValue(argc, argv, i, "--source", value) || value.empty())
+                return "--source needs ecb or a FILE";
+            o.reference.source = value;
+        } else if (IsOption(arg, "--currencies")) {
+            if (!TakeValue(argc, argv, i, "--currencies", value) ||
+                !ParseSlotList(value, o.reference.asked))
+                return "--currencies needs all or slot numbers from 0 to 13 such as 0,1,8";
+        } else if (arg == "--dry-run") {
+            o.reference.dryRun = true;
+        } else if (arg == "--force") {
+            o.reference.force = true;
+        } else if (IsOption(arg, "--timeout")) {
+            std::optional<double> seconds;
+            if (TakeValue(argc, argv, i, "--timeout", value))
+                seconds = StrictNumber(value, NumberSeparators{});
+            if (!seconds || *seconds < 1 || *seconds > 3600 || *seconds != std::floor(*seconds))
+                return "--timeout needs a whole number of seconds from 1 to 3600";
+            o.reference.timeoutSeconds = static_cast<int>(*seconds);
         } else {
             return "unknown argument '" + std::string(arg) + "'";
         }
@@ -160,6 +219,10 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
     if (o.help) return {};
     if (o.base >= 0 && o.mode != Mode::kConvert) return "--base needs --convert AMOUNT";
     if (o.mode == Mode::kNone) return "no mode given";
+    if (o.mode == Mode::kUpdate && o.reference.source.empty())
+        return "--update needs --source ecb or a FILE";
+    if (o.mode != Mode::kUpdate && HasUpdateOptions(o.reference))
+        return "--source, --currencies, --dry-run, --timeout and --force go with --update";
     return {};
 }
 

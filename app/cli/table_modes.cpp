@@ -167,6 +167,8 @@ int RunMode(const Options& o) {
             return Relative(o.slot);
         case Mode::kSetRate:
             return SetRate(o.slot, o.value);
+        case Mode::kUpdate:
+            return moneta::RunReferenceUpdate(o.reference);
         case Mode::kNone:
             break;
     }

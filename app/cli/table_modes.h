@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "app/cli/reference_update_mode.h"
+
 namespace moneta_cli {
 
 constexpr int kExitDone = 0;
@@ -10,7 +12,7 @@ constexpr int kExitRefused = 1;
 constexpr int kExitUsage = 2;
 
 /// Which mode the arguments ask for.
-enum class Mode { kNone, kConvert, kRates, kExport, kReport, kRelative, kSetRate };
+enum class Mode { kNone, kConvert, kRates, kExport, kReport, kRelative, kSetRate, kUpdate };
 
 /// The arguments, read.
 struct Options {
@@ -21,6 +23,7 @@ struct Options {
     int slot = -1;       // --relative, --set-rate
     std::string value;   // --set-rate
     std::string file;    // --report
+    moneta::ReferenceUpdateOptions reference;  // --update --source and its options
 };
 
 /// "moneta: " + text on standard error.

@@ -4,9 +4,11 @@
 #include "app/core/currency_settings.h"
 #include "app/core/currency_table.h"
 #include "app/core/dates.h"
+#include "app/core/internet_update.h"
 #include "app/core/number_text.h"
 #include "app/core/relative_currency.h"
 #include "app/core/settings_file.h"
+#include "app/core/update_save.h"
 
 namespace moneta {
 
@@ -29,7 +31,8 @@ RateEntry JudgeRateText(std::string_view text, const NumberSeparators& seps) {
 std::string DateStampText(const std::string& file) {
     std::string date = GetSetting(file, "Moneta", "Last Rate Change");
     if (date.empty()) date = kBuiltInRatesDate;
-    return "Exchange rates last updated on: " + date;
+    const std::string source = SourceDisplayName(StoredRateSource(file));
+    return "Exchange rates last updated on: " + date + (source.empty() ? "" : " (" + source + ")");
 }
 
 std::string SaveChangesQuestion(const std::string& list) {
@@ -71,7 +74,7 @@ void SaveRates(const std::string& file) {
 }
 
 void SaveRateDate(const std::string& file) {
-    WriteSetting("Moneta", "Last Rate Change", DateText(Today()), file);
+    SaveUpdateDate(file, Today());  // typed by hand: no source is remembered
 }
 
 void ReloadRates(const std::string& file) {

@@ -49,7 +49,8 @@ struct RateEntry {
 RateEntry JudgeRateText(std::string_view text, const NumberSeparators& seps);
 
 /// "Exchange rates last updated on: " + "Moneta" / "Last Rate Change" of file,
-/// or the built-in rates' date when that is empty.
+/// or the built-in rates' date when that is empty; followed by " (" + source +
+/// ")" when the rates came from reference rates (SourceDisplayName).
 std::string DateStampText(const std::string& file);
 /// The save question: list + LF + "Save these rate changes?".
 std::string SaveChangesQuestion(const std::string& list);

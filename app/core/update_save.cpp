@@ -7,6 +7,10 @@
 
 namespace moneta {
 
+namespace {
+constexpr const char* kRateSourceKey = "Rate Source";
+}  // namespace
+
 std::string UpdatedRateText(double rate) {
     return Format(RoundRate4(rate), kUpdateRateFormat);
 }
@@ -21,8 +25,13 @@ std::string DateQuestion(Date today) {
            ".\n\nSave this date as the last time the\nrates were updated?";
 }
 
-void SaveUpdateDate(const std::string& file, Date today) {
-    WriteSetting("Moneta", "Last Rate Change", DateText(today), file);
+void SaveUpdateDate(const std::string& file, Date date, const std::string& source) {
+    WriteSetting("Moneta", "Last Rate Change", DateText(date), file);
+    if (!source.empty() || !StoredRateSource(file).empty()) WriteSetting("Moneta", kRateSourceKey, source, file);
+}
+
+std::string StoredRateSource(const std::string& file) {
+    return GetSetting(file, "Moneta", kRateSourceKey);
 }
 
 }  // namespace moneta

@@ -18,7 +18,11 @@ std::string UpdatedRateText(double rate);
 void SaveUpdatedRates(const std::string& file);
 /// The question after saving: "Your computer says today's date is " + date + "." ...
 std::string DateQuestion(Date today);
-/// Writes "Moneta" / "Last Rate Change" = DateText(today).
-void SaveUpdateDate(const std::string& file, Date today);
+/// Writes "Moneta" / "Last Rate Change" = DateText(date), and "Moneta" /
+/// "Rate Source" = source, the address or file the rates came from (a stored
+/// source is removed when source is empty: typed or fetched by modem).
+void SaveUpdateDate(const std::string& file, Date date, const std::string& source = {});
+/// The source the stored rates came from, "" when none is remembered.
+std::string StoredRateSource(const std::string& file);
 
 }  // namespace moneta

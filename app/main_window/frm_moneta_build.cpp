@@ -15,6 +15,7 @@
 #include "app/core/help_pages.h"
 #include "app/core/settings_file.h"
 #include "app/flags/flag_pictures.h"
+#include "app/internet_update/frm_internet_update.h"
 #include "app/main_window/amount_box.h"
 #include "app/main_window/button_pictures.h"
 #include "app/main_window/flag_image.h"
@@ -210,6 +211,12 @@ void frmMoneta::BuildMenus() {
     connect(download, &QAction::triggered, this, &frmMoneta::OpenConnection);
     connect(Named(rates->addAction(QStringLiteral("&Edit")), "mnuEdit"), &QAction::triggered, this,
             [this] { OpenRateEditor(this); });
+    QAction* internet =
+        Named(rates->addAction(QStringLiteral("Update from the &Internet...")), "mnuInternetUpdate");
+    connect(internet, &QAction::triggered, this, [this] {
+        RunInternetUpdate(this);
+        Recalculate();  // the rates in memory may have changed, saved or not
+    });
 
     QMenu* run = Named(bar->addMenu(QStringLiteral("Ru&n")), "mnuRun");
     auto runs = [](RunEntry entry) { return [entry] { RunProgramEntry(entry, IniFile); }; };

@@ -47,6 +47,9 @@ constexpr const char* kUsage =
     "  --timeout S        seconds for each exchange, for this run only\n"
     "  --dry-run          fetch and check, but save nothing\n"
     "\n"
+    "moneta --update --source ecb|FILE takes the rates from the European Central\n"
+    "Bank's daily reference rates instead (see moneta --help).\n"
+    "\n"
     "Exit status: 0 every asked currency was updated or already current; 1 the\n"
     "login, the line or a quote failed (each currency not updated is named on\n"
     "standard error); 2 usage error.\n";
@@ -330,13 +333,18 @@ int RunUpdateCommand(const std::vector<std::string>& args, std::istream& in, std
 std::optional<int> RunUpdateCommandLine(int argc, char** argv) {
     std::vector<std::string> args;
     bool update = false;
+    bool referenceSource = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--update")
+        const std::string arg = argv[i];
+        if (arg == "--update")
             update = true;
         else
-            args.emplace_back(argv[i]);
+            args.push_back(arg);
+        if (arg == "--source" || arg.rfind("--source=", 0) == 0) referenceSource = true;
     }
-    if (!update) return std::nullopt;
+    // With a source the rates come from the internet: the command line's own
+    // reference-rate update takes it.
+    if (!update || referenceSource) return std::nullopt;
     std::unique_ptr<QCoreApplication> app;
     if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
     return RunUpdateCommand(args, std::cin, std::cout, std::cerr);

@@ -29,7 +29,8 @@ constexpr int kUpdateExitUsage = 2;
 int RunUpdateCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                      std::ostream& err);
 
-/// When argv holds "--update": makes a Qt core application if there is none,
+/// When argv holds "--update" without "--source" (which the command line's
+/// reference-rate update takes): makes a Qt core application if there is none,
 /// runs RunUpdateCommand on the other arguments with the standard streams and
 /// returns its status; std::nullopt otherwise. Interrupt and termination
 /// signals cancel the update, which then hangs up, logs off and ends the

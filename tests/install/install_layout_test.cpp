@@ -135,6 +135,21 @@ TEST_F(InstalledProgram, DesktopEntryStartsMonetaWithItsIcon) {
     EXPECT_NE(text.find("\nType=Application\n"), std::string::npos);
 }
 
+TEST_F(InstalledProgram, DailyUpdateUnitsNameTheInstalledProgramAndAreNotEnabled) {
+    const fs::path units = At(std::string(MONETA_INSTALL_LIBDIR) + "/systemd/user");
+    std::ifstream service(units / "moneta-update.service");
+    std::string text((std::istreambuf_iterator<char>(service)), std::istreambuf_iterator<char>());
+    const std::string moneta = At(std::string(MONETA_INSTALL_BINDIR) + "/moneta").string();
+    EXPECT_NE(text.find("\nExecStart=" + moneta + " --update --source ecb\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nType=oneshot\n"), std::string::npos);
+    std::ifstream timer(units / "moneta-update.timer");
+    std::string timerText((std::istreambuf_iterator<char>(timer)), std::istreambuf_iterator<char>());
+    EXPECT_NE(timerText.find("\nOnCalendar="), std::string::npos);
+    EXPECT_NE(timerText.find("\nWantedBy=timers.target\n"), std::string::npos);
+    // Installed, not enabled: nothing links the timer into timers.target.
+    EXPECT_FALSE(fs::exists(units / "timers.target.wants"));
+}
+
 TEST_F(InstalledProgram, InstalledMonetaConvertsFromWhereItIs) {
     std::string windir = (*prefix_ / "windir").string();
     fs::create_directories(windir);

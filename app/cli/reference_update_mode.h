@@ -1,0 +1,29 @@
+// moneta --update --source ecb|FILE: the update from published reference
+// rates without a window, for scripts and timers. The same plan, checks and
+// save as the window, with no questions: the change list goes to standard
+// output, every problem to standard error.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace moneta {
+
+/// What the command line asked for.
+struct ReferenceUpdateOptions {
+    std::string source;                     ///< "ecb" (the configured address), a URL, or a file
+    std::optional<std::vector<int>> asked;  ///< the slots to update; nullopt: every one the file prices
+    bool dryRun = false;                    ///< report, save nothing
+    int timeoutSeconds = 0;                 ///< 0: the default time-out of the download
+    bool force = false;                     ///< take a file older than the stored rates
+};
+
+/// Runs the update; returns the exit status: 0 every asked currency updated or
+/// already current, 1 nothing saved because the source failed, the file was
+/// refused or is older than the stored rates (without force), or some asked
+/// currency is not in the file (the others are saved), 2 never (usage is the
+/// caller's). Needs no QApplication; makes a QCoreApplication when there is none.
+int RunReferenceUpdate(const ReferenceUpdateOptions& options);
+
+}  // namespace moneta

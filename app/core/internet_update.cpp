@@ -1,0 +1,82 @@
+#include "app/core/internet_update.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+#include "app/core/currency_table.h"
+#include "app/core/rate_math.h"
+#include "app/core/settings_file.h"
+#include "app/core/update_review.h"
+#include "app/core/update_save.h"
+
+namespace moneta {
+
+namespace {
+
+constexpr const char* kInternetSection = "Internet";
+constexpr const char* kUrlKey = "URL";
+
+}  // namespace
+
+std::string ReferenceRatesUrl(const std::string& file) {
+    std::string url = GetSetting(file, kInternetSection, kUrlKey);
+    return url.empty() ? kEcbDailyUrl : url;
+}
+
+std::variant<ReferencePlan, std::string> PlanReferenceUpdate(std::string_view text) {
+    auto parsed = ParseReferenceRates(text);
+    if (auto* error = std::get_if<std::string>(&parsed)) return *error;
+    const ReferenceRates& rates = std::get<ReferenceRates>(parsed);
+    std::optional<Date> day = DateValue(rates.date);
+    if (!day) return "The rates file is dated \"" + rates.date + "\", which is no date.";
+    // The stored index, the one the stored rates are on.
+    int relative = GetSettingNumber("Moneta", "Relative Currency", kUsDollarSlot, IniFile);
+    if (!IsSlotIndex(relative)) relative = kUsDollarSlot;
+    auto update = RatesFromReference(rates, relative);
+    if (auto* error = std::get_if<std::string>(&update)) return *error;
+    return ReferencePlan{*day, std::get<SlotUpdate>(update)};
+}
+
+bool OlderThanStoredRates(const ReferencePlan& plan, const std::string& file) {
+    std::optional<Date> stored = DateValue(GetSetting(file, "Moneta", "Last Rate Change"));
+    return stored && plan.date < *stored;
+}
+
+void ApplyReferencePlan(const ReferencePlan& plan) {
+    // At the four places a saved rate keeps, so a rate that comes in again as
+    // it was saved counts as no change.
+    for (int i = 0; i < kCurrencyCount; ++i)
+        if (const auto& rate = plan.update.rate[static_cast<size_t>(i)]) Currencies[i].Rate = RoundRate4(*rate);
+}
+
+std::string ReferenceSummary(const ReferencePlan& plan) {
+    std::string summary = "Reference rates of " + DateText(plan.date) + ".";
+    const std::string missing = NotHeldNames(plan.update);
+    if (!missing.empty()) summary += " Not in the file, so kept as they were: " + missing + ".";
+    return summary;
+}
+
+std::string ReferenceMisreportedMessage(const std::string& list) {
+    return "WARNING: the rates file may have mis-reported the following rates:\r\r" + list +
+           "\r\rMoneta is restoring the above rates to their previously saved values.";
+}
+
+bool ReviewAndSaveReferencePlan(const ReferencePlan& plan, const std::string& source) {
+    ApplyReferencePlan(plan);
+    const ReviewOutcome outcome = ReviewUpdatedRates(ReferenceMisreportedMessage, [&] {
+        SaveUpdateDate(IniFile, plan.date, source);
+    });
+    return outcome == ReviewOutcome::kSaved;
+}
+
+std::string SourceDisplayName(const std::string& source) {
+    if (source.empty()) return {};
+    if (source == kEcbDailyUrl) return kEcbSourceName;
+    const QString text = QString::fromStdString(source);
+    const QUrl url(text);
+    if ((url.scheme() == "http" || url.scheme() == "https") && !url.host().isEmpty())
+        return url.host().toStdString();
+    return QFileInfo(text).fileName().toStdString();
+}
+
+}  // namespace moneta

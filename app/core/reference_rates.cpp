@@ -1,0 +1,187 @@
+#include "app/core/reference_rates.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QXmlStreamReader>
+
+#include <cmath>
+
+#include "app/core/iso_codes.h"
+
+namespace moneta {
+
+namespace {
+
+// Units of each currency the euro replaced, per euro, fixed for good when it
+// was replaced.
+struct LegacyRate {
+    std::string_view iso;
+    double unitsPerEuro;
+};
+constexpr LegacyRate kLegacyRates[] = {
+    {"BEF", 40.3399},  {"LUF", 40.3399}, {"DEM", 1.95583}, {"ESP", 166.386},
+    {"FRF", 6.55957},  {"IEP", 0.787564}, {"ITL", 1936.27}, {"NLG", 2.20371},
+    {"ATS", 13.7603},  {"PTE", 200.482}, {"FIM", 5.94573}, {"GRD", 340.750},
+};
+
+bool IsIsoCode(QStringView code) {
+    if (code.size() != 3) return false;
+    for (QChar c : code)
+        if (c < u'A' || c > u'Z') return false;
+    return true;
+}
+
+// A rate as the file writes it: plain decimal digits with at most one point,
+// no sign, no exponent, no blanks; finite and above zero.
+std::optional<double> RateValue(QStringView text) {
+    if (text.isEmpty() || text.size() > 32) return std::nullopt;
+    int points = 0;
+    for (QChar c : text) {
+        if (c == u'.') {
+            ++points;
+        } else if (c < u'0' || c > u'9') {
+            return std::nullopt;
+        }
+    }
+    if (points > 1 || text == u".") return std::nullopt;
+    bool ok = false;
+    double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value <= 0) return std::nullopt;
+    return value;
+}
+
+std::string Quoted(QStringView text) {
+    return "\"" + text.left(40).toString().toStdString() + "\"";
+}
+
+// Reads the Cube elements of one day, up to the end of that day's element.
+std::optional<std::string> ReadDay(QXmlStreamReader& xml, ReferenceRates& out) {
+    while (xml.readNextStartElement()) {
+        if (xml.name() != u"Cube") {
+            xml.skipCurrentElement();
+            continue;
+        }
+        const QXmlStreamAttributes attributes = xml.attributes();
+        const QStringView code = attributes.value(QLatin1String("currency"));
+        const QStringView rateText = attributes.value(QLatin1String("rate"));
+        if (!IsIsoCode(code)) return "The rates file names a currency " + Quoted(code) + " that is no currency code.";
+        std::optional<double> rate = RateValue(rateText);
+        if (!rate)
+            return "The rates file gives " + code.toString().toStdString() + " the rate " + Quoted(rateText) +
+                   ", which is no positive number.";
+        if (!out.perEuro.emplace(code.toString().toStdString(), *rate).second)
+            return "The rates file gives " + code.toString().toStdString() + " more than once.";
+        xml.skipCurrentElement();
+    }
+    return std::nullopt;
+}
+
+// The envelope holds its days one or two Cube levels down; anything deeper is
+// no rates file, and the bound keeps a hostile file from exhausting the stack.
+constexpr int kMaxCubeDepth = 4;
+
+// Looks for the first Cube with a time attribute below the envelope's Cube.
+std::optional<std::string> ReadEnvelope(QXmlStreamReader& xml, ReferenceRates& out, int depth = 0) {
+    if (depth > kMaxCubeDepth) return std::string("The rates file nests its Cube elements too deeply.");
+    while (xml.readNextStartElement()) {
+        if (xml.name() != u"Cube") {
+            xml.skipCurrentElement();
+            continue;
+        }
+        const QXmlStreamAttributes attributes = xml.attributes();
+        const QStringView time = attributes.value(QLatin1String("time"));
+        if (time.isEmpty()) {
+            if (auto error = ReadEnvelope(xml, out, depth + 1)) return error;
+            if (!out.date.empty()) return std::nullopt;
+            continue;
+        }
+        if (!out.date.empty()) {  // a later (older) day: not wanted
+            xml.skipCurrentElement();
+            continue;
+        }
+        const QDate day = QDate::fromString(time.toString(), Qt::ISODate);
+        if (!day.isValid() || time.size() != 10)
+            return "The rates file is dated " + Quoted(time) + ", which is no date.";
+        out.date = time.toString().toStdString();
+        if (auto error = ReadDay(xml, out)) return error;
+    }
+    return std::nullopt;
+}
+
+// A web page in place of the file (a captive portal, an error page, a moved
+// address) is told apart before it is read as XML, since most pages are not
+// well-formed XML and would only be reported as broken.
+bool LooksLikeWebPage(std::string_view text) {
+    const QByteArray head = QByteArray(text.data(), static_cast<qsizetype>(std::min<size_t>(text.size(), 512)))
+                                .trimmed()
+                                .toLower();
+    return head.startsWith("<!doctype html") || head.startsWith("<html") || head.contains("<html");
+}
+
+}  // namespace
+
+std::variant<ReferenceRates, std::string> ParseReferenceRates(std::string_view text) {
+    if (LooksLikeWebPage(text)) return std::string("The address gave a web page, not the rates file.");
+    QXmlStreamReader xml(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    ReferenceRates rates;
+    if (!xml.readNextStartElement()) {
+        if (xml.hasError()) return std::string("The rates file is not XML: it is empty or cut short.");
+        return std::string("The rates file is empty.");
+    }
+    if (xml.name().compare(u"html", Qt::CaseInsensitive) == 0)
+        return std::string("The address gave a web page, not the rates file.");
+    if (xml.name() != u"Envelope")
+        return "The file is not a reference rates file (it starts with " + Quoted(xml.name()) + ").";
+    std::optional<std::string> error = ReadEnvelope(xml, rates);
+    if (!error && !xml.atEnd()) {
+        while (!xml.atEnd()) xml.readNext();
+    }
+    if (xml.hasError() && !error)
+        return "The rates file is not complete XML (" + xml.errorString().toStdString() + ", line " +
+               std::to_string(xml.lineNumber()) + ").";
+    if (error) return *error;
+    if (rates.date.empty()) return std::string("The rates file holds no dated rates.");
+    if (rates.perEuro.empty()) return "The rates file for " + rates.date + " holds no rates.";
+    return rates;
+}
+
+std::optional<double> UnitsPerEuro(const ReferenceRates& rates, std::string_view iso) {
+    if (iso == "EUR") return 1.0;
+    for (const LegacyRate& legacy : kLegacyRates)
+        if (legacy.iso == iso) return legacy.unitsPerEuro;
+    auto found = rates.perEuro.find(std::string(iso));
+    if (found == rates.perEuro.end()) return std::nullopt;
+    return found->second;
+}
+
+std::variant<SlotUpdate, std::string> RatesFromReference(const ReferenceRates& rates, int relative) {
+    const std::string_view relativeCode = SlotIsoCode(relative);
+    std::optional<double> relativePerEuro =
+        relativeCode.empty() ? std::nullopt : UnitsPerEuro(rates, relativeCode);
+    if (!relativePerEuro)
+        return "The rates file has no rate for the relative currency, " + Currencies[relative].Name +
+               ", so no rate can be updated.";
+    SlotUpdate update;
+    for (int i = 0; i < kCurrencyCount; ++i) {
+        const std::string_view code = SlotIsoCode(i);
+        if (code.empty()) continue;
+        std::optional<double> perEuro = UnitsPerEuro(rates, code);
+        if (!perEuro) {
+            update.notHeld.push_back(i);
+            continue;
+        }
+        update.rate[static_cast<size_t>(i)] = *perEuro / *relativePerEuro;
+    }
+    return update;
+}
+
+std::string NotHeldNames(const SlotUpdate& update) {
+    std::string names;
+    for (int i : update.notHeld) {
+        if (!names.empty()) names += ", ";
+        names += Currencies[i].Name;
+    }
+    return names;
+}
+
+}  // namespace moneta

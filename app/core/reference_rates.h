@@ -1,0 +1,58 @@
+// Reference rates against the euro, as a central bank publishes them once a
+// working day, and their conversion into the table's rates.
+//
+// The file is read from outside (a download or a file the user picks), so
+// every field is checked: a file that is not the rates file, is cut short,
+// has no date, or holds a rate that is no positive number, or one currency
+// twice, is refused whole with a message saying what is wrong.
+#pragma once
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "app/core/currency_table.h"
+
+namespace moneta {
+
+/// One day's reference rates: units of each currency per one euro.
+struct ReferenceRates {
+    std::string date;                      ///< the day they hold, "YYYY-MM-DD"
+    std::map<std::string, double> perEuro; ///< by ISO code; the euro itself is not listed
+};
+
+/// Reads the daily reference-rate file (an XML envelope whose Cube holds one
+/// Cube with a time attribute, holding one Cube currency/rate per currency).
+/// Where several days are held, the first (the newest) is taken. Returns the
+/// rates, or a message for the user saying why the text is not a usable file.
+std::variant<ReferenceRates, std::string> ParseReferenceRates(std::string_view xml);
+
+/// Units of the currency per one euro: 1 for the euro, the fixed conversion
+/// rate for a currency the euro replaced, else the file's rate; nullopt when
+/// neither knows it.
+std::optional<double> UnitsPerEuro(const ReferenceRates& rates, std::string_view iso);
+
+/// What the reference rates give for the table.
+struct SlotUpdate {
+    /// The new rate of each slot (units per relative unit), or nullopt where
+    /// the slot keeps its rate.
+    std::array<std::optional<double>, kCurrencyCount> rate;
+    /// Slots with a currency code that the file does not hold, in slot order.
+    std::vector<int> notHeld;
+};
+
+/// The table's rates from the reference rates: units of X per relative unit =
+/// UnitsPerEuro(X) / UnitsPerEuro(relative). Slots without a code (a currency
+/// the user named, a commodity, the blank entry) keep their rates and are not
+/// listed. Returns a message naming the relative currency when the file cannot
+/// price it.
+std::variant<SlotUpdate, std::string> RatesFromReference(const ReferenceRates& rates, int relative);
+
+/// The names of the slots in notHeld, joined by ", " (empty when none).
+std::string NotHeldNames(const SlotUpdate& update);
+
+}  // namespace moneta

@@ -1,0 +1,73 @@
+// Downloading the reference-rate file over HTTP(S).
+//
+// Uses the system's proxy settings, follows redirects that are no less safe
+// than the request (never https to http), and gives up after its own time-out
+// or when the answer grows beyond any plausible rates file. Every failure
+// comes back as one sentence for the user; nothing is retried behind their back.
+#pragma once
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+#include <functional>
+#include <string>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace moneta {
+
+/// The outcome of one download: the body, or a message saying why there is none.
+struct DownloadResult {
+    bool ok = false;
+    QByteArray body;
+    std::string error;
+};
+
+/// The largest answer taken as a rates file (the daily file is about 2 KiB,
+/// the history of every day since 1999 under 1 MiB when unpacked).
+inline constexpr qint64 kMaxRatesFileBytes = 4 * 1024 * 1024;
+
+/// One download at a time; start() again only after finished.
+class RateDownload : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit RateDownload(QObject* parent = nullptr);
+    ~RateDownload() override;
+
+    /// Starts fetching url; finished() comes exactly once, after at most
+    /// timeoutMs of waiting (0 or less: 30 s).
+    void start(const QUrl& url, int timeoutMs);
+    /// Ends a running download; finished() reports it as cancelled.
+    void cancel();
+
+  signals:
+    /// Bytes received so far and the total the server announced (-1: unknown).
+    void progress(qint64 received, qint64 total);
+    void finished(const moneta::DownloadResult& result);
+
+  private:
+    void onFinished();
+    void fail(const std::string& error);
+
+    QNetworkAccessManager* manager_;
+    QPointer<QNetworkReply> reply_;
+    QTimer deadline_;
+    QUrl url_;
+    int timeoutMs_ = 0;
+    bool cancelled_ = false;
+    bool timedOut_ = false;
+    bool tooLarge_ = false;
+};
+
+/// Downloads url and waits for it in a local event loop (for the command line;
+/// needs a QCoreApplication). progress, when given, is told as bytes arrive.
+DownloadResult DownloadRatesFile(const QUrl& url, int timeoutMs,
+                                 const std::function<void(qint64, qint64)>& progress = {});
+
+}  // namespace moneta

@@ -1,0 +1,186 @@
+#include "app/internet_update/frm_internet_update.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/core/currency_table.h"
+#include "app/core/message_service.h"
+#include "app/internet/rate_download.h"
+#include "app/services/center_form.h"
+#include "app/services/file_dialog.h"
+#include "platform/messagebox.h"
+
+namespace moneta {
+
+namespace {
+
+constexpr const char* kTitle = "Update from the Internet";
+constexpr int kDownloadTimeoutMs = 30000;
+
+bool IsWebAddress(const std::string& source) {
+    const QUrl url(QString::fromStdString(source));
+    return url.scheme() == "http" || url.scheme() == "https";
+}
+
+// A local rates file, read whole but never more than any rates file can be.
+std::optional<std::string> ReadRatesFile(const std::string& path, std::string& error) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = "The rates file " + path + " cannot be read: " + file.errorString().toStdString();
+        return std::nullopt;
+    }
+    const QByteArray text = file.read(kMaxRatesFileBytes + 1);
+    if (text.size() > kMaxRatesFileBytes) {
+        error = "The file " + path + " is too large to be a rates file.";
+        return std::nullopt;
+    }
+    return text.toStdString();
+}
+
+}  // namespace
+
+frmInternetUpdate::frmInternetUpdate(QWidget* parent) : QDialog(parent) {
+    setObjectName("frmInternetUpdate");
+    setWindowTitle(kTitle);
+    auto* layout = new QVBoxLayout(this);
+    auto* intro = new QLabel(
+        "Moneta takes the reference rates the European Central Bank publishes every working day "
+        "(no account needed) and turns them into rates against your relative currency.",
+        this);
+    intro->setWordWrap(true);
+    layout->addWidget(intro);
+
+    auto* form = new QFormLayout;
+    auto* sourceLine = new QHBoxLayout;
+    source_ = new QLineEdit(QString::fromStdString(ReferenceRatesUrl(IniFile)), this);
+    source_->setObjectName("txtSource");
+    source_->setMinimumWidth(source_->fontMetrics().horizontalAdvance(QString(kEcbDailyUrl)) + 16);
+    chooseFile_ = new QPushButton("Choose &File...", this);
+    chooseFile_->setObjectName("cmdChooseFile");
+    sourceLine->addWidget(source_, 1);
+    sourceLine->addWidget(chooseFile_);
+    auto* sourceLabel = new QLabel("&Source:", this);
+    sourceLabel->setBuddy(source_);
+    form->addRow(sourceLabel, sourceLine);
+    ratesDate_ = new QLabel("-", this);
+    ratesDate_->setObjectName("lblRatesDate");
+    form->addRow("Rates of:", ratesDate_);
+    layout->addLayout(form);
+
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName("prgDownload");
+    progress_->setRange(0, 1);
+    progress_->setValue(0);
+    progress_->setTextVisible(false);
+    layout->addWidget(progress_);
+    status_ = new QLabel(this);
+    status_->setObjectName("lblStatus");
+    status_->setWordWrap(true);
+    layout->addWidget(status_);
+
+    auto* buttons = new QDialogButtonBox(this);
+    update_ = buttons->addButton("&Update", QDialogButtonBox::AcceptRole);
+    update_->setObjectName("cmdUpdate");
+    update_->setDefault(true);
+    cancel_ = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
+    cancel_->setObjectName("cmdCancel");
+    layout->addWidget(buttons);
+
+    connect(update_, &QPushButton::clicked, this, &frmInternetUpdate::StartUpdate);
+    connect(chooseFile_, &QPushButton::clicked, this, &frmInternetUpdate::ChooseFile);
+    connect(cancel_, &QPushButton::clicked, this, &frmInternetUpdate::OnCancel);
+    CenterForm(this);
+}
+
+frmInternetUpdate::~frmInternetUpdate() = default;
+
+void frmInternetUpdate::ChooseFile() {
+    std::optional<std::string> path =
+        AskOpenFileName(this, "Reference Rates File", "", "Rates files (*.xml);;All files (*)");
+    if (path && !path->empty()) source_->setText(QString::fromStdString(*path));
+}
+
+void frmInternetUpdate::StartUpdate() {
+    sourceUsed_ = source_->text().trimmed().toStdString();
+    if (sourceUsed_.empty()) return Fail("Name the address or the file to take the rates from.");
+    ratesDate_->setText("-");
+    if (!IsWebAddress(sourceUsed_)) {
+        sourceUsed_ = QFileInfo(QString::fromStdString(sourceUsed_)).absoluteFilePath().toStdString();
+        std::string error;
+        std::optional<std::string> text = ReadRatesFile(sourceUsed_, error);
+        if (!text) return Fail(error);
+        return UseText(*text);
+    }
+    SetBusy(true);
+    status_->setText("Downloading the rates from " +
+                     QString::fromStdString(SourceDisplayName(sourceUsed_)) + "...");
+    progress_->setRange(0, 0);  // busy until the size is known
+    download_ = new RateDownload(this);
+    connect(download_, &RateDownload::progress, this, [this](qint64 received, qint64 total) {
+        if (total > 0) {
+            progress_->setRange(0, static_cast<int>(total));
+            progress_->setValue(static_cast<int>(received));
+        }
+    });
+    connect(download_, &RateDownload::finished, this, &frmInternetUpdate::OnDownloaded);
+    download_->start(QUrl(QString::fromStdString(sourceUsed_)), kDownloadTimeoutMs);
+}
+
+void frmInternetUpdate::OnDownloaded(const DownloadResult& result) {
+    download_->deleteLater();
+    download_ = nullptr;
+    SetBusy(false);
+    progress_->setRange(0, 1);
+    progress_->setValue(result.ok ? 1 : 0);
+    if (!result.ok) return Fail(result.error);
+    UseText(result.body.toStdString());
+}
+
+void frmInternetUpdate::UseText(const std::string& text) {
+    auto planned = PlanReferenceUpdate(text);
+    if (auto* error = std::get_if<std::string>(&planned)) return Fail(*error);
+    const ReferencePlan& plan = std::get<ReferencePlan>(planned);
+    ratesDate_->setText(QString::fromStdString(DateText(plan.date)));
+    status_->setText(QString::fromStdString(ReferenceSummary(plan)));
+    if (OlderThanStoredRates(plan, IniFile)) {
+        const std::string question = "The rates file is of " + DateText(plan.date) +
+                                     ", older than the rates you have now. Go back to these older rates?";
+        if (ShowMessage(question, kTitle, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
+    }
+    if (ReviewAndSaveReferencePlan(plan, sourceUsed_)) accept();
+}
+
+void frmInternetUpdate::Fail(const std::string& message) {
+    status_->setText(QString::fromStdString(message));
+    ShowMessage(message + "\n\nNo rate was changed.", kTitle, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void frmInternetUpdate::SetBusy(bool busy) {
+    update_->setEnabled(!busy);
+    chooseFile_->setEnabled(!busy);
+    source_->setEnabled(!busy);
+}
+
+void frmInternetUpdate::OnCancel() {
+    if (download_) {
+        download_->cancel();  // reports back through OnDownloaded
+        return;
+    }
+    reject();
+}
+
+bool RunInternetUpdate(QWidget* parent) {
+    frmInternetUpdate window(parent);
+    return window.exec() == QDialog::Accepted;
+}
+
+}  // namespace moneta

@@ -1,0 +1,155 @@
+#include "app/core/internet_update.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/core/currency_settings.h"
+#include "app/core/currency_table.h"
+#include "app/core/settings_file.h"
+#include "app/core/rate_editor.h"
+#include "app/core/update_save.h"
+#include "tests/app_core/core_test_support.h"
+
+namespace {
+
+using namespace moneta;
+
+std::string SampleFile() {
+    std::ifstream in(MONETA_TEST_DATA_DIR "/eurofxref-daily-2017-03-08.xml");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class InternetUpdate : public moneta_test::CoreTest {
+  protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        ASSERT_TRUE(StartUp());
+    }
+    ReferencePlan Plan() {
+        auto plan = PlanReferenceUpdate(SampleFile());
+        if (auto* error = std::get_if<std::string>(&plan)) ADD_FAILURE() << *error;
+        return std::holds_alternative<ReferencePlan>(plan) ? std::get<ReferencePlan>(plan) : ReferencePlan{};
+    }
+};
+
+TEST_F(InternetUpdate, UrlIsTheBanksUnlessTheSettingsNameAMirror) {
+    EXPECT_EQ(ReferenceRatesUrl(IniFile), kEcbDailyUrl);
+    WriteSetting("Internet", "URL", "https://mirror.example/daily.xml", IniFile);
+    EXPECT_EQ(ReferenceRatesUrl(IniFile), "https://mirror.example/daily.xml");
+}
+
+TEST_F(InternetUpdate, PlanCarriesTheFilesDateAndAppliesOnlyWhatItPrices) {
+    ReferencePlan plan = Plan();
+    EXPECT_EQ(DateText(plan.date), "8 March 2017");
+    const double customRate = Currencies[12].Rate;
+    ApplyReferencePlan(plan);
+    EXPECT_DOUBLE_EQ(Currencies[1].Rate, 0.8218);  // 0.821836..., at the four places saved
+    EXPECT_DOUBLE_EQ(Currencies[3].Rate, 6.2141);  // French Francs, 6.214068...
+    EXPECT_DOUBLE_EQ(Currencies[12].Rate, customRate);
+    EXPECT_EQ(ReferenceSummary(plan), "Reference rates of 8 March 2017.");
+}
+
+TEST_F(InternetUpdate, SummaryNamesTheCurrenciesTheFileLacks) {
+    Currencies[10].Flag = 68;
+    Currencies[10].Name = "Iranian Rial";
+    Currencies[11].Flag = 48;
+    Currencies[11].Name = "Ecuador Sucre";
+    EXPECT_EQ(ReferenceSummary(Plan()),
+              "Reference rates of 8 March 2017. Not in the file, so kept as they were: Iranian Rial, "
+              "Ecuador Sucre.");
+}
+
+TEST_F(InternetUpdate, FileOlderThanTheStoredRatesIsSeen) {
+    const ReferencePlan plan = Plan();
+    struct Row {
+        const char* stored;
+        bool older;
+    } rows[] = {{"4 April 96", false}, {"8 March 2017", false}, {"9 March 2017", true},
+                {"", false}, {"not a date", false}};
+    for (const Row& row : rows) {
+        WriteSetting("Moneta", "Last Rate Change", row.stored, IniFile);
+        EXPECT_EQ(OlderThanStoredRates(plan, IniFile), row.older) << row.stored;
+    }
+}
+
+TEST_F(InternetUpdate, RelativeCurrencyTheFileCannotPriceRefusesThePlan) {
+    WriteSetting("Moneta", "Relative Currency", "12", IniFile);  // "Custom Currency", named by the user
+    auto plan = PlanReferenceUpdate(SampleFile());
+    ASSERT_TRUE(std::holds_alternative<std::string>(plan));
+    EXPECT_NE(std::get<std::string>(plan).find("Custom Currency"), std::string::npos);
+}
+
+TEST_F(InternetUpdate, SourceIsRememberedAndNamedForTheUser) {
+    EXPECT_EQ(StoredRateSource(IniFile), "");
+    SaveUpdateDate(IniFile, Plan().date, kEcbDailyUrl);
+    EXPECT_EQ(StoredRateSource(IniFile), kEcbDailyUrl);
+    EXPECT_EQ(DateStampText(IniFile), "Exchange rates last updated on: 8 March 2017 (European Central Bank)");
+    SaveRateDate(IniFile);  // the rate editor's save: typed by hand
+    EXPECT_EQ(StoredRateSource(IniFile), "");
+    EXPECT_EQ(DateStampText(IniFile).find("("), std::string::npos);
+    EXPECT_EQ(SourceDisplayName(kEcbDailyUrl), "European Central Bank");
+    EXPECT_EQ(SourceDisplayName("https://mirror.example/x/daily.xml"), "mirror.example");
+    EXPECT_EQ(SourceDisplayName("/home/u/rates/eurofxref.xml"), "eurofxref.xml");
+    EXPECT_EQ(SourceDisplayName(""), "");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace moneta;
+
+class ReferenceReview : public moneta_test::CoreTest {
+  protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        ASSERT_TRUE(StartUp());
+        auto parsed = PlanReferenceUpdate(SampleFile());
+        ASSERT_TRUE(std::holds_alternative<ReferencePlan>(parsed));
+        plan = std::get<ReferencePlan>(parsed);
+    }
+    std::string Raw(int slot) { return moneta_test::RawValue(IniFile, CurrencySection(slot), "Rate"); }
+    ReferencePlan plan;
+};
+
+TEST_F(ReferenceReview, YesSavesTheRatesTheFilesDateAndItsSource) {
+    answer = 6;  // IDYES
+    EXPECT_TRUE(ReviewAndSaveReferencePlan(plan, kEcbDailyUrl));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, "Changes Were Made");
+    EXPECT_NE(messages[0].text.find("British Pounds - from 0.65 to 0.8218\n"), std::string::npos)
+        << messages[0].text;
+    EXPECT_NE(messages[0].text.find("\nSave these rate changes?"), std::string::npos);
+    EXPECT_EQ(Raw(1), ".8218");     // 0.86753 / 1.0556 = 0.821836...
+    EXPECT_EQ(Raw(3), "6.2141");     // French Francs through the euro: 6.214068...
+    EXPECT_EQ(Raw(7), "1834.2838");  // Italian Lire: 1936.27 / 1.0556
+    EXPECT_EQ(Raw(12), "1.");        // the user's own currency keeps its rate
+    EXPECT_EQ(moneta_test::RawValue(IniFile, "Moneta", "Last Rate Change"), "8 March 2017");
+    EXPECT_EQ(StoredRateSource(IniFile), kEcbDailyUrl);
+}
+
+TEST_F(ReferenceReview, NoPutsTheStoredRatesBackAndSavesNothing) {
+    answer = 7;  // IDNO
+    EXPECT_FALSE(ReviewAndSaveReferencePlan(plan, kEcbDailyUrl));
+    EXPECT_EQ(Raw(1), ".65");
+    EXPECT_DOUBLE_EQ(Currencies[1].Rate, 0.65);
+    EXPECT_EQ(moneta_test::RawValue(IniFile, "Moneta", "Last Rate Change"), "4 April 96");
+    EXPECT_EQ(StoredRateSource(IniFile), "");
+}
+
+TEST_F(ReferenceReview, ImplausibleRateIsPutBackAndNamed) {
+    WriteSetting(CurrencySection(8), "Rate", "1.2", IniFile);  // yen: 114 is more than 90 times 1.2
+    answer = 6;
+    ReviewAndSaveReferencePlan(plan, kEcbDailyUrl);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].title, "Error Reported While Updating Currencies");
+    EXPECT_NE(messages[0].text.find("Japanese Yen - from 1.2 to 114.2952"), std::string::npos)
+        << messages[0].text;
+    EXPECT_EQ(Raw(8), "1.2");
+}
+
+}  // namespace

@@ -1,0 +1,243 @@
+// moneta --update --source: the update from reference rates as a whole
+// process, against files and a loopback HTTP server.
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTimer>
+#include <filesystem>
+
+#include "app/core/settings_file.h"
+#include "tests/app_core/core_test_support.h"
+#include "tests/support/http_test_server.h"
+#include "tests/support/temp_session.h"
+
+namespace {
+
+using moneta_test::HttpRoute;
+using moneta_test::HttpTestServer;
+using moneta_test::RawValue;
+using moneta_test::ReadFileText;
+
+QByteArray SampleFile() {
+    QFile file(MONETA_TEST_DATA_DIR "/eurofxref-daily-2017-03-08.xml");
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+class ReferenceUpdateCommand : public moneta_test::CoreTest {
+  protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        server.route("/daily.xml", HttpRoute{200, SampleFile()});
+        samplePath = winDir() + "/daily.xml";
+        WriteFile(samplePath, SampleFile());
+        ASSERT_EQ(Moneta({"--convert", "1"}).exitCode, 0);  // the default settings file
+    }
+    static void WriteFile(const std::string& path, const QByteArray& text) {
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    // Runs the program while this test's event loop keeps the server answering.
+    ProgramRun Moneta(const std::vector<std::string>& args) {
+        QProcess process;
+        QStringList arguments;
+        for (const std::string& a : args) arguments << QString::fromStdString(a);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* proxy : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"}) env.remove(proxy);
+        process.setProcessEnvironment(env);
+        QEventLoop loop;
+        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        process.start(QString::fromStdString(BuiltBinary("moneta")), arguments);
+        loop.exec();
+        ProgramRun run;
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+            ADD_FAILURE() << "moneta did not end";
+            return run;
+        }
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.out = process.readAllStandardOutput().toStdString();
+        run.err = process.readAllStandardError().toStdString();
+        return run;
+    }
+    std::string Rate(int slot) { return RawValue(iniPath(), "Currency " + std::to_string(slot), "Rate"); }
+    std::string Url(const QByteArray& path) { return server.url(path).toStdString(); }
+
+    HttpTestServer server;
+    std::string samplePath;
+};
+
+TEST_F(ReferenceUpdateCommand, FileUpdatesAgainstUsDollarsAndSavesTheFilesDate) {
+    ProgramRun run = Moneta({"--update", "--source", samplePath});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("French Francs - from 5.04 to 6.2141\n"), std::string::npos) << run.out;
+    EXPECT_EQ(Rate(1), ".8218");      // British Pounds 0.86753 / 1.0556
+    EXPECT_EQ(Rate(3), "6.2141");     // French Francs through the euro
+    EXPECT_EQ(Rate(7), "1834.2838");  // Italian Lire through the euro
+    EXPECT_EQ(Rate(8), "114.2952");   // Japanese Yen
+    EXPECT_EQ(Rate(12), "1.");        // the user's own currency keeps its rate
+    EXPECT_EQ(Rate(13), "1.");
+    EXPECT_EQ(RawValue(iniPath(), "Moneta", "Last Rate Change"), "8 March 2017");
+    EXPECT_EQ(RawValue(iniPath(), "Moneta", "Rate Source"), samplePath);
+}
+
+TEST_F(ReferenceUpdateCommand, RelativeBritishPoundsGivesRatesPerPound) {
+    moneta::WriteSetting("Moneta", "Relative Currency", "1", iniPath());
+    ProgramRun run = Moneta({"--update", "--source", samplePath});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Rate(1), "1.");
+    EXPECT_EQ(Rate(13), "1.2168");  // 1.0556 / 0.86753
+    EXPECT_EQ(Rate(3), "7.5612");   // 6.55957 / 0.86753
+}
+
+TEST_F(ReferenceUpdateCommand, SecondRunOfTheSameFileChangesNothing) {
+    ASSERT_EQ(Moneta({"--update", "--source", samplePath}).exitCode, 0);
+    const std::string before = ReadFileText(iniPath());
+    ProgramRun run = Moneta({"--update", "--source", samplePath});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "No rate changes made.  All rates are current.\n");
+    EXPECT_EQ(ReadFileText(iniPath()), before);
+}
+
+TEST_F(ReferenceUpdateCommand, DownloadFromTheConfiguredAddress) {
+    moneta::WriteSetting("Internet", "URL", Url("/daily.xml"), iniPath());
+    ProgramRun run = Moneta({"--update", "--source", "ecb"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Rate(3), "6.2141");
+    EXPECT_EQ(RawValue(iniPath(), "Moneta", "Rate Source"), Url("/daily.xml"));
+    EXPECT_EQ(server.requests(), 1);
+}
+
+TEST_F(ReferenceUpdateCommand, DryRunPrintsTheChangesAndSavesNothing) {
+    const std::string before = ReadFileText(iniPath());
+    ProgramRun run = Moneta({"--update", "--source", samplePath, "--dry-run"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("British Pounds - from 0.65 to 0.8218"), std::string::npos);
+    EXPECT_EQ(ReadFileText(iniPath()), before);
+}
+
+TEST_F(ReferenceUpdateCommand, OnlyTheAskedCurrenciesChange) {
+    ProgramRun run = Moneta({"--update", "--source", samplePath, "--currencies", "1,3"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Rate(1), ".8218");
+    EXPECT_EQ(Rate(3), "6.2141");
+    EXPECT_EQ(Rate(8), "107.01");
+}
+
+TEST_F(ReferenceUpdateCommand, AnAskedCurrencyWithoutACodeIsNamedAndTheRestSaved) {
+    ProgramRun run = Moneta({"--update", "--source", samplePath, "--currencies", "1,12"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("Custom Currency not updated"), std::string::npos) << run.err;
+    EXPECT_EQ(Rate(1), ".8218");
+}
+
+TEST_F(ReferenceUpdateCommand, OlderFileIsRefusedUnlessForced) {
+    moneta::WriteSetting("Moneta", "Last Rate Change", "1 January 2020", iniPath());
+    const std::string before = ReadFileText(iniPath());
+    ProgramRun run = Moneta({"--update", "--source", samplePath});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("older than the stored rates"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFileText(iniPath()), before);
+    EXPECT_EQ(Moneta({"--update", "--source", samplePath, "--force"}).exitCode, 0);
+    EXPECT_EQ(Rate(3), "6.2141");
+}
+
+struct BadSource {
+    const char* name;
+    HttpRoute route;
+    std::vector<std::string> extra;
+    const char* messagePart;
+};
+
+void PrintTo(const BadSource& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ReferenceUpdateRefused : public ReferenceUpdateCommand,
+                               public ::testing::WithParamInterface<BadSource> {};
+
+TEST_P(ReferenceUpdateRefused, ChangesNothingAndSaysWhy) {
+    server.route("/bad", GetParam().route);
+    const std::string before = ReadFileText(iniPath());
+    std::vector<std::string> args = {"--update", "--source", Url("/bad")};
+    args.insert(args.end(), GetParam().extra.begin(), GetParam().extra.end());
+    ProgramRun run = Moneta(args);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find(GetParam().messagePart), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("o rate was changed"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFileText(iniPath()), before);
+}
+
+QByteArray Sample() {
+    return SampleFile();
+}
+
+const BadSource kBadSources[] = {
+    {"HttpNotFound", HttpRoute{404, "no", "text/plain"}, {}, "answered HTTP 404"},
+    {"HttpServerError", HttpRoute{500, "oops", "text/plain"}, {}, "answered HTTP 500"},
+    {"RedirectLoop", HttpRoute{302, "", "text/plain", "/bad"}, {}, "redirects in a loop"},
+    {"WebPage", HttpRoute{200, "<!DOCTYPE html><html>x</html>", "text/html"}, {}, "web page"},
+    {"TruncatedXml", HttpRoute{200, Sample().left(700)}, {}, "not complete XML"},
+    {"NoDate", HttpRoute{200, "<Envelope><Cube></Cube></Envelope>"}, {}, "no dated rates"},
+    {"ZeroRate", HttpRoute{200, Sample().replace("rate='0.86753'", "rate='0'")}, {}, "no positive number"},
+    {"NegativeRate", HttpRoute{200, Sample().replace("rate='0.86753'", "rate='-0.86753'")}, {},
+     "no positive number"},
+    {"RateNotANumber", HttpRoute{200, Sample().replace("rate='0.86753'", "rate='n/a'")}, {},
+     "no positive number"},
+    {"SameCurrencyTwice", HttpRoute{200, Sample().replace("currency='JPY'", "currency='USD'")}, {},
+     "more than once"},
+    {"NeverAnswers", HttpRoute{200, "", "text/xml", "", true}, {"--timeout", "1"}, "within 1 seconds"},
+};
+
+INSTANTIATE_TEST_SUITE_P(BadSources, ReferenceUpdateRefused, ::testing::ValuesIn(kBadSources),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReferenceUpdateCommand, RelativeCurrencyTheFileLacksIsNamed) {
+    moneta::WriteSetting("Moneta", "Relative Currency", "12", iniPath());
+    ProgramRun run = Moneta({"--update", "--source", samplePath});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("relative currency, Custom Currency"), std::string::npos) << run.err;
+}
+
+struct UsageRow {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+void PrintTo(const UsageRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ReferenceUpdateUsage : public ReferenceUpdateCommand, public ::testing::WithParamInterface<UsageRow> {};
+
+TEST_P(ReferenceUpdateUsage, IsAUsageError) {
+    ProgramRun run = Moneta(GetParam().args);
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("moneta: "), std::string::npos);
+}
+
+const UsageRow kUsageRows[] = {
+    {"NoSource", {"--update"}},
+    {"SourceWithoutUpdate", {"--source", "ecb"}},
+    {"TimeoutZero", {"--update", "--source", "ecb", "--timeout", "0"}},
+    {"TimeoutNotANumber", {"--update", "--source", "ecb", "--timeout", "soon"}},
+    {"SlotOutOfRange", {"--update", "--source", "ecb", "--currencies", "1,14"}},
+    {"EmptySlotInList", {"--update", "--source", "ecb", "--currencies", "1,,3"}},
+    {"WithConvert", {"--update", "--source", "ecb", "--convert", "1"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Usage, ReferenceUpdateUsage, ::testing::ValuesIn(kUsageRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
