@@ -228,7 +228,7 @@ TEST_P(ReferenceUpdateUsage, IsAUsageError) {
 }
 
 const UsageRow kUsageRows[] = {
-    {"NoSource", {"--update"}},
+    {"ForceWithoutSource", {"--update", "--force"}},
     {"SourceWithoutUpdate", {"--source", "ecb"}},
     {"TimeoutZero", {"--update", "--source", "ecb", "--timeout", "0"}},
     {"TimeoutNotANumber", {"--update", "--source", "ecb", "--timeout", "soon"}},

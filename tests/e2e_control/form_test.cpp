@@ -81,7 +81,8 @@ TEST_F(ControlWithHost, EachControlStartsItsOwnHostAndBlocksUntilToldOtherwise) 
 TEST_F(ControlWithHost, ReadsAreAnsweredByTheHost) {
     TazuControl& control = Place();
     control.write("Block", int32_t(0));
-    EXPECT_EQ(control.readText("CaptureBuffer"), "Not Available.");
+    // Nothing was received yet: the host answers the empty buffer as an empty text.
+    EXPECT_EQ(control.readText("CaptureBuffer"), "");
     EXPECT_EQ(control.readReal("StockQuote"), 0.0f);
     EXPECT_EQ(control.readNumber("Block"), 0);
     EXPECT_EQ(control.readNumber("LastError"), 0);
