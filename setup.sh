@@ -22,5 +22,7 @@ done
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
-"${SUDO[@]}" apt-get update -qq
-"${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another install running on the machine holds the lock: wait for it.
+apt=(apt-get -o DPkg::Lock::Timeout=600)
+"${SUDO[@]}" "${apt[@]}" update -qq
+"${SUDO[@]}" "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
