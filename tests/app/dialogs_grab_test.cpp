@@ -1,5 +1,5 @@
-// What the options window, the help window and the two currency choosers
-// paint at their default size: every page of every tab, with nothing cut off.
+// What the windows of the program paint at their default size: every page of
+// every tab, with nothing cut off.
 // With MONETA_SCREENSHOT_DIR set, each page is also saved there as a PNG to look at.
 #include <QAbstractButton>
 #include <QDir>
@@ -10,13 +10,17 @@
 #include <QTextBrowser>
 #include <QToolButton>
 
+#include "app/about/frm_about.h"
 #include "app/cflag/frm_cflag.h"
 #include "app/change_currency/frm_change_currency.h"
 #include "app/core/help_pages.h"
 #include "app/flag_game/flag_game_window.h"
 #include "app/help/frm_help.h"
+#include "app/internet_update/frm_internet_update.h"
 #include "app/options/frm_options.h"
+#include "app/reminder/frm_rate_reminder.h"
 #include "app/services/help_viewer.h"
+#include "app/welcome/frm_welcome.h"
 #include "tests/app/main_window_fixture.h"
 
 namespace moneta_test {
@@ -128,6 +132,38 @@ TEST_F(DialogsGrabTest, FlagGameShowsTheFlagAndFourNames) {
     QApplication::processEvents();
     EXPECT_EQ(CutOff(&game), QStringList());
     Save(&game, QStringLiteral("flag-game"));
+}
+
+/// Shows window at its default size, checks that nothing is cut off and saves it.
+void CheckWindow(QWidget* window, const QString& name) {
+    window->show();
+    QApplication::processEvents();
+    EXPECT_EQ(CutOff(window), QStringList());
+    Save(window, name);
+}
+
+TEST_F(DialogsGrabTest, TheOtherWindowsShowAllTheirText) {
+    Save(window.get(), QStringLiteral("frmMoneta"));
+    {
+        moneta::frmAbout about(window.get());
+        SCOPED_TRACE("about");
+        CheckWindow(&about, QStringLiteral("about"));
+    }
+    {
+        moneta::frmWelcome welcome(window.get());
+        SCOPED_TRACE("welcome");
+        CheckWindow(&welcome, QStringLiteral("welcome"));
+    }
+    {
+        moneta::frmRateReminder reminder(iniPath(), window.get());
+        SCOPED_TRACE("reminder");
+        CheckWindow(&reminder, QStringLiteral("reminder"));
+    }
+    {
+        moneta::frmInternetUpdate update(window.get());
+        SCOPED_TRACE("internet update");
+        CheckWindow(&update, QStringLiteral("internet-update"));
+    }
 }
 
 }  // namespace
