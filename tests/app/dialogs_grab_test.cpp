@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -14,6 +15,10 @@
 #include "app/cflag/frm_cflag.h"
 #include "app/change_currency/frm_change_currency.h"
 #include "app/core/help_pages.h"
+#include "app/core/message_service.h"
+#include "app/core/rate_editor.h"
+#include "app/core/rate_export.h"
+#include "app/core/relative_currency.h"
 #include "app/flag_game/flag_game_window.h"
 #include "app/help/frm_help.h"
 #include "app/internet_update/frm_internet_update.h"
@@ -21,7 +26,9 @@
 #include "app/reminder/frm_rate_reminder.h"
 #include "app/services/help_viewer.h"
 #include "app/welcome/frm_welcome.h"
+#include "platform/messagebox.h"
 #include "tests/app/main_window_fixture.h"
+#include "tests/app/modal_driver.h"
 
 namespace moneta_test {
 namespace {
@@ -163,6 +170,42 @@ TEST_F(DialogsGrabTest, TheOtherWindowsShowAllTheirText) {
         moneta::frmInternetUpdate update(window.get());
         SCOPED_TRACE("internet update");
         CheckWindow(&update, QStringLiteral("internet-update"));
+    }
+}
+
+// The long questions of the rate editor, shown in the real message box: every
+// line of the copy and print questions, tabs and all, stays inside the box.
+TEST_F(DialogsGrabTest, TheRateEditorsQuestionsShowAllTheirLines) {
+    struct Question {
+        const char* name;
+        std::string text;
+        const char* title;
+        unsigned flags;
+    };
+    const Question questions[] = {
+        {"question-copy", moneta::ClipboardQuestion(), "Copy Rates to Clipboard",
+         MB_YESNO | MB_ICONQUESTION},
+        {"question-print", moneta::ReportPreview("US Dollars"), "Exchange Rate Report", MB_YESNO},
+        {"question-reset", moneta::ResetQuestion(), "RESET RATES",
+         MB_YESNO | MB_ICONSTOP | MB_DEFBUTTON2},
+        {"question-relative", moneta::ChangeRelativeQuestion("British Pounds"),
+         "Changing Relative Currency", MB_YESNOCANCEL | MB_ICONSTOP | MB_DEFBUTTON2},
+    };
+    SetMessageBoxAnswerer({});  // the real box, not the scripted answers
+    for (const Question& q : questions) {
+        SCOPED_TRACE(q.name);
+        QString shownText;
+        ModalDriver driver([&](QWidget* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            ASSERT_NE(box, nullptr);
+            shownText = box->text();
+            EXPECT_EQ(CutOff(box), QStringList());
+            Save(box, QString::fromLatin1(q.name));
+            box->reject();
+        });
+        moneta::ShowMessage(q.text, q.title, q.flags);
+        EXPECT_TRUE(driver.ran());
+        EXPECT_FALSE(shownText.isEmpty());
     }
 }
 
