@@ -127,6 +127,13 @@ TEST_F(DialogsGrabTest, HelpWindowShowsItsPageAndSearch) {
     QApplication::processEvents();
     EXPECT_EQ(CutOff(help), QStringList());
     Save(help, QStringLiteral("help-options"));
+    for (const moneta::HelpPage& page : moneta::HelpPages()) {
+        if (page.iTopic == 0) continue;
+        help->ShowTopic(page.iTopic);
+        QApplication::processEvents();
+        EXPECT_EQ(help->CurrentPage().toStdString(), page.szFile);
+        Save(help, QStringLiteral("help-page-%1").arg(page.iTopic));
+    }
     help->Search(QStringLiteral("relative currency"));
     QApplication::processEvents();
     Save(help, QStringLiteral("help-search"));
