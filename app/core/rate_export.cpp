@@ -94,6 +94,10 @@ std::vector<ReportLine> ReportLines(const std::string& relativeName, const std::
     return lines;
 }
 
+std::string ReplacePdfQuestion(const std::string& path) {
+    return path + " already exists.\n\nDo you want to replace it?";
+}
+
 std::string ReportTimestamp() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};

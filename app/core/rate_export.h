@@ -24,6 +24,9 @@ inline constexpr const char* kPrintErrorMessage =
 /// Asked (question icon) when no printer is installed, before the report is saved as PDF.
 inline constexpr const char* kNoPrinterQuestion =
     "No printer is installed.\n\nSave the report as a PDF file instead?";
+/// Asked (exclamation icon) when the name the user typed, once ".pdf" is added,
+/// names a file that is there already: the file dialog never asked about that name.
+std::string ReplacePdfQuestion(const std::string& path);
 /// Title of the print error.
 inline constexpr const char* kPrintErrorTitle = "File I/O Error";
 /// How many characters a report line is indented (it starts at column 10).

@@ -286,7 +286,13 @@ void frmRates::OnPrint() {
     std::optional<std::string> path =
         AskSaveFileName(this, "Save Report as PDF", start, "PDF files (*.pdf)");
     if (!path) return;
-    if (QFileInfo(QString::fromStdString(*path)).suffix().isEmpty()) *path += ".pdf";
+    if (QFileInfo(QString::fromStdString(*path)).suffix().isEmpty()) {
+        *path += ".pdf";
+        if (QFileInfo::exists(QString::fromStdString(*path)) &&
+            ShowMessage(ReplacePdfQuestion(*path), kReportTitle,
+                        MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
+            return;
+    }
     if (const std::string error = SaveReportPdf(report, *path); !error.empty())
         ShowMessage(std::string(kPrintErrorMessage) + "\n\n" + error, kPrintErrorTitle, MB_OK);
 }

@@ -1,12 +1,13 @@
 // Opening the flag chooser (frmCFlag, 86 flag buttons on region tabs) from the
 // main window's "Change Currency" menu: time from the click to the chooser's
-// first paint.
+// first complete frame.
 //
 //   bench_cflag_open [RUNS]
 //
-// Runs in a private Windows directory on the offscreen platform; opens the
-// chooser RUNS times (default 30) and prints the first opening (which reads
-// the flag pictures) and the median of the others.
+// Runs in a private Windows directory, offscreen unless QT_QPA_PLATFORM names a
+// platform (xcb under Xvfb, say); opens the chooser RUNS times (default 30)
+// and prints the first opening (which reads the flag pictures) and the median
+// of the others.
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,22 +25,36 @@
 
 namespace {
 
-/// Notes the first paint of a widget of the flag chooser and closes the chooser then.
+/// Notes when the chooser's first frame is complete and closes the chooser then.
+/// The first paint event of any of its widgets starts the frame; the whole
+/// window is painted and flushed before the event loop turns again.
 class FirstPaint : public QObject {
   public:
     QElapsedTimer clock;
     double ms = -1;
 
+    void start() {
+        ms = -1;
+        painting_ = false;
+        clock.start();
+    }
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Paint || ms >= 0) return false;
+        if (event->type() != QEvent::Paint || painting_) return false;
         auto* widget = qobject_cast<QWidget*>(watched);
         auto* chooser = widget ? qobject_cast<moneta::frmCFlag*>(widget->window()) : nullptr;
         if (!chooser) return false;
-        ms = clock.nsecsElapsed() / 1e6;
-        QTimer::singleShot(0, chooser, &QDialog::reject);
+        painting_ = true;
+        QTimer::singleShot(0, chooser, [this, chooser] {
+            ms = clock.nsecsElapsed() / 1e6;
+            chooser->reject();
+        });
         return false;
     }
+
+  private:
+    bool painting_ = false;
 };
 
 }  // namespace
@@ -52,7 +67,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     setenv("TAZU_WINDIR", dir.c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The offscreen platform's notes on every dialog would bury the figure.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication app(argc, argv);
@@ -64,8 +79,7 @@ int main(int argc, char** argv) {
         FirstPaint paint;
         app.installEventFilter(&paint);
         for (int i = 0; i < runs; ++i) {
-            paint.ms = -1;
-            paint.clock.start();
+            paint.start();
             window.mnuOptCC(3)->trigger();  // returns when the chooser has closed
             if (paint.ms < 0) {
                 std::fprintf(stderr, "bench_cflag_open: the chooser was never painted\n");
@@ -82,7 +96,7 @@ int main(int argc, char** argv) {
     std::vector<double> rest(ms.begin() + 1, ms.end());
     std::sort(rest.begin(), rest.end());
     std::printf(
-        "frmCFlag open, click to first paint: first %.1f ms, median %.1f ms over %zu runs "
+        "frmCFlag open, click to first frame: first %.1f ms, median %.1f ms over %zu runs "
         "(min %.1f, max %.1f)\n",
         first, rest[rest.size() / 2], rest.size(), rest.front(), rest.back());
     return 0;

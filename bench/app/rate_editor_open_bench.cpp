@@ -1,5 +1,6 @@
 // Opening the rate editor from the main window: the time from the click on
-// "&Rates" to the editor's first paint, median over many openings.
+// "&Rates" to the editor's first complete frame, median over many openings.
+// Offscreen unless QT_QPA_PLATFORM names a platform (xcb under Xvfb, say).
 //
 //   bench_rate_editor_open [RUNS]
 #include <QApplication>
@@ -20,20 +21,35 @@
 
 namespace {
 
-// Notes the first paint of an editor, then closes it (as Cancel would).
+// Notes when the editor's first frame is complete, then closes it (as Cancel
+// would). The first paint event starts the frame; the whole window, every
+// control in it, is painted and flushed before the event loop turns again.
 class FirstPaint : public QObject {
   public:
     QElapsedTimer clock;
     double ms = -1;
 
+    void start() {
+        ms = -1;
+        painting_ = false;
+        clock.start();
+    }
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && ms < 0 && qobject_cast<moneta::frmRates*>(watched)) {
+        if (event->type() != QEvent::Paint || painting_) return false;
+        auto* editor = qobject_cast<moneta::frmRates*>(watched);
+        if (!editor) return false;
+        painting_ = true;
+        QTimer::singleShot(0, editor, [this, editor] {
             ms = clock.nsecsElapsed() / 1e6;
-            QTimer::singleShot(0, static_cast<QWidget*>(watched), &QWidget::close);
-        }
+            editor->close();
+        });
         return false;
     }
+
+  private:
+    bool painting_ = false;
 };
 
 }  // namespace
@@ -47,6 +63,8 @@ int main(int argc, char** argv) {
     }
     setenv("TAZU_WINDIR", dir.c_str(), 1);
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The offscreen platform's notes on every dialog would bury the figure.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication app(argc, argv);
     SetMessageBoxAnswerer([](const std::string&, const std::string&, UINT) { return IDNO; });
 
@@ -56,8 +74,7 @@ int main(int argc, char** argv) {
     app.installEventFilter(&probe);
     std::vector<double> ms;
     for (int i = 0; i < runs; ++i) {
-        probe.ms = -1;
-        probe.clock.start();
+        probe.start();
         window.cmdRates()->click();  // runs the editor modally until the probe closes it
         if (probe.ms < 0) {
             std::fprintf(stderr, "bench_rate_editor_open: the editor was never painted\n");
@@ -69,7 +86,7 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(dir, ignored);
     std::sort(ms.begin(), ms.end());
     std::printf(
-        "rate editor, click to first paint: median %.1f ms over %d openings (min %.1f, "
+        "rate editor, click to first frame: median %.1f ms over %d openings (min %.1f, "
         "max %.1f)\n",
         ms[ms.size() / 2], runs, ms.front(), ms.back());
     return 0;

@@ -1,23 +1,34 @@
-// What the options window, the help window and the two currency choosers
-// paint at their default size: every page of every tab, with nothing cut off.
+// What the windows of the program paint at their default size: every page of
+// every tab, with nothing cut off.
 // With MONETA_SCREENSHOT_DIR set, each page is also saved there as a PNG to look at.
 #include <QAbstractButton>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QToolButton>
 
+#include "app/about/frm_about.h"
 #include "app/cflag/frm_cflag.h"
 #include "app/change_currency/frm_change_currency.h"
 #include "app/core/help_pages.h"
+#include "app/core/message_service.h"
+#include "app/core/rate_editor.h"
+#include "app/core/rate_export.h"
+#include "app/core/relative_currency.h"
 #include "app/flag_game/flag_game_window.h"
 #include "app/help/frm_help.h"
+#include "app/internet_update/frm_internet_update.h"
 #include "app/options/frm_options.h"
+#include "app/reminder/frm_rate_reminder.h"
 #include "app/services/help_viewer.h"
+#include "app/welcome/frm_welcome.h"
+#include "platform/messagebox.h"
 #include "tests/app/main_window_fixture.h"
+#include "tests/app/modal_driver.h"
 
 namespace moneta_test {
 namespace {
@@ -116,6 +127,13 @@ TEST_F(DialogsGrabTest, HelpWindowShowsItsPageAndSearch) {
     QApplication::processEvents();
     EXPECT_EQ(CutOff(help), QStringList());
     Save(help, QStringLiteral("help-options"));
+    for (const moneta::HelpPage& page : moneta::HelpPages()) {
+        if (page.iTopic == 0) continue;
+        help->ShowTopic(page.iTopic);
+        QApplication::processEvents();
+        EXPECT_EQ(help->CurrentPage().toStdString(), page.szFile);
+        Save(help, QStringLiteral("help-page-%1").arg(page.iTopic));
+    }
     help->Search(QStringLiteral("relative currency"));
     QApplication::processEvents();
     Save(help, QStringLiteral("help-search"));
@@ -128,6 +146,74 @@ TEST_F(DialogsGrabTest, FlagGameShowsTheFlagAndFourNames) {
     QApplication::processEvents();
     EXPECT_EQ(CutOff(&game), QStringList());
     Save(&game, QStringLiteral("flag-game"));
+}
+
+/// Shows window at its default size, checks that nothing is cut off and saves it.
+void CheckWindow(QWidget* window, const QString& name) {
+    window->show();
+    QApplication::processEvents();
+    EXPECT_EQ(CutOff(window), QStringList());
+    Save(window, name);
+}
+
+TEST_F(DialogsGrabTest, TheOtherWindowsShowAllTheirText) {
+    Save(window.get(), QStringLiteral("frmMoneta"));
+    {
+        moneta::frmAbout about(window.get());
+        SCOPED_TRACE("about");
+        CheckWindow(&about, QStringLiteral("about"));
+    }
+    {
+        moneta::frmWelcome welcome(window.get());
+        SCOPED_TRACE("welcome");
+        CheckWindow(&welcome, QStringLiteral("welcome"));
+    }
+    {
+        moneta::frmRateReminder reminder(iniPath(), window.get());
+        SCOPED_TRACE("reminder");
+        CheckWindow(&reminder, QStringLiteral("reminder"));
+    }
+    {
+        moneta::frmInternetUpdate update(window.get());
+        SCOPED_TRACE("internet update");
+        CheckWindow(&update, QStringLiteral("internet-update"));
+    }
+}
+
+// The long questions of the rate editor, shown in the real message box: every
+// line of the copy and print questions, tabs and all, stays inside the box.
+TEST_F(DialogsGrabTest, TheRateEditorsQuestionsShowAllTheirLines) {
+    struct Question {
+        const char* name;
+        std::string text;
+        const char* title;
+        unsigned flags;
+    };
+    const Question questions[] = {
+        {"question-copy", moneta::ClipboardQuestion(), "Copy Rates to Clipboard",
+         MB_YESNO | MB_ICONQUESTION},
+        {"question-print", moneta::ReportPreview("US Dollars"), "Exchange Rate Report", MB_YESNO},
+        {"question-reset", moneta::ResetQuestion(), "RESET RATES",
+         MB_YESNO | MB_ICONSTOP | MB_DEFBUTTON2},
+        {"question-relative", moneta::ChangeRelativeQuestion("British Pounds"),
+         "Changing Relative Currency", MB_YESNOCANCEL | MB_ICONSTOP | MB_DEFBUTTON2},
+    };
+    SetMessageBoxAnswerer({});  // the real box, not the scripted answers
+    for (const Question& q : questions) {
+        SCOPED_TRACE(q.name);
+        QString shownText;
+        ModalDriver driver([&](QWidget* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            ASSERT_NE(box, nullptr);
+            shownText = box->text();
+            EXPECT_EQ(CutOff(box), QStringList());
+            Save(box, QString::fromLatin1(q.name));
+            box->reject();
+        });
+        moneta::ShowMessage(q.text, q.title, q.flags);
+        EXPECT_TRUE(driver.ran());
+        EXPECT_FALSE(shownText.isEmpty());
+    }
 }
 
 }  // namespace

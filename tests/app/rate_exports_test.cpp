@@ -161,6 +161,30 @@ TEST_F(RateExportsTest, CancelledFileDialogWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(pdfPath("window.pdf")));
 }
 
+// The dialog asked about "old", not about the "old.pdf" the report goes to: a
+// file of that name is replaced only when the user says so.
+TEST_F(RateExportsTest, ANameWithoutPdfThatMeetsAFileAsksBeforeReplacingIt) {
+    const std::string existing = pdfPath("old.pdf");
+    for (int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
+        { std::ofstream(existing) << "keep me"; }
+        chosenFile = existing.substr(0, existing.size() - 4);
+        answers = {IDYES, IDYES, answer};
+        openEditor();
+        editor->cmdPrintReport()->click();
+        ASSERT_EQ(boxes.size(), 3u);
+        EXPECT_EQ(boxes[2].text, existing + " already exists.\n\nDo you want to replace it?");
+        EXPECT_EQ(boxes[2].flags, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
+        if (answer == IDNO) {
+            std::ifstream in(existing);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+        } else {
+            EXPECT_FALSE(PdfTextLines(existing).empty()) << "the report was not written";
+        }
+        EXPECT_FALSE(std::filesystem::exists(*chosenFile));
+    }
+}
+
 TEST_F(RateExportsTest, UnwritablePdfIsReportedAndLeavesNoFile) {
     chosenFile = winDir() + "/no-such-folder/report.pdf";
     openEditor();

@@ -4,12 +4,15 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <filesystem>
 #include <sstream>
 #include <vector>
 
+#include "app/core/help_pages.h"
 #include "app/core/recalculate.h"
 #include "app/core/settings_file.h"
 #include "platform/profile.h"
@@ -272,6 +275,24 @@ TEST_F(CommandLine, HelpListsEveryMode) {
          {"--rates", "--export", "--report FILE.pdf", "--relative N", "--set-rate N VALUE"}) {
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
+}
+
+// The user guide's page on the command line keeps up with the program: every
+// option the help lists is explained there too.
+TEST_F(CommandLine, TheHelpPageNamesEveryOptionTheHelpLists) {
+    const ProgramRun run = RunMoneta({"--help"});
+    ASSERT_EQ(run.exitCode, 0);
+    QFile page(QString::fromStdString(HelpPagesDirectory()) + "/commandline.html");
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << "no help pages beside the program";
+    const std::string text = HelpPageText(page.readAll().toStdString());
+    const QRegularExpression option(QStringLiteral("--[a-z][a-z-]*"));
+    int listed = 0;
+    for (const auto& match : option.globalMatch(QString::fromStdString(run.out))) {
+        const std::string name = match.captured().toStdString();
+        ++listed;
+        EXPECT_NE(text.find(name), std::string::npos) << name << " is not on the help page";
+    }
+    EXPECT_GT(listed, 10);
 }
 
 // The program itself: what only a separate process can show.

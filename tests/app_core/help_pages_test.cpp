@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <set>
 
 namespace {
@@ -36,6 +39,24 @@ TEST(HelpTopics, TheShippedPagesAreAllBesideTheProgram) {
             << page.szFile;
         EXPECT_TRUE(files.insert(page.szFile).second) << page.szFile << " twice";
     }
+}
+
+// The guide is read without a network: every link of every page leads to a
+// page shipped beside it.
+TEST(HelpTopics, EveryLinkLeadsToAShippedPage) {
+    const QDir dir(QString::fromStdString(HelpPagesDirectory()));
+    const QRegularExpression link(QStringLiteral("href=\"([^\"#]*)"));
+    int links = 0;
+    for (const QString& name : dir.entryList({QStringLiteral("*.html")}, QDir::Files)) {
+        QFile page(dir.filePath(name));
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << name.toStdString();
+        for (const auto& match : link.globalMatch(QString::fromUtf8(page.readAll()))) {
+            ++links;
+            EXPECT_TRUE(QFileInfo::exists(dir.filePath(match.captured(1))))
+                << name.toStdString() << " links to " << match.captured(1).toStdString();
+        }
+    }
+    EXPECT_GT(links, 20);
 }
 
 TEST(HelpPageText, KeepsOnlyTheReadableText) {
