@@ -3,70 +3,50 @@
 //
 //   bench_rate_editor_open [RUNS]
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/core/message_service.h"
 #include "app/main_window/frm_moneta.h"
 #include "app/rates/frm_rates.h"
+#include "bench/app/first_paint.h"
 #include "platform/messagebox.h"
 
 namespace {
 
-// Notes the first paint of an editor, then closes it (as Cancel would).
-class FirstPaint : public QObject {
-  public:
-    QElapsedTimer clock;
-    double ms = -1;
+QWidget* RateEditor(QObject* painted) {
+    return qobject_cast<moneta::frmRates*>(painted);
+}
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && ms < 0 && qobject_cast<moneta::frmRates*>(watched)) {
-            ms = clock.nsecsElapsed() / 1e6;
-            QTimer::singleShot(0, static_cast<QWidget*>(watched), &QWidget::close);
-        }
-        return false;
-    }
-};
+// As Cancel would.
+void Close(QWidget* editor) {
+    editor->close();
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
-    std::string dir = std::filesystem::temp_directory_path().string() + "/moneta-rates-XXXXXX";
-    if (!mkdtemp(dir.data())) {
-        std::perror("bench_rate_editor_open: mkdtemp");
-        return 1;
-    }
-    setenv("TAZU_WINDIR", dir.c_str(), 1);
+    bench::ScratchWindowsDir dir("moneta-rates", "bench_rate_editor_open");
+    if (!dir.ok()) return 1;
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     SetMessageBoxAnswerer([](const std::string&, const std::string&, UINT) { return IDNO; });
 
     moneta::frmMoneta window;
     window.Load();
-    FirstPaint probe;
-    app.installEventFilter(&probe);
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        probe.ms = -1;
-        probe.clock.start();
-        window.cmdRates()->click();  // runs the editor modally until the probe closes it
-        if (probe.ms < 0) {
-            std::fprintf(stderr, "bench_rate_editor_open: the editor was never painted\n");
-            return 1;
-        }
-        ms.push_back(probe.ms);
+    bench::FirstPaint probe(RateEditor, Close);
+    // Each click runs the editor modally until the probe closes it.
+    std::vector<double> ms =
+        bench::TimeOpenings(app, probe, runs, [&] { window.cmdRates()->click(); });
+    if (ms.empty()) {
+        std::fprintf(stderr, "bench_rate_editor_open: the editor was never painted\n");
+        return 1;
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
     std::sort(ms.begin(), ms.end());
     std::printf(
         "rate editor, click to first paint: median %.1f ms over %d openings (min %.1f, "
