@@ -1,12 +1,12 @@
 // The engine's C exports: each is the upper-case name of one of the engine's
 // functions, under the contract written once, in include/tazu.h. Nothing else
-// is exported: the library is built with hidden visibility.
+// is exported: the library is built with hidden visibility. The parsers'
+// exports stand in parser_exports.cpp.
 #include "engine/adapters.h"
 #include "engine/binding.h"
 #include "engine/dispatcher.h"
 #include "engine/logfile.h"
 #include "engine/modem.h"
-#include "engine/parsers.h"
 #include "engine/reply.h"
 #include "engine/toolkit.h"
 #include "engine/transaction.h"
@@ -170,50 +170,6 @@ void WAIT(tagTAZU* lpTazu, uint32_t dwMsec) {
 }
 uint16_t TAZUDLGPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     return tazuDlgProc(hDlg, msg, wParam, lParam);
-}
-
-// ---- Quote parsers ----
-
-char* SKIPBLANKS(char* szQuote) {
-    return SkipBlanks(szQuote);
-}
-uint16_t ISINT(char* szQuote) {
-    return IsInt(szQuote);
-}
-uint16_t ISFRAC(char* szQuote) {
-    return IsFrac(szQuote);
-}
-char* SKIPFIRSTSYM(char* szQuote, char* szSym) {
-    return SkipFirstSym(szQuote, szSym);
-}
-uint16_t GETTIL(char* szQuote, char c, char* szGot, uint16_t* pw) {
-    return GetTil(szQuote, c, szGot, pw);
-}
-uint16_t COUNTITEMS(char* szQuote, uint16_t* pw) {
-    return CountItems(szQuote, pw);
-}
-uint16_t GETFRAC(char* szQuote, float* pf) {
-    return GetFrac(szQuote, pf);
-}
-uint16_t GETINT(char* szQuote, float* pf) {
-    return GetInt(szQuote, pf);
-}
-char* GETQUOTELONG(char* szQuote, int32_t* plVal) {
-    return GetQuoteLong(szQuote, plVal);
-}
-char* GETQUOTEVAL(char* szQuote, float* pfVal) {
-    return GetQuoteVal(szQuote, pfVal);
-}
-
-// ---- List parsers ----
-
-uint16_t GETLISTITEM(char* szBlock, uint16_t* pwNum, char* szTopic, uint16_t wTopicLen,
-                     char** pszNewLine) {
-    return GetListItem(szBlock, pwNum, szTopic, wTopicLen, pszNewLine);
-}
-uint16_t GETHEADLINELIST(uint16_t wNumHeadlines, tagHEADLINE* aHeadlines, char* szBlock,
-                         uint16_t* pwNumItems) {
-    return GetHeadlineList(wNumHeadlines, aHeadlines, szBlock, pwNumItems);
 }
 
 }  // extern "C"

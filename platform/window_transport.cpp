@@ -36,6 +36,7 @@
 
 #include "platform/clock.h"
 #include "platform/session.h"
+#include "platform/window_frame.h"
 #include "platform/window_queue.h"
 #include "platform/window_registry.h"
 #include "platform/window_timers.h"
@@ -43,28 +44,8 @@
 namespace plat {
 namespace {
 
-enum class Kind : uint8_t {
-    Post = 1,
-    Send = 2,
-    Reply = 3,
-    Show = 4,
-    Started = 5,
-    Probe = 6,
-    Alive = 7
-};
-
-/// One packet on the wire. value carries lParam, the answer, a show command or a token.
-struct Frame {
-    Kind kind;
-    uint8_t reserved = 0;
-    uint16_t hwnd = 0;
-    uint32_t msg = 0;
-    uint32_t seq = 0;
-    int32_t value = 0;
-    uint16_t wParam = 0;
-    uint16_t reserved2 = 0;
-};
-static_assert(sizeof(Frame) == 20);
+using wire::Frame;
+using wire::Kind;
 
 struct Connection {
     int fd = -1;

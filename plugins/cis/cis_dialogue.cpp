@@ -3,9 +3,9 @@
 // GO QUOTES enters MicroQuote ("Enter symbol:"), /EXIT leaves it, BYE signs off
 // and the host drops the carrier.
 #include "cis_quote.h"
+#include "host_steps.h"
 #include "line_dialogue.h"
 #include "news_reader.h"
-#include "plugin_errors.h"
 #include "provider.h"
 
 namespace plugin {
@@ -19,6 +19,10 @@ const char kBadUser[] = "?? LOGISX";
 const char kMainPrompt[] = "!";
 const char kSymbolPrompt[] = "Enter symbol:";
 const char kChoicePrompt[] = "Enter choice:";
+
+// A wrong password is answered with a new password prompt.
+const CredentialTexts kCredentials = {kPasswordPrompt, kBadUser, kMainPrompt, kPasswordPrompt};
+const QuoteService kMicroQuote = {kSymbolPrompt, IsCisUnknownSymbol, ReadCisQuote};
 
 // The commands of the news sections, by the section's number.
 const char* NewsCommand(NewsSection section) {
@@ -55,22 +59,7 @@ bool LogOn(tagTAZU* lpTazu, Session& session) {
     if (!Answered(lpTazu, session, Expect(lpTazu, {kHostPrompt}), true)) return false;
     SendLine(lpTazu, "CIS");
     if (!Answered(lpTazu, session, Expect(lpTazu, {kUserPrompt}), true)) return false;
-    SendLine(lpTazu, session.user);
-    int answer = Expect(lpTazu, {kPasswordPrompt, kBadUser});
-    if (!Answered(lpTazu, session, answer, true)) return false;
-    if (answer == 1) {
-        Abandon(lpTazu, session, PLUGIN_ERR_BADUSER);
-        return false;
-    }
-    SendLine(lpTazu, session.password);
-    answer = Expect(lpTazu, {kMainPrompt, kPasswordPrompt});
-    if (!Answered(lpTazu, session, answer, true)) return false;
-    if (answer == 1) {
-        Abandon(lpTazu, session, PLUGIN_ERR_BADPASSWORD);
-        return false;
-    }
-    session.place = Place::Top;
-    return true;
+    return GiveCredentials(lpTazu, session, kCredentials);
 }
 
 bool EnterQuotes(tagTAZU* lpTazu, Session& session) {
@@ -82,18 +71,7 @@ bool EnterQuotes(tagTAZU* lpTazu, Session& session) {
 }
 
 bool AskQuote(tagTAZU* lpTazu, Session& session, const std::string& symbol, QuoteFigures& figures) {
-    SendLine(lpTazu, symbol);
-    if (!Answered(lpTazu, session, Expect(lpTazu, {kSymbolPrompt}))) return false;
-    std::string reply = CapturedText(lpTazu);
-    if (IsCisUnknownSymbol(reply)) {
-        lpTazu->lUserError = PLUGIN_ERR_UNKNOWNSYMBOL;
-        return false;
-    }
-    if (!ReadCisQuote(reply, symbol, figures)) {
-        lpTazu->lUserError = PLUGIN_ERR_BADREPLY;
-        return false;
-    }
-    return true;
+    return AskServiceQuote(lpTazu, session, kMicroQuote, symbol, figures);
 }
 
 bool EnterNews(tagTAZU* lpTazu, Session& session, NewsSection section) {
@@ -119,15 +97,7 @@ void SignOff(tagTAZU* lpTazu, Session& session) {
         if (session.place == Place::Lost) CloseCall(lpTazu, session);
         return;
     }
-    SendLine(lpTazu, "BYE");
-    // The host says goodbye and drops the carrier: NO CARRIER is the answer here.
-    int answer = Expect(lpTazu, {});
-    if (answer == kLineLost) {
-        CloseCall(lpTazu, session);
-        lpTazu->lUserError = 0;
-        return;
-    }
-    Answered(lpTazu, session, answer);
+    SayBye(lpTazu, session);
 }
 
 }  // namespace plugin

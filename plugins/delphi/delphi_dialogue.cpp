@@ -2,6 +2,7 @@
 // password; "MAIN>" is the main prompt. QUOTES enters Business Quotes
 // ("QUOTE>"), EXIT leaves it, BYE signs off and the host drops the carrier.
 #include "delphi_quote.h"
+#include "host_steps.h"
 #include "line_dialogue.h"
 #include "plugin_errors.h"
 #include "provider.h"
@@ -17,28 +18,16 @@ const char kBadPassword[] = "Password incorrect";
 const char kMainPrompt[] = "MAIN>";
 const char kQuotePrompt[] = "QUOTE>";
 
+const CredentialTexts kCredentials = {kPasswordPrompt, kBadUser, kMainPrompt, kBadPassword};
+const QuoteService kBusinessQuotes = {kQuotePrompt, IsDelphiUnknownSymbol, ReadDelphiQuote};
+
 }  // namespace
 
 bool LogOn(tagTAZU* lpTazu, Session& session) {
     // The greeting may have come with CONNECT already: it is looked for in what
     // has arrived so far before anything is sent.
     if (!Answered(lpTazu, session, Expect(lpTazu, {kUserPrompt}), true)) return false;
-    SendLine(lpTazu, session.user);
-    int answer = Expect(lpTazu, {kPasswordPrompt, kBadUser});
-    if (!Answered(lpTazu, session, answer, true)) return false;
-    if (answer == 1) {
-        Abandon(lpTazu, session, PLUGIN_ERR_BADUSER);
-        return false;
-    }
-    SendLine(lpTazu, session.password);
-    answer = Expect(lpTazu, {kMainPrompt, kBadPassword});
-    if (!Answered(lpTazu, session, answer, true)) return false;
-    if (answer == 1) {
-        Abandon(lpTazu, session, PLUGIN_ERR_BADPASSWORD);
-        return false;
-    }
-    session.place = Place::Top;
-    return true;
+    return GiveCredentials(lpTazu, session, kCredentials);
 }
 
 bool EnterQuotes(tagTAZU* lpTazu, Session& session) {
@@ -49,18 +38,7 @@ bool EnterQuotes(tagTAZU* lpTazu, Session& session) {
 }
 
 bool AskQuote(tagTAZU* lpTazu, Session& session, const std::string& symbol, QuoteFigures& figures) {
-    SendLine(lpTazu, symbol);
-    if (!Answered(lpTazu, session, Expect(lpTazu, {kQuotePrompt}))) return false;
-    std::string reply = CapturedText(lpTazu);
-    if (IsDelphiUnknownSymbol(reply)) {
-        lpTazu->lUserError = PLUGIN_ERR_UNKNOWNSYMBOL;
-        return false;
-    }
-    if (!ReadDelphiQuote(reply, symbol, figures)) {
-        lpTazu->lUserError = PLUGIN_ERR_BADREPLY;
-        return false;
-    }
-    return true;
+    return AskServiceQuote(lpTazu, session, kBusinessQuotes, symbol, figures);
 }
 
 // DELPHI's news is not offered by this plug-in.
@@ -83,14 +61,7 @@ void SignOff(tagTAZU* lpTazu, Session& session) {
         }
         session.place = Place::Top;
     }
-    SendLine(lpTazu, "BYE");
-    int answer = Expect(lpTazu, {});
-    if (answer == kLineLost) {
-        CloseCall(lpTazu, session);
-        lpTazu->lUserError = 0;
-        return;
-    }
-    Answered(lpTazu, session, answer);
+    SayBye(lpTazu, session);
 }
 
 }  // namespace plugin

@@ -22,6 +22,7 @@
 #include "platform/profile.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/http_test_server.h"
+#include "tests/support/sample_rates.h"
 
 namespace moneta {
 namespace {
@@ -30,9 +31,7 @@ using moneta_test::HttpRoute;
 using moneta_test::HttpTestServer;
 
 QByteArray SampleFile() {
-    QFile file(MONETA_TEST_DATA_DIR "/eurofxref-daily-2017-03-08.xml");
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return file.readAll();
+    return QByteArray::fromStdString(moneta_test::SampleRatesText());
 }
 
 struct Shown {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 namespace moneta_test {
@@ -47,5 +49,16 @@ std::string ReadFileText(const std::string& path);
 std::string RawValue(const std::string& path, const std::string& section, const std::string& key);
 /// Writes text as the whole file.
 void WriteFileText(const std::string& path, const std::string& text);
+
+/// The value of a result that may be an error text instead; for an error, a
+/// failure of the test (naming it) and an empty value.
+template <typename Value>
+Value ValueOrFailure(std::variant<Value, std::string> result) {
+    if (auto* error = std::get_if<std::string>(&result)) {
+        ADD_FAILURE() << *error;
+        return Value{};
+    }
+    return std::get<Value>(std::move(result));
+}
 
 }  // namespace moneta_test

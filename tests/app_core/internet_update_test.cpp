@@ -2,26 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "app/core/currency_settings.h"
 #include "app/core/currency_table.h"
 #include "app/core/settings_file.h"
 #include "app/core/rate_editor.h"
 #include "app/core/update_save.h"
 #include "tests/app_core/core_test_support.h"
+#include "tests/support/sample_rates.h"
 
 namespace {
 
 using namespace moneta;
 
-std::string SampleFile() {
-    std::ifstream in(MONETA_TEST_DATA_DIR "/eurofxref-daily-2017-03-08.xml");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using moneta_test::SampleRatesText;
 
 class InternetUpdate : public moneta_test::CoreTest {
   protected:
@@ -30,9 +23,7 @@ class InternetUpdate : public moneta_test::CoreTest {
         ASSERT_TRUE(StartUp());
     }
     ReferencePlan Plan() {
-        auto plan = PlanReferenceUpdate(SampleFile());
-        if (auto* error = std::get_if<std::string>(&plan)) ADD_FAILURE() << *error;
-        return std::holds_alternative<ReferencePlan>(plan) ? std::get<ReferencePlan>(plan) : ReferencePlan{};
+        return moneta_test::ValueOrFailure(PlanReferenceUpdate(SampleRatesText()));
     }
 };
 
@@ -78,7 +69,7 @@ TEST_F(InternetUpdate, FileOlderThanTheStoredRatesIsSeen) {
 
 TEST_F(InternetUpdate, RelativeCurrencyTheFileCannotPriceRefusesThePlan) {
     WriteSetting("Moneta", "Relative Currency", "12", IniFile);  // "Custom Currency", named by the user
-    auto plan = PlanReferenceUpdate(SampleFile());
+    auto plan = PlanReferenceUpdate(SampleRatesText());
     ASSERT_TRUE(std::holds_alternative<std::string>(plan));
     EXPECT_NE(std::get<std::string>(plan).find("Custom Currency"), std::string::npos);
 }
@@ -108,7 +99,7 @@ class ReferenceReview : public moneta_test::CoreTest {
     void SetUp() override {
         CoreTest::SetUp();
         ASSERT_TRUE(StartUp());
-        auto parsed = PlanReferenceUpdate(SampleFile());
+        auto parsed = PlanReferenceUpdate(SampleRatesText());
         ASSERT_TRUE(std::holds_alternative<ReferencePlan>(parsed));
         plan = std::get<ReferencePlan>(parsed);
     }

@@ -2,30 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "app/core/currency_settings.h"
 #include "app/core/currency_table.h"
 #include "app/core/iso_codes.h"
 #include "tests/app_core/core_test_support.h"
+#include "tests/support/sample_rates.h"
 
 namespace {
 
 using namespace moneta;
 
-std::string SampleFile() {
-    std::ifstream in(MONETA_TEST_DATA_DIR "/eurofxref-daily-2017-03-08.xml");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using moneta_test::SampleRatesText;
 
 ReferenceRates Parsed(const std::string& xml) {
-    auto result = ParseReferenceRates(xml);
-    if (auto* error = std::get_if<std::string>(&result)) ADD_FAILURE() << *error;
-    return std::holds_alternative<ReferenceRates>(result) ? std::get<ReferenceRates>(result)
-                                                          : ReferenceRates{};
+    return moneta_test::ValueOrFailure(ParseReferenceRates(xml));
 }
 
 std::string Day(const std::string& cubes, const std::string& time = "2024-05-02") {
@@ -35,7 +25,7 @@ std::string Day(const std::string& cubes, const std::string& time = "2024-05-02"
 }
 
 TEST(ReferenceRatesFile, SampleFileGivesItsDateAndEveryRate) {
-    ReferenceRates rates = Parsed(SampleFile());
+    ReferenceRates rates = Parsed(SampleRatesText());
     EXPECT_EQ(rates.date, "2017-03-08");
     EXPECT_EQ(rates.perEuro.size(), 31u);
     EXPECT_DOUBLE_EQ(rates.perEuro.at("USD"), 1.0556);
@@ -107,7 +97,7 @@ class ReferenceRatesToTable : public moneta_test::CoreTest {
     void SetUp() override {
         CoreTest::SetUp();
         ASSERT_TRUE(StartUp());
-        rates = Parsed(SampleFile());
+        rates = Parsed(SampleRatesText());
     }
     SlotUpdate Update(int relative) {
         auto result = RatesFromReference(rates, relative);

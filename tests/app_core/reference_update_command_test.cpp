@@ -11,6 +11,7 @@
 #include "app/core/settings_file.h"
 #include "tests/app_core/core_test_support.h"
 #include "tests/support/http_test_server.h"
+#include "tests/support/sample_rates.h"
 #include "tests/support/temp_session.h"
 
 namespace {
@@ -21,9 +22,7 @@ using moneta_test::RawValue;
 using moneta_test::ReadFileText;
 
 QByteArray SampleFile() {
-    QFile file(MONETA_TEST_DATA_DIR "/eurofxref-daily-2017-03-08.xml");
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return file.readAll();
+    return QByteArray::fromStdString(moneta_test::SampleRatesText());
 }
 
 struct ProgramRun {

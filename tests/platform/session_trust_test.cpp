@@ -25,6 +25,7 @@
 
 #include "platform/session.h"
 #include "platform/window.h"
+#include "platform/window_frame.h"
 #include "tests/support/temp_session.h"
 
 namespace {
@@ -253,19 +254,8 @@ LRESULT CountingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 // Frames as the transport sends them, for a test that speaks to it as a stranger would.
-struct WireFrame {
-    uint8_t kind;
-    uint8_t reserved = 0;
-    uint16_t hwnd = 0;
-    uint32_t msg = 0;
-    uint32_t seq = 0;
-    int32_t value = 0;
-    uint16_t wParam = 0;
-    uint16_t reserved2 = 0;
-};
-static_assert(sizeof(WireFrame) == 20);
-constexpr uint8_t kWireSend = 2;
-constexpr uint8_t kWireReply = 3;
+using plat::wire::Frame;
+using plat::wire::Kind;
 
 /// Runs this process's loops until child ends (bounded); its exit code, -1 on time-out.
 int ServeUntilChildEnds(pid_t child) {
@@ -304,16 +294,16 @@ TEST_F(SessionTrust, ConnectionFromAnotherUserIsRefused) {
         address.sun_family = AF_UNIX;
         std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
         if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) _exit(11);
-        WireFrame frame{kWireSend};
+        Frame frame{Kind::Send};
         frame.hwnd = local;
         frame.msg = kForged;
         frame.seq = 1;
         (void)!send(fd, &frame, sizeof frame, MSG_NOSIGNAL);
         pollfd ready{fd, POLLIN, 0};
         if (poll(&ready, 1, 3000) <= 0) _exit(12);  // neither answered nor shut out
-        WireFrame reply{};
+        Frame reply{};
         ssize_t got = recv(fd, &reply, sizeof reply, 0);
-        _exit(got == ssize_t(sizeof reply) && reply.kind == kWireReply ? 1 : 0);
+        _exit(got == ssize_t(sizeof reply) && reply.kind == Kind::Reply ? 1 : 0);
     }
     EXPECT_EQ(ServeUntilChildEnds(child), 0) << "the other user's send was answered";
     EXPECT_EQ(servedForOthers, 0);
@@ -355,9 +345,9 @@ TEST_F(SessionTrust, SocketAnotherUserPlantedIsNeverSentTo) {
             for (;;) {
                 int fd = accept(listener, nullptr, nullptr);
                 if (fd < 0) _exit(0);
-                WireFrame frame{};
+                Frame frame{};
                 while (recv(fd, &frame, sizeof frame, 0) == ssize_t(sizeof frame)) {
-                    frame.kind = kWireReply;
+                    frame.kind = Kind::Reply;
                     frame.value = 4242;
                     (void)!send(fd, &frame, sizeof frame, MSG_NOSIGNAL);
                 }

@@ -6,22 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "common/plugin_errors.h"
 #include "include/tazu.h"
-#include "tests/testhost/modemsim_process.h"
-#include "tests/testhost/test_window.h"
-#include "tests/testhost/testhost.h"
+#include "tests/plugins/modemsim_call.h"
 
 namespace {
 
-constexpr uint32_t kSpeedUp = 4;
-const char kUser[] = "70000,100";
-const char kPassword[] = "s3cret-Pw";
+using plugin_test::kPassword;
+using plugin_test::kUser;
 
 struct ScriptRun {
     const char* name;
@@ -41,26 +37,14 @@ const ScriptRun kRuns[] = {
     {"BadPassword", kUser, "wrong", 7, 1},
 };
 
-class CisScript : public ::testing::TestWithParam<ScriptRun> {
+class CisScript : public plugin_test::ModemSimCall<ScriptRun> {
   protected:
     void SetUp() override {
         std::string quotes = std::string(getenv("TAZU_WINDIR")) + "/script-quotes.txt";
         std::ofstream(quotes) << "XRBP 155.00\n";
-        sim = std::make_unique<ModemSimProcess>(
-            std::vector<std::string>{"--service", "cis", "--user", kUser, "--password", kPassword,
-                                     "--quotes", quotes, "--guard", "50"});
-        ASSERT_TRUE(sim->ok()) << sim->error();
-        host.UsePort(1, sim->devicePath());
+        StartModemSim(plugin_test::ServiceArgs("cis", quotes), 1);
         SETTIMEOUT(t(), 8);
     }
-    void TearDown() override {
-        if (t()->hSvcDLL) {
-            FREELINK(t());
-            DYNLINKERR(t());
-        }
-        if (t()->bIsConnected) CONNECT(t(), 0);
-    }
-    tagTAZU* t() { return host.tazu(); }
     void SendLine(const std::string& line) {
         std::string text = line + "\r";
         SEND(t(), text.data(), static_cast<int16_t>(text.size()));
@@ -72,10 +56,6 @@ class CisScript : public ::testing::TestWithParam<ScriptRun> {
         for (std::string& text : texts) list.push_back(text.data());
         return static_cast<int16_t>(STARTCAPTURE(t(), list.data(), uint16_t(list.size())));
     }
-
-    ScaledClock clock{kSpeedUp};
-    TestHost host;
-    std::unique_ptr<ModemSimProcess> sim;
 };
 
 TEST_P(CisScript, AnswersEveryStepWithTheTextsItExpects) {

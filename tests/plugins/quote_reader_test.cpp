@@ -38,14 +38,14 @@ void PrintTo(const ReaderRow& row, std::ostream* os) {
     *os << row.name;
 }
 
-class CisReader : public ::testing::TestWithParam<ReaderRow> {};
+using QuoteReader = bool (*)(std::string& text, const std::string& symbol, QuoteFigures& figures);
 
-TEST_P(CisReader, ReadsTheSymbolsLineOrNothing) {
-    const ReaderRow& row = GetParam();
+// The row's reply through `read`: its figures when it reads, none stored when not.
+void ExpectReading(QuoteReader read, const ReaderRow& row) {
     std::string text = row.reply;
     QuoteFigures figures;
     figures.price[QuoteFigures::kLast] = -7;
-    ASSERT_EQ(plugin::ReadCisQuote(text, row.symbol, figures), row.read);
+    ASSERT_EQ(read(text, row.symbol, figures), row.read);
     if (!row.read) {
         EXPECT_EQ(figures.price[QuoteFigures::kLast], -7) << "a failed read stored a value";
         return;
@@ -53,6 +53,12 @@ TEST_P(CisReader, ReadsTheSymbolsLineOrNothing) {
     EXPECT_FLOAT_EQ(figures.price[QuoteFigures::kLast], row.last);
     EXPECT_FLOAT_EQ(figures.price[QuoteFigures::kLow], row.low);
     EXPECT_EQ(figures.volume, row.volume);
+}
+
+class CisReader : public ::testing::TestWithParam<ReaderRow> {};
+
+TEST_P(CisReader, ReadsTheSymbolsLineOrNothing) {
+    ExpectReading(plugin::ReadCisQuote, GetParam());
 }
 
 const std::string kXrbp =
@@ -104,11 +110,12 @@ const ReaderRow kCisRows[] = {
      false, 0, 0, 0},
 };
 
-std::string RowName(const ::testing::TestParamInfo<ReaderRow>& info) {
+template <typename Row>
+std::string RowName(const ::testing::TestParamInfo<Row>& info) {
     return info.param.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Replies, CisReader, ::testing::ValuesIn(kCisRows), RowName);
+INSTANTIATE_TEST_SUITE_P(Replies, CisReader, ::testing::ValuesIn(kCisRows), RowName<ReaderRow>);
 
 TEST(CisReader, UnknownSymbolAnswerIsRecognised) {
     EXPECT_TRUE(plugin::IsCisUnknownSymbol("XRQQ\r\n?? Symbol not found: XRQQ\r\n"));
@@ -126,18 +133,7 @@ const std::string kDelphiBody =
 class DelphiReader : public ::testing::TestWithParam<ReaderRow> {};
 
 TEST_P(DelphiReader, ReadsTheSymbolsBlockOrNothing) {
-    const ReaderRow& row = GetParam();
-    std::string text = row.reply;
-    QuoteFigures figures;
-    figures.price[QuoteFigures::kLast] = -7;
-    ASSERT_EQ(plugin::ReadDelphiQuote(text, row.symbol, figures), row.read);
-    if (!row.read) {
-        EXPECT_EQ(figures.price[QuoteFigures::kLast], -7) << "a failed read stored a value";
-        return;
-    }
-    EXPECT_FLOAT_EQ(figures.price[QuoteFigures::kLast], row.last);
-    EXPECT_FLOAT_EQ(figures.price[QuoteFigures::kLow], row.low);
-    EXPECT_EQ(figures.volume, row.volume);
+    ExpectReading(plugin::ReadDelphiQuote, GetParam());
 }
 
 std::string Without(std::string text, const std::string& line) {
@@ -168,7 +164,8 @@ const ReaderRow kDelphiRows[] = {
     {"UnknownSymbol", "XRQQ", "XRQQ\r\nNo quote for XRQQ\r\n\r\nQUOTE> ", false, 0, 0, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Replies, DelphiReader, ::testing::ValuesIn(kDelphiRows), RowName);
+INSTANTIATE_TEST_SUITE_P(Replies, DelphiReader, ::testing::ValuesIn(kDelphiRows),
+                         RowName<ReaderRow>);
 
 TEST(DelphiReader, UnknownSymbolAnswerIsRecognised) {
     EXPECT_TRUE(plugin::IsDelphiUnknownSymbol("XRQQ\r\nNo quote for XRQQ\r\n"));
@@ -204,11 +201,8 @@ const SymbolRow kSymbolRows[] = {
     {"EightBit", "XR\xe9P", ""},
 };
 
-std::string SymbolName(const ::testing::TestParamInfo<SymbolRow>& info) {
-    return info.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Symbols, ServiceSymbol, ::testing::ValuesIn(kSymbolRows), SymbolName);
+INSTANTIATE_TEST_SUITE_P(Symbols, ServiceSymbol, ::testing::ValuesIn(kSymbolRows),
+                         RowName<SymbolRow>);
 
 TEST(ServiceSymbol, NullIsNone) {
     EXPECT_EQ(plugin::ServiceSymbol(nullptr), "");

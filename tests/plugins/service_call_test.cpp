@@ -1,13 +1,11 @@
 // Each service plug-in end to end: bound by the engine's loader into the test
 // host, driving a real pseudo-terminal to modemsim, which plays the modem and
 // the service (cis or delphi) with one account and a small quotes file. Every
-// behaviour runs against both plug-ins. The tick count runs four times faster
-// than real time, so time-outs and the hang-up's fixed waits stay short.
+// behaviour runs against both plug-ins.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,16 +13,15 @@
 #include "common/plugin_errors.h"
 #include "include/tazu.h"
 #include "platform/window.h"
-#include "tests/testhost/modemsim_process.h"
-#include "tests/testhost/test_window.h"
-#include "tests/testhost/testhost.h"
+#include "tests/plugins/modemsim_call.h"
 
 namespace {
 
-constexpr uint32_t kSpeedUp = 4;
+using plugin_test::kPassword;
+using plugin_test::kUser;
+using plugin_test::ServiceArgs;
+
 constexpr uint32_t kTimeoutSecs = 8;  // two real seconds
-const char kUser[] = "70000,100";
-const char kPassword[] = "s3cret-Pw";
 const char kPhone[] = "5551234";
 
 struct Provider {
@@ -61,20 +58,15 @@ std::string QuotesFile() {
     return path;
 }
 
-class ServiceCall : public ::testing::TestWithParam<Provider> {
+class ServiceCall : public plugin_test::ModemSimCall<Provider> {
   protected:
     /// Starts modemsim with the provider's service and `extra` options, binds the
     /// plug-in and hands it the log-on data.
     void Start(std::vector<std::string> extra = {}, const char* user = kUser,
                const char* password = kPassword) {
-        std::vector<std::string> args = {
-            "--service", GetParam().service, "--user",     kUser,     "--password",
-            kPassword,   "--quotes",         QuotesFile(), "--guard", "50"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        sim = std::make_unique<ModemSimProcess>(args);
-        ASSERT_TRUE(sim->ok()) << sim->error();
+        StartModemSim(ServiceArgs(GetParam().service, QuotesFile(), extra), 2);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(host.ok());
-        host.UsePort(2, sim->devicePath());
         ASSERT_EQ(DYNLINK(t(), GetParam().dll), 1) << "the plug-in did not bind";
         SETTIMEOUT(t(), kTimeoutSecs);
         Text(t()->lpfnModemInit, "ATZ");
@@ -82,15 +74,7 @@ class ServiceCall : public ::testing::TestWithParam<Provider> {
         Text(t()->lpfnPassword, password);
         Text(t()->lpfnPhoneNumber, kPhone);
     }
-    void TearDown() override {
-        if (t()->hSvcDLL) {
-            FREELINK(t());
-            DYNLINKERR(t());
-        }
-        if (t()->bIsConnected) CONNECT(t(), 0);
-    }
 
-    tagTAZU* t() { return host.tazu(); }
     void Text(TAZUPROC entry, const char* text) { reinterpret_cast<TAZUFNTEXT>(entry)(t(), text); }
     uint16_t Call(TAZUPROC entry) { return reinterpret_cast<TAZUFNVOID>(entry)(t()); }
     uint16_t Login() { return Call(t()->lpfnLogin); }
@@ -100,10 +84,6 @@ class ServiceCall : public ::testing::TestWithParam<Provider> {
             t(), symbol, &f.last, &f.close, &f.open, &f.high, &f.low, &f.bid, &f.ask, &f.volume);
     }
     uint16_t error() { return t()->lUserError; }
-
-    ScaledClock clock{kSpeedUp};
-    TestHost host;
-    std::unique_ptr<ModemSimProcess> sim;
 };
 
 std::string ProviderName(const ::testing::TestParamInfo<Provider>& info) {
@@ -206,30 +186,12 @@ void PrintTo(const LoginFailure& row, std::ostream* os) {
 }  // namespace
 
 // The login failures run as their own fixture so each row names its provider.
-class LoginFailures : public ::testing::TestWithParam<std::tuple<Provider, LoginFailure>> {
-  protected:
-    void TearDown() override {
-        if (t()->hSvcDLL) {
-            FREELINK(t());
-            DYNLINKERR(t());
-        }
-        if (t()->bIsConnected) CONNECT(t(), 0);
-    }
-    tagTAZU* t() { return host.tazu(); }
-    ScaledClock clock{kSpeedUp};
-    TestHost host;
-    std::unique_ptr<ModemSimProcess> sim;
-};
+class LoginFailures : public plugin_test::ModemSimCall<std::tuple<Provider, LoginFailure>> {};
 
 TEST_P(LoginFailures, EndsTheCallWithItsCode) {
     const auto& [provider, row] = GetParam();
-    std::vector<std::string> args = {
-        "--service", provider.service, "--user",     kUser,     "--password",
-        kPassword,   "--quotes",       QuotesFile(), "--guard", "50"};
-    args.insert(args.end(), row.faults.begin(), row.faults.end());
-    sim = std::make_unique<ModemSimProcess>(args);
-    ASSERT_TRUE(sim->ok()) << sim->error();
-    host.UsePort(2, sim->devicePath());
+    StartModemSim(ServiceArgs(provider.service, QuotesFile(), row.faults), 2);
+    if (HasFatalFailure()) return;
     ASSERT_EQ(DYNLINK(t(), provider.dll), 1);
     SETTIMEOUT(t(), kTimeoutSecs);
     reinterpret_cast<TAZUFNTEXT>(t()->lpfnUsername)(t(), row.user);

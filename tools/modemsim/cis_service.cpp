@@ -8,7 +8,6 @@ namespace modemsim {
 
 namespace {
 
-constexpr int kPasswordTries = 3;
 constexpr size_t kColumnWidth = 11;
 constexpr char kHeader[] =
     "Symbol    Last       Close      Open       High       Low        Bid        Ask        "
@@ -18,6 +17,10 @@ std::string QuoteLine(const QuoteEntry& entry) {
     std::string line = Column(entry.symbol, 10);
     for (const std::string& price : entry.prices) line += Column(price, kColumnWidth);
     return line + entry.volume + "\r\n";
+}
+
+std::string QuoteTableText(const QuoteEntry& entry) {
+    return std::string("\r\n") + kHeader + QuoteLine(entry);
 }
 
 // The news the host carries: a few headlines a section, each with its story.
@@ -59,13 +62,8 @@ bool StartsWith(const std::string& text, std::string_view start) {
 
 }  // namespace
 
-std::string CisService::Prompt(const char* right, const char* wrong) const {
-    return settings().faults.wrongPrompts ? wrong : right;
-}
-
 std::string CisService::Start() {
     state_ = State::Wake;
-    wrongPasswords_ = 0;
     return {};  // the host waits for the caller's first line
 }
 
@@ -88,9 +86,8 @@ std::string CisService::Line(const std::string& line) {
             return Prompt("Password: ", "Passcode: ");
         case State::Password:
             if (line != settings().password) {
-                if (++wrongPasswords_ >= kPasswordTries) {
+                if (LastPasswordTry()) {
                     state_ = State::Gone;
-                    EndAfterReply();
                     return "\r\n?? Too many tries\r\n";
                 }
                 return "\r\n" + Prompt("Password: ", "Passcode: ");
@@ -143,11 +140,8 @@ std::string CisService::QuoteCommand(const std::string& symbol) {
         state_ = State::Top;
         return Prompt("! ", "> ");
     }
-    const std::string prompt = "\r\n" + Prompt("Enter symbol: ", "Symbol? ");
-    const QuoteEntry* entry = settings().quotes.Find(symbol);
-    if (!entry) return "?? Symbol not found: " + symbol + "\r\n" + prompt;
-    if (!AnswerAnotherQuote()) return {};
-    return std::string("\r\n") + kHeader + QuoteLine(*entry) + prompt;
+    return QuoteReply(symbol, "?? Symbol not found: " + symbol + "\r\n", QuoteTableText,
+                      "\r\n" + Prompt("Enter symbol: ", "Symbol? "));
 }
 
 std::string CisService::NewsCommand(const std::string& choice) {

@@ -39,10 +39,8 @@ class CisService : public OnlineService {
     std::string TopCommand(const std::string& command);
     std::string QuoteCommand(const std::string& line);
     std::string NewsCommand(const std::string& line);
-    std::string Prompt(const char* right, const char* wrong) const;
 
     State state_ = State::Wake;
-    int wrongPasswords_ = 0;
     int section_ = 0;
 };
 

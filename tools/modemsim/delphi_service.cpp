@@ -6,7 +6,6 @@ namespace modemsim {
 
 namespace {
 
-constexpr int kPasswordTries = 3;
 constexpr size_t kLabelWidth = 10;
 constexpr const char* kLabels[QuoteEntry::kPriceCount] = {"Last", "Close", "Open", "High",
                                                           "Low",  "Bid",   "Ask"};
@@ -20,13 +19,8 @@ std::string QuoteBlock(const QuoteEntry& entry) {
 
 }  // namespace
 
-std::string DelphiService::Prompt(const char* right, const char* wrong) const {
-    return settings().faults.wrongPrompts ? wrong : right;
-}
-
 std::string DelphiService::Start() {
     state_ = State::Username;
-    wrongPasswords_ = 0;
     return "\r\nWelcome to DELPHI\r\nDELPHI Internet Services\r\n\r\n" +
            Prompt("Username: ", "Name: ");
 }
@@ -42,9 +36,8 @@ std::string DelphiService::Line(const std::string& line) {
             return Prompt("Password: ", "Passcode: ");
         case State::Password:
             if (line != settings().password) {
-                if (++wrongPasswords_ >= kPasswordTries) {
+                if (LastPasswordTry()) {
                     state_ = State::Gone;
-                    EndAfterReply();
                     return "\r\nToo many tries, goodbye\r\n";
                 }
                 state_ = State::Username;
@@ -82,11 +75,8 @@ std::string DelphiService::QuoteCommand(const std::string& symbol) {
         state_ = State::Main;
         return Prompt("MAIN> ", "Main? ");
     }
-    const std::string prompt = "\r\n" + Prompt("QUOTE> ", "Quote? ");
-    const QuoteEntry* entry = settings().quotes.Find(symbol);
-    if (!entry) return "No quote for " + symbol + "\r\n" + prompt;
-    if (!AnswerAnotherQuote()) return {};
-    return QuoteBlock(*entry) + prompt;
+    return QuoteReply(symbol, "No quote for " + symbol + "\r\n", QuoteBlock,
+                      "\r\n" + Prompt("QUOTE> ", "Quote? "));
 }
 
 }  // namespace modemsim

@@ -39,10 +39,8 @@ class DelphiService : public OnlineService {
     enum class State { Username, Password, Main, Quotes, Gone };
     std::string MainCommand(const std::string& command);
     std::string QuoteCommand(const std::string& symbol);
-    std::string Prompt(const char* right, const char* wrong) const;
 
     State state_ = State::Username;
-    int wrongPasswords_ = 0;
 };
 
 }  // namespace modemsim

@@ -9,6 +9,7 @@ namespace {
 constexpr size_t kMaxLine = 255;  // longer input is cut, as a host's line editor does
 constexpr char kBackspace = '\b';
 constexpr char kDelete = 0x7F;
+constexpr int kPasswordTries = 3;
 
 // Junk a noisy line brings: control and high bytes and a few punctuation marks,
 // never a digit, a letter, CR, LF, XON/XOFF or any mark a prompt or price uses,
@@ -70,6 +71,7 @@ void OnlineService::HangUp() {
     ended_ = false;
     lost_ = false;
     quotesAnswered_ = 0;
+    wrongPasswords_ = 0;
 }
 
 std::string OnlineService::Poll(uint64_t nowMs) {
@@ -96,6 +98,25 @@ bool OnlineService::AnswerAnotherQuote() {
     }
     ++quotesAnswered_;
     return true;
+}
+
+std::string OnlineService::Prompt(const char* right, const char* wrong) const {
+    return settings_.faults.wrongPrompts ? wrong : right;
+}
+
+bool OnlineService::LastPasswordTry() {
+    if (++wrongPasswords_ < kPasswordTries) return false;
+    EndAfterReply();
+    return true;
+}
+
+std::string OnlineService::QuoteReply(const std::string& symbol, const std::string& unknown,
+                                      std::string (*format)(const QuoteEntry&),
+                                      const std::string& prompt) {
+    const QuoteEntry* entry = settings_.quotes.Find(symbol);
+    if (!entry) return unknown + prompt;
+    if (!AnswerAnotherQuote()) return {};
+    return format(*entry) + prompt;
 }
 
 void OnlineService::Queue(std::string bytes, uint32_t delayMs, bool endsCall) {

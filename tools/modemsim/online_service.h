@@ -48,6 +48,16 @@ class OnlineService : public LineService {
     /// True when one more quote may be answered; false when the carrier is
     /// lost now (the call ends without a reply).
     bool AnswerAnotherQuote();
+    /// The prompt `right`, or `wrong` when the service is to show other prompts.
+    std::string Prompt(const char* right, const char* wrong) const;
+    /// Counts a wrong password of this call; true when it was the last one
+    /// allowed, and the call then ends after the reply.
+    bool LastPasswordTry();
+    /// The reply to `symbol` at the quote prompt: `unknown` for a symbol the
+    /// quotes file lacks, `format` of its entry for one it holds, each followed
+    /// by `prompt`; empty when the carrier is lost now.
+    std::string QuoteReply(const std::string& symbol, const std::string& unknown,
+                           std::string (*format)(const QuoteEntry&), const std::string& prompt);
 
   private:
     struct Pending {
@@ -66,6 +76,7 @@ class OnlineService : public LineService {
     bool ended_ = false;
     bool lost_ = false;
     int64_t quotesAnswered_ = 0;
+    int wrongPasswords_ = 0;
     std::mt19937 junk_;
 };
 

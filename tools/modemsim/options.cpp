@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "tools/modemsim/option_table.h"
 #include "tools/modemsim/service_options.h"
 #include "tools/modemsim/service_registry.h"
 
@@ -12,16 +13,6 @@ namespace modemsim {
 namespace {
 
 constexpr uint32_t kNominalRate = 2400;  // what CONNECT reports on an unpaced line
-
-bool ParseUnsigned(const std::string& text, uint64_t max, uint64_t& value) {
-    if (text.empty() || text[0] < '0' || text[0] > '9') return false;
-    errno = 0;
-    char* end = nullptr;
-    unsigned long long parsed = std::strtoull(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || parsed > max) return false;
-    value = parsed;
-    return true;
-}
 
 bool ParseRate(const std::string& text, double& value) {
     errno = 0;
@@ -33,11 +24,6 @@ bool ParseRate(const std::string& text, double& value) {
 struct Flag {
     const char* name;
     std::function<void(SimulatorConfig&)> apply;
-};
-
-struct Valued {
-    const char* name;
-    std::function<bool(SimulatorConfig&, const std::string&)> apply;
 };
 
 const Flag kFlags[] = {
@@ -52,7 +38,7 @@ const Flag kFlags[] = {
     {"--trace", [](SimulatorConfig& c) { c.trace = true; }},
 };
 
-const Valued kValued[] = {
+const ValuedOption<SimulatorConfig> kValued[] = {
     {"--link",
      [](SimulatorConfig& c, const std::string& v) {
          c.linkPath = v;
@@ -65,20 +51,12 @@ const Valued kValued[] = {
      }},
     {"--drop-after",
      [](SimulatorConfig& c, const std::string& v) {
-         uint64_t n;
-         if (!ParseUnsigned(v, INT64_MAX, n)) return false;
-         c.modem.dropAfter = static_cast<int64_t>(n);
-         return true;
+         return ParseUnsignedInto(v, INT64_MAX, c.modem.dropAfter);
      }},
     {"--noise",
      [](SimulatorConfig& c, const std::string& v) { return ParseRate(v, c.modem.noiseRate); }},
-    {"--seed",
-     [](SimulatorConfig& c, const std::string& v) {
-         uint64_t n;
-         if (!ParseUnsigned(v, UINT32_MAX, n)) return false;
-         c.modem.seed = static_cast<uint32_t>(n);
-         return true;
-     }},
+    {"--seed", [](SimulatorConfig& c,
+                  const std::string& v) { return ParseUnsignedInto(v, UINT32_MAX, c.modem.seed); }},
     {"--rate",
      [](SimulatorConfig& c, const std::string& v) {
          uint64_t n;
@@ -93,21 +71,22 @@ const Valued kValued[] = {
          c.answerSpeed = static_cast<uint32_t>(n);
          return true;
      }},
-    {"--guard",
-     [](SimulatorConfig& c, const std::string& v) {
-         uint64_t n;
-         if (!ParseUnsigned(v, 5100, n)) return false;
-         c.modem.guardMs = static_cast<uint32_t>(n);
-         return true;
-     }},
+    {"--guard", [](SimulatorConfig& c,
+                   const std::string& v) { return ParseUnsignedInto(v, 5100, c.modem.guardMs); }},
     {"--dial-delay",
      [](SimulatorConfig& c, const std::string& v) {
-         uint64_t n;
-         if (!ParseUnsigned(v, 600000, n)) return false;
-         c.modem.dialDelayMs = static_cast<uint32_t>(n);
-         return true;
+         return ParseUnsignedInto(v, 600000, c.modem.dialDelayMs);
      }},
 };
+
+bool TakeFlag(const std::string& arg, SimulatorConfig& config) {
+    for (const Flag& flag : kFlags) {
+        if (arg != flag.name) continue;
+        flag.apply(config);
+        return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -116,34 +95,12 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args, SimulatorCon
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") return ParseOutcome::Help;
-        bool known = false;
-        switch (TakeServiceOption(args, i, config.serviceSettings, error)) {
-            case OptionResult::Error:
-                return ParseOutcome::Error;
-            case OptionResult::Taken:
-                continue;
-            case OptionResult::NotMine:
-                break;
-        }
-        for (const Flag& flag : kFlags) {
-            if (arg == flag.name) {
-                flag.apply(config);
-                known = true;
-            }
-        }
-        for (const Valued& option : kValued) {
-            if (arg != option.name) continue;
-            known = true;
-            if (i + 1 >= args.size()) {
-                error = arg + " needs a value";
-                return ParseOutcome::Error;
-            }
-            if (!option.apply(config, args[++i])) {
-                error = "bad value for " + arg + ": " + args[i];
-                return ParseOutcome::Error;
-            }
-        }
-        if (!known) {
+        if (TakeFlag(arg, config)) continue;
+        OptionResult result = TakeServiceOption(args, i, config.serviceSettings, error);
+        if (result == OptionResult::NotMine)
+            result = TakeValuedOption(kValued, args, i, config, error);
+        if (result == OptionResult::Error) return ParseOutcome::Error;
+        if (result == OptionResult::NotMine) {
             error = "unknown argument: " + arg;
             return ParseOutcome::Error;
         }

@@ -1,9 +1,6 @@
 #include "tools/modemsim/service_options.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <cstdlib>
-#include <functional>
 
 namespace modemsim {
 
@@ -11,24 +8,9 @@ namespace {
 
 constexpr uint64_t kMaxDelayMs = 600000;
 
-bool Unsigned(const std::string& text, uint64_t max, uint64_t& value) {
-    if (text.empty() || text[0] < '0' || text[0] > '9') return false;
-    errno = 0;
-    char* end = nullptr;
-    unsigned long long parsed = std::strtoull(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || parsed > max) return false;
-    value = parsed;
-    return true;
-}
-
 struct ServiceFlag {
     const char* name;
     bool ServiceFaults::*flag;
-};
-
-struct ServiceValued {
-    const char* name;
-    std::function<bool(ServiceSettings&, const std::string&)> apply;
 };
 
 const ServiceFlag kServiceFlags[] = {
@@ -37,7 +19,7 @@ const ServiceFlag kServiceFlags[] = {
     {"--line-noise", &ServiceFaults::lineNoise},
 };
 
-const ServiceValued kServiceValued[] = {
+const ValuedOption<ServiceSettings> kServiceValued[] = {
     {"--user",
      [](ServiceSettings& s, const std::string& v) {
          s.user = v;
@@ -55,24 +37,15 @@ const ServiceValued kServiceValued[] = {
      }},
     {"--drop-after-quotes",
      [](ServiceSettings& s, const std::string& v) {
-         uint64_t n;
-         if (!Unsigned(v, INT32_MAX, n)) return false;
-         s.faults.dropAfterQuotes = static_cast<int64_t>(n);
-         return true;
+         return ParseUnsignedInto(v, INT32_MAX, s.faults.dropAfterQuotes);
      }},
     {"--slow-host",
      [](ServiceSettings& s, const std::string& v) {
-         uint64_t n;
-         if (!Unsigned(v, kMaxDelayMs, n)) return false;
-         s.faults.slowHostMs = static_cast<uint32_t>(n);
-         return true;
+         return ParseUnsignedInto(v, kMaxDelayMs, s.faults.slowHostMs);
      }},
     {"--noise-seed",
      [](ServiceSettings& s, const std::string& v) {
-         uint64_t n;
-         if (!Unsigned(v, UINT32_MAX, n)) return false;
-         s.faults.seed = static_cast<uint32_t>(n);
-         return true;
+         return ParseUnsignedInto(v, UINT32_MAX, s.faults.seed);
      }},
 };
 
@@ -86,19 +59,7 @@ OptionResult TakeServiceOption(const std::vector<std::string>& args, size_t& i,
         settings.faults.*flag.flag = true;
         return OptionResult::Taken;
     }
-    for (const ServiceValued& option : kServiceValued) {
-        if (arg != option.name) continue;
-        if (i + 1 >= args.size()) {
-            error = arg + " needs a value";
-            return OptionResult::Error;
-        }
-        if (!option.apply(settings, args[++i])) {
-            error = "bad value for " + arg + ": " + args[i];
-            return OptionResult::Error;
-        }
-        return OptionResult::Taken;
-    }
-    return OptionResult::NotMine;
+    return TakeValuedOption(kServiceValued, args, i, settings, error);
 }
 
 bool LoadServiceQuotes(ServiceSettings& settings, std::string& error) {

@@ -4,12 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "tools/modemsim/option_table.h"
 #include "tools/modemsim/service_settings.h"
 
 namespace modemsim {
-
-/// What became of the argument at args[i].
-enum class OptionResult { NotMine, Taken, Error };
 
 /// Takes args[i] (and its value, advancing i) when it is a service option.
 OptionResult TakeServiceOption(const std::vector<std::string>& args, size_t& i,

@@ -1,0 +1,66 @@
+#include "host_steps.h"
+
+#include "line_dialogue.h"
+#include "plugin_errors.h"
+
+namespace plugin {
+
+namespace {
+
+constexpr int kRefused = 1;  // the second answer a step waits for is the host's refusal
+
+// Sends `text` and waits for `taken` or `refused`: true when it was taken; a
+// refusal ends the call with `refusal`.
+bool Offer(tagTAZU* lpTazu, Session& session, const std::string& text, const char* taken,
+           const char* refused, uint16_t refusal) {
+    SendLine(lpTazu, text);
+    int answer = Expect(lpTazu, {taken, refused});
+    if (!Answered(lpTazu, session, answer, true)) return false;
+    if (answer == kRefused) {
+        Abandon(lpTazu, session, refusal);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool GiveCredentials(tagTAZU* lpTazu, Session& session, const CredentialTexts& texts) {
+    if (!Offer(lpTazu, session, session.user, texts.passwordPrompt, texts.badUser,
+               PLUGIN_ERR_BADUSER))
+        return false;
+    if (!Offer(lpTazu, session, session.password, texts.mainPrompt, texts.badPassword,
+               PLUGIN_ERR_BADPASSWORD))
+        return false;
+    session.place = Place::Top;
+    return true;
+}
+
+bool AskServiceQuote(tagTAZU* lpTazu, Session& session, const QuoteService& service,
+                     const std::string& symbol, QuoteFigures& figures) {
+    SendLine(lpTazu, symbol);
+    if (!Answered(lpTazu, session, Expect(lpTazu, {service.prompt}))) return false;
+    std::string reply = CapturedText(lpTazu);
+    if (service.isUnknownSymbol(reply)) {
+        lpTazu->lUserError = PLUGIN_ERR_UNKNOWNSYMBOL;
+        return false;
+    }
+    if (!service.read(reply, symbol, figures)) {
+        lpTazu->lUserError = PLUGIN_ERR_BADREPLY;
+        return false;
+    }
+    return true;
+}
+
+void SayBye(tagTAZU* lpTazu, Session& session) {
+    SendLine(lpTazu, "BYE");
+    int answer = Expect(lpTazu, {});
+    if (answer == kLineLost) {
+        CloseCall(lpTazu, session);
+        lpTazu->lUserError = 0;
+        return;
+    }
+    Answered(lpTazu, session, answer);
+}
+
+}  // namespace plugin
