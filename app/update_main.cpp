@@ -14,6 +14,12 @@ extern "C" __attribute__((visibility("default"))) int MonetaUpdateMain(int argc,
     // host it starts, which inherits the choice) unless the user chose a platform.
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (!platform || !*platform) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Standard error carries the update's own messages, which scripts read: the
+    // toolkit's chatter about the platform (and the host's, which inherits the
+    // rule) stays out of it; its critical messages still come.
+    const char* rules = std::getenv("QT_LOGGING_RULES");
+    if (!rules || !*rules)
+        setenv("QT_LOGGING_RULES", "*.debug=false;*.info=false;*.warning=false", 1);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Moneta"));
     moneta::InstallTazuOnlineControl();

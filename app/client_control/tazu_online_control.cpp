@@ -21,6 +21,7 @@ namespace {
 constexpr int kHostEndWaitMs = 10000;
 constexpr int kHostEndPollMs = 20;
 constexpr const char* kLastError = "LastError";
+constexpr const char* kBlock = "Block";
 
 // The host still runs as long as its window's name belongs to its process; a
 // process id reused by another program owns no such name.
@@ -113,6 +114,9 @@ bool TazuOnlineControl::NoticeLostHost() {
 bool TazuOnlineControl::SetProperty(const std::string& name, const QVariant& value) {
     const std::optional<PropertyValue> sent = ToPropertyValue(value);
     if (!sent || NoticeLostHost()) return false;
+    const bool clearsBlock =
+        control_->indexOf(name) == control_->indexOf(kBlock) && *sent == PropertyValue(int32_t(0));
+    if (clearsBlock && control_->readNumber(kBlock) != 0) control_->dropPendingCompletes();
     const PropertyResult result = control_->write(name, *sent);
     return !NoticeLostHost() && result == PropertyResult::Ok;
 }

@@ -2,8 +2,10 @@
 
 #include <QPointer>
 
+#include "include/tazu.h"
 #include "include/tazuv.h"
 #include "platform/session.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -94,6 +96,16 @@ std::string TazuControl::readText(const std::string& name) {
     if (!value) return "";
     if (auto* text = std::get_if<std::string>(&*value)) return *text;
     return "";
+}
+
+void TazuControl::dropPendingCompletes() {
+    const HWND window = hctl_ ? ControlWindow(hctl_) : 0;
+    if (!window) return;
+    // Looking serves what has arrived: a report handed to the control meanwhile
+    // finds it still blocking and is dropped there; a queued one is removed here.
+    MSG message;
+    while (PeekMessage(&message, window, WM_SVRCOMPLETE, WM_SVRCOMPLETE, PM_REMOVE)) {
+    }
 }
 
 int TazuControl::indexOf(const std::string& name) const {

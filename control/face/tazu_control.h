@@ -52,6 +52,13 @@ class TazuControl : public QObject {
     float readReal(const std::string& name);
     std::string readText(const std::string& name);
 
+    /// Drops the Completes still on their way for operations that were sent
+    /// while Block was set. The host reports the end of every operation; the
+    /// control raises it only while it does not block, so a report that was
+    /// still underway when the application clears Block would end a wait for
+    /// the next posted operation at once. Call it before clearing Block.
+    void dropPendingCompletes();
+
     /// The index of a property name, -1 if the control has none such.
     int indexOf(const std::string& name) const;
 
