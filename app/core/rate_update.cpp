@@ -11,6 +11,7 @@
 #include "app/core/number_text.h"
 #include "app/core/quote_rate.h"
 #include "platform/messagebox.h"
+#include "plugins/common/plugin_errors.h"
 
 namespace moneta {
 
@@ -33,7 +34,19 @@ int SignedErrorCode(qlonglong value) {
     return static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFF));
 }
 
+// The codes the CompuServe plug-in leaves for a quote, beside the engine's own.
+const int kPluginLineLost = SignedErrorCode(PLUGIN_ERR_LINELOST);
+const int kPluginUnknownSymbol = SignedErrorCode(PLUGIN_ERR_UNKNOWNSYMBOL);
+const int kPluginNotOnline = SignedErrorCode(PLUGIN_ERR_NOTONLINE);
+
+// True when a quote's error says the line is gone: the server window closed, or
+// the plug-in saw the carrier drop (or found no session left to ask).
+bool LineLostError(int lastError) {
+    return lastError == -2 || lastError == kPluginLineLost || lastError == kPluginNotOnline;
+}
+
 std::string QuoteFailureReason(int lastError) {
+    if (lastError == kPluginUnknownSymbol) return "the service does not know the symbol";
     switch (lastError) {
         case -1:
             return "no answer from the service in time";
@@ -137,8 +150,8 @@ bool RateUpdate::WriteAndWait(const char* name, const QVariant& value, int excha
     // Each exchange of the operation ends within the time-out, so the operation
     // does within all of them; beyond that its Complete will not come (a write
     // the server refused, a host that hangs).
-    waitLimitMs_ = waitLimitOverrideMs_ > 0 ? waitLimitOverrideMs_
-                                            : exchanges * timeoutMs_ + kWaitGraceMs;
+    waitLimitMs_ =
+        waitLimitOverrideMs_ > 0 ? waitLimitOverrideMs_ : exchanges * timeoutMs_ + kWaitGraceMs;
     // A wait ended by Cancel completed nothing: what the control holds then
     // (the last quote, for one) belongs to an earlier operation.
     return WaitForCompletion() && !cancel_;
@@ -319,7 +332,7 @@ bool RateUpdate::FetchQuote(int slot, double& quote, UpdateOutcome& outcome) {
         result.reason = "the connection was lost";
         return false;
     }
-    if (error == -2) {
+    if (LineLostError(error)) {
         outcome.lineLost = true;
         result.reason = "the connection was lost";
         return false;

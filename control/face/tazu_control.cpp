@@ -2,6 +2,11 @@
 
 #include <QPointer>
 
+#include "include/tazu.h"
+#include "include/tazuv.h"
+#include "platform/session.h"
+#include "platform/window.h"
+
 namespace {
 
 constexpr char kLibrary[] = "TAZUV.VBX";
@@ -32,6 +37,21 @@ TazuControl::~TazuControl() {
 
 QWidget* TazuControl::widget() const {
     return hctl_ ? ControlWidget(hctl_) : nullptr;
+}
+
+HWND TazuControl::hostWindow() const {
+    if (!hctl_) return 0;
+    const auto* instance = static_cast<const tagTAZUCLI*>(CtlInstanceData(hctl_));
+    return instance ? instance->hTTY : 0;
+}
+
+bool TazuControl::hasHost() const {
+    return hostWindow() != 0;
+}
+
+pid_t TazuControl::hostProcess() const {
+    const HWND host = hostWindow();
+    return host ? SessionNameOwner("handles", host) : 0;
 }
 
 PropertyResult TazuControl::write(int index, const PropertyValue& value) {
@@ -76,6 +96,16 @@ std::string TazuControl::readText(const std::string& name) {
     if (!value) return "";
     if (auto* text = std::get_if<std::string>(&*value)) return *text;
     return "";
+}
+
+void TazuControl::dropPendingCompletes() {
+    const HWND window = hctl_ ? ControlWindow(hctl_) : 0;
+    if (!window) return;
+    // Looking serves what has arrived: a report handed to the control meanwhile
+    // finds it still blocking and is dropped there; a queued one is removed here.
+    MSG message;
+    while (PeekMessage(&message, window, WM_SVRCOMPLETE, WM_SVRCOMPLETE, PM_REMOVE)) {
+    }
 }
 
 int TazuControl::indexOf(const std::string& name) const {

@@ -6,6 +6,8 @@
 // the control, which tells that host to hang up and end.
 #pragma once
 
+#include <sys/types.h>
+
 #include <QObject>
 #include <optional>
 #include <string>
@@ -29,6 +31,15 @@ class TazuControl : public QObject {
     /// The control's widget on the form (nullptr when not valid).
     QWidget* widget() const;
 
+    /// True while the control knows a server host. It forgets the host when
+    /// the host could not be started, or when a write or its watch found the
+    /// host gone (LastError then reads TAZU_ERR_CLOSED).
+    bool hasHost() const;
+    /// The server host's window, 0 when there is none.
+    HWND hostWindow() const;
+    /// The process of the server host, 0 when there is none (or it has ended).
+    pid_t hostProcess() const;
+
     /// Writes a property; the result says why a write did not happen.
     PropertyResult write(int index, const PropertyValue& value);
     PropertyResult write(const std::string& name, const PropertyValue& value);
@@ -40,6 +51,13 @@ class TazuControl : public QObject {
     int32_t readNumber(const std::string& name);
     float readReal(const std::string& name);
     std::string readText(const std::string& name);
+
+    /// Drops the Completes still on their way for operations that were sent
+    /// while Block was set. The host reports the end of every operation; the
+    /// control raises it only while it does not block, so a report that was
+    /// still underway when the application clears Block would end a wait for
+    /// the next posted operation at once. Call it before clearing Block.
+    void dropPendingCompletes();
 
     /// The index of a property name, -1 if the control has none such.
     int indexOf(const std::string& name) const;

@@ -210,6 +210,31 @@ TEST_F(RateUpdateTest, HostLostAfterTwoQuotesEndsTheUpdateAndChangesNothingMore)
     EXPECT_NE(message.find("Japanese Yen - the connection was lost"), std::string::npos);
 }
 
+TEST_F(RateUpdateTest, APluginThatSawTheCarrierDropEndsTheUpdate) {
+    // The plug-in reports the dropped carrier as its own code (-87), not as a
+    // closed server: no later quote is asked on a line that is gone.
+    control.quotes = {{"XRBP", 155.0f}, {"XJY ", 93.0f}};
+    control.unknownSymbolError = 65449;  // -87
+    for (int slot : {kMarks, kPounds, kYen}) Tick(slot);
+    const UpdateOutcome outcome = RunUpdate();
+    EXPECT_TRUE(outcome.lineLost);
+    EXPECT_TRUE(outcome.results[kPounds].updated);
+    EXPECT_EQ(control.Values("StockSymbol"), (std::vector<std::string>{"XRBP", "XRGM"}));
+    EXPECT_EQ(outcome.results[kMarks].reason, "the connection was lost");
+    EXPECT_EQ(outcome.results[kYen].reason, "the connection was lost");
+}
+
+TEST_F(RateUpdateTest, AnUnknownSymbolIsNamedAsSuch) {
+    control.quotes = {{"XRBP", 155.0f}};
+    control.unknownSymbolError = 65448;  // -88
+    Tick(kMarks);
+    Tick(kPounds);
+    const UpdateOutcome outcome = RunUpdate();
+    EXPECT_FALSE(outcome.lineLost);
+    EXPECT_TRUE(outcome.results[kPounds].updated);
+    EXPECT_EQ(outcome.results[kMarks].reason, "the service does not know the symbol");
+}
+
 TEST_F(RateUpdateTest, AQuoteThatNeverCompletesCountsAsALostLine) {
     control.quotes = {{"XRBP", 155.0f}, {"XJY ", 93.0f}};
     control.silentOperations = {"StockSymbol"};

@@ -1,0 +1,159 @@
+// A whole `moneta --update` at 9600 baud: moneta, the client control, the host
+// program tazu, the engine and the cis plug-in (its own login) against
+// modemsim's CompuServe, all 13 fetchable currencies (the twelve slots with a
+// ticker and the custom currency, given one). Prints the time the run took
+// against the line limit, and the processor time moneta and tazu used together.
+//
+// Line limit: the bytes that crossed the line, at 960 a second (9600 baud, ten
+// bits a byte), plus the waits no faster line removes. The bytes are those the
+// modem sent, which connect.log records as they came; what the computer sends
+// travels at the same time the other way and is echoed back among them. The
+// fixed waits: the plug-in's half second after each of the two confirmed modem
+// commands (ATZ, ATH), and modemsim's escape guard time of 50 ms before and
+// after the "+++" of a hang-up. modemsim answers the dial at once (no dial delay).
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/core/com_settings.h"
+#include "app/core/currency_settings.h"
+#include "app/core/currency_table.h"
+#include "app/core/password_scramble.h"
+#include "app/core/settings_file.h"
+#include "platform/profile.h"
+#include "platform/windir.h"
+#include "tests/support/service_line.h"
+#include "tests/support/temp_session.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kBytesPerSecond = 960;
+constexpr double kPluginModemWaitsS = 2 * 0.5;
+constexpr double kEscapeGuardsS = 2 * 0.050;
+constexpr int kCustomSlot = 12;
+const char* const kQuotes[] = {"EDA 78.00",  "XRBP 155.00",    "XRCD 73.50",  "XRFF 19.84",
+                               "XRGM 67.56", "XRGD 0.4158",    "XIRE 158.7",  "XRIL 0.0642",
+                               "XJY 93.45",  "XRNM 13.31",     "XRNK 15.62",  "XRSD 70.92",
+                               "XRDK 17.51"};
+
+// Processor seconds a process has used so far (0 when it has gone).
+double ProcessCpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), {});
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) utime = std::stoull(field);
+        if (i == 15) stime = std::stoull(field);
+    }
+    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+double ChildrenCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+bool PrepareSettings() {
+    moneta::ResetCurrencyTable();
+    moneta::StartUp();
+    moneta::ComSettings com;
+    com.userId = "70000,100";
+    com.phoneNumber = "5551234";
+    com.rememberPassword = true;
+    com.password = "bench-pw";
+    const std::optional<std::string> key = moneta::InstallationScrambleKey(StateDirectory());
+    if (!key || !moneta::SaveComSettings(com, moneta::IniFile, *key)) return false;
+    moneta::WriteSetting(moneta::CurrencySection(kCustomSlot), "Ticker", "XRDK2", moneta::IniFile);
+    return true;
+}
+
+}  // namespace
+
+int main() {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    TempSession session;
+    WriteProfileString("Intl", "sDecimal", ".");
+    WriteProfileString("Intl", "sThousand", ",");
+    if (!PrepareSettings()) {
+        std::fprintf(stderr, "the settings could not be written\n");
+        return 1;
+    }
+    moneta_test::ServiceLineOptions options;
+    options.password = "bench-pw";
+    options.quotes.assign(std::begin(kQuotes), std::end(kQuotes));
+    options.extra = {"--rate", "9600"};
+    moneta_test::ServiceLine line(options);
+    if (!line.ok()) {
+        std::fprintf(stderr, "modemsim did not start: %s\n", line.error().c_str());
+        return 1;
+    }
+
+    const std::string errors = session.root() + "/moneta-errors.txt";
+    std::vector<std::string> argv = {BuiltBinary("moneta"), "--update", "--currencies", "all"};
+    std::vector<char*> cargv;
+    for (std::string& arg : argv) cargv.push_back(arg.data());
+    cargv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT, 0600);
+    const auto start = Clock::now();
+    pid_t moneta = -1;
+    const int spawned =
+        posix_spawn(&moneta, argv[0].c_str(), &actions, nullptr, cargv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        std::fprintf(stderr, "moneta could not be started\n");
+        return 1;
+    }
+    // The host is no child of ours: its processor time is read while it runs.
+    std::map<pid_t, double> hostCpu;
+    int status = 0;
+    while (waitpid(moneta, &status, WNOHANG) == 0) {
+        for (pid_t host : moneta_test::SessionProcessesOf(BuiltBinary("tazu")))
+            hostCpu[host] = std::max(hostCpu[host], ProcessCpuSeconds(host));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    double cpu = ChildrenCpuSeconds();
+    for (const auto& [host, used] : hostCpu) cpu += used;
+
+    const std::string log = StateDirectory() + "/connect.log";
+    std::error_code missing;
+    const double bytes = double(std::filesystem::file_size(log, missing));
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || missing) {
+        std::ifstream in(errors);
+        std::fprintf(stderr, "the update failed (status %d):\n%s\n", status,
+                     std::string((std::istreambuf_iterator<char>(in)), {}).c_str());
+        return 1;
+    }
+    const double limit = bytes / kBytesPerSecond + kPluginModemWaitsS + kEscapeGuardsS;
+    std::printf("update: %.2f s, line limit: %.2f s, ratio: %.2f (%.0f bytes from the modem)\n",
+                seconds, limit, seconds / limit, bytes);
+    std::printf("cpu of moneta and tazu: %.1f%% of one core (%.2f s of %.2f s)\n",
+                100.0 * cpu / seconds, cpu, seconds);
+    return 0;
+}
