@@ -6,8 +6,10 @@
 // Notifications: a socket notifier watches the device while a window wants
 // them. When bytes arrive it posts WM_COMMNOTIFY once and then rests until the
 // program reads (ReadComm, GetCommError, FlushComm), so unread bytes never flood
-// the queue. Fewer bytes than the receive threshold are announced after a short
-// time-out, as the old driver did, so a short reply is not left waiting.
+// the queue. Fewer bytes than the receive threshold are announced as soon as
+// the line has been quiet for a few character times (a UART's receive FIFO
+// time-out) and at the latest after the old driver's receive time-out, so a
+// short reply, a prompt say, is not left waiting for the program's next poll.
 //
 // Everything runs on the thread that runs the event loop.
 #include "platform/comm.h"
@@ -21,8 +23,10 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <memory>
@@ -37,6 +41,8 @@ namespace {
 constexpr int kMaxPortNumber = 255;  // identifiers travel in a byte (DCB::Id)
 constexpr size_t kDefaultQueueSize = 4096;
 constexpr int kReceiveTimeoutMs = 100;
+constexpr int kQuietCharacters = 4;  // as a 16550's receive FIFO time-out
+constexpr int kMinQuietCheckMs = 2;
 constexpr int kCloseDrainMs = 2000;
 
 struct Port {
@@ -55,7 +61,11 @@ struct Port {
     int transmitThreshold = -1;
     std::unique_ptr<QSocketNotifier> readable;
     std::unique_ptr<QSocketNotifier> writable;
+    // While fewer bytes than the threshold wait unannounced: a check that the
+    // line has gone quiet, the count it saw last, and since when they wait.
     std::unique_ptr<QTimer> receiveTimeout;
+    int quietCount = 0;
+    QElapsedTimer waitingSince;
 
     bool haveCounters = true;
     serial_icounter_struct counters{};
@@ -122,8 +132,34 @@ void Rearm(Port& port) {
     if (port.readable && !port.readable->isEnabled()) port.readable->setEnabled(true);
 }
 
-void OnReceiveTimeout(Port& port) {
-    if (QueuedBytes(port.fd, FIONREAD) > 0) Post(port, CN_RECEIVE);
+// Milliseconds between two looks at a line that may have gone quiet: a few
+// character times at the port's rate.
+int QuietCheckMs(const Port& port) {
+    const unsigned baud = std::max<unsigned>(1, CommRateBitsPerSecond(port.dcb.BaudRate));
+    const unsigned ms = (kQuietCharacters * 10 * 1000 + baud - 1) / baud;  // ten bits a character
+    return std::clamp<int>(static_cast<int>(std::min(ms, 1000u)), kMinQuietCheckMs, kReceiveTimeoutMs);
+}
+
+void StartQuietCheck(Port& port, int waiting) {
+    port.quietCount = waiting;
+    port.waitingSince.start();
+    port.receiveTimeout->start(QuietCheckMs(port));
+}
+
+void OnQuietCheck(Port& port) {
+    const int waiting = QueuedBytes(port.fd, FIONREAD);
+    if (waiting <= 0) {  // the program has read them
+        port.receiveTimeout->stop();
+        return;
+    }
+    const bool quiet = waiting == port.quietCount;
+    if (quiet || waiting >= port.receiveThreshold ||
+        port.waitingSince.elapsed() >= kReceiveTimeoutMs) {
+        port.receiveTimeout->stop();
+        Post(port, CN_RECEIVE);
+        return;
+    }
+    port.quietCount = waiting;
 }
 
 void OnReadable(Port& port) {
@@ -139,7 +175,7 @@ void OnReadable(Port& port) {
         if (waiting >= std::max(port.receiveThreshold, 1)) {
             what |= CN_RECEIVE;
         } else if (!port.receiveTimeout->isActive()) {
-            port.receiveTimeout->start();
+            StartQuietCheck(port, waiting);
         }
     }
     Post(port, what);
@@ -478,10 +514,9 @@ BOOL EnableCommNotification(int idComDev, HWND hwnd, int cbWriteNotify, int cbOu
     }
     if (!port->receiveTimeout) {
         port->receiveTimeout = std::make_unique<QTimer>();
-        port->receiveTimeout->setSingleShot(true);
-        port->receiveTimeout->setInterval(kReceiveTimeoutMs);
+        port->receiveTimeout->setTimerType(Qt::PreciseTimer);
         QObject::connect(port->receiveTimeout.get(), &QTimer::timeout,
-                         [p] { OnReceiveTimeout(*p); });
+                         [p] { OnQuietCheck(*p); });
     }
     port->readable->setEnabled(true);
     return TRUE;

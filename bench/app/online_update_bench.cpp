@@ -48,7 +48,7 @@ constexpr double kPluginModemWaitsS = 2 * 0.5;
 constexpr double kEscapeGuardsS = 2 * 0.050;
 constexpr int kCustomSlot = 12;
 const char* const kQuotes[] = {"EDA 78.00",  "XRBP 155.00",    "XRCD 73.50",  "XRFF 19.84",
-                               "XRGM 67.56", "XRGD 0.4158",    "XIRE 158.7",  "XRIL 0.0642",
+                               "XRGM 67.56", "XRGD 41.58",    "XIRE 158.7",  "XRIL 6.42",
                                "XJY 93.45",  "XRNM 13.31",     "XRNK 15.62",  "XRSD 70.92",
                                "XRDK 17.51"};
 
@@ -91,7 +91,9 @@ bool PrepareSettings() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // An optional list of slots (as --currencies takes it) times a smaller update.
+    const std::string currencies = argc > 1 ? argv[1] : "all";
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     TempSession session;
     WriteProfileString("Intl", "sDecimal", ".");
@@ -111,9 +113,9 @@ int main() {
     }
 
     const std::string errors = session.root() + "/moneta-errors.txt";
-    std::vector<std::string> argv = {BuiltBinary("moneta"), "--update", "--currencies", "all"};
+    std::vector<std::string> args = {BuiltBinary("moneta"), "--update", "--currencies", currencies};
     std::vector<char*> cargv;
-    for (std::string& arg : argv) cargv.push_back(arg.data());
+    for (std::string& arg : args) cargv.push_back(arg.data());
     cargv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -123,7 +125,7 @@ int main() {
     const auto start = Clock::now();
     pid_t moneta = -1;
     const int spawned =
-        posix_spawn(&moneta, argv[0].c_str(), &actions, nullptr, cargv.data(), environ);
+        posix_spawn(&moneta, args[0].c_str(), &actions, nullptr, cargv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         std::fprintf(stderr, "moneta could not be started\n");
