@@ -35,11 +35,11 @@ extern char** environ;
 
 namespace {
 
-constexpr int kChildFd = 3;          // the server's end of the echo socket
-constexpr int kRounds = 50;          // alternating rounds of both measurements
-constexpr int kPerRound = 200;       // samples of each kind per round
-constexpr int kWarmUp = 500;         // untimed round trips first
-constexpr uint16_t kProbeProp = 21;  // the property the server answers
+constexpr int kChildFd = 3;                          // the server's end of the echo socket
+constexpr int kRounds = 50;                          // alternating rounds of both measurements
+constexpr int kPerRound = 200;                       // samples of each kind per round
+constexpr int kWarmUp = 500;                         // untimed round trips first
+constexpr uint16_t kProbeProp = TAZU_PROP_BAUDRATE;  // the property the server answers
 constexpr int32_t kProbeValue = 0x01020304;
 constexpr int kHandshakeTimeoutMs = 10000;
 
