@@ -2,6 +2,7 @@
 
 #include "app/core/currency_table.h"
 #include "app/core/number_format.h"
+#include "app/core/rate_editor.h"
 #include "app/core/rate_math.h"
 #include "app/core/settings_file.h"
 
@@ -21,8 +22,7 @@ void SaveUpdatedRates(const std::string& file) {
 }
 
 std::string DateQuestion(Date today) {
-    return "Your computer says today's date is " + DateText(today) +
-           ".\n\nSave this date as the last time the\nrates were updated?";
+    return SaveDateQuestion(DateText(today));  // the rate editor asks the same
 }
 
 void SaveUpdateDate(const std::string& file, Date date, const std::string& source) {

@@ -81,8 +81,10 @@ TEST_F(ControlWithHost, EachControlStartsItsOwnHostAndBlocksUntilToldOtherwise) 
 TEST_F(ControlWithHost, ReadsAreAnsweredByTheHost) {
     TazuControl& control = Place();
     control.write("Block", int32_t(0));
-    // Nothing was received yet: the host answers the empty buffer as an empty text.
-    EXPECT_EQ(control.readText("CaptureBuffer"), "");
+    // The registration is posted while reads are sent, so a read may overtake it;
+    // the host answers such a read 0 ("Not Available."). Once the host knows its
+    // client, the empty buffer reads as an empty text.
+    QTRY_COMPARE_WITH_TIMEOUT(control.readText("CaptureBuffer"), std::string(), 5000);
     EXPECT_EQ(control.readReal("StockQuote"), 0.0f);
     EXPECT_EQ(control.readNumber("Block"), 0);
     EXPECT_EQ(control.readNumber("LastError"), 0);
