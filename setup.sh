@@ -10,6 +10,8 @@ PACKAGES=(
   famfamfam-flag-png
   socat xvfb xauth
   poppler-utils
+  # paired timings of whole programs, and units to time moneta --convert against
+  units hyperfine
 )
 
 missing=()

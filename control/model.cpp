@@ -2,7 +2,9 @@
 // event list, and the library's initialisation and termination entries.
 #include "control/model.h"
 
+#include <array>
 #include <cstddef>
+#include <iterator>
 
 #include "control/control_proc.h"
 #include "control/property_table.h"
@@ -15,56 +17,71 @@ constexpr uint32_t kFlagsRW = 0x00024C00;
 constexpr uint32_t kFlagsR = 0x00025C00;
 constexpr uint32_t kFlagsD = 0x00012600;
 
-constexpr PropertyRow kRows[] = {
-#define TAZUV_ROW(index, Name, type, access, write, read) \
-    {index, #Name, type, Access::access, WriteCode::write, ReadCode::read},
-    TAZUV_PROPERTY_ROWS(TAZUV_ROW)
-#undef TAZUV_ROW
-};
-static_assert(sizeof kRows / sizeof kRows[0] == kLastOwnProperty - kFirstOwnProperty + 1);
+constexpr std::size_t kRowCount = kLastOwnProperty - kFirstOwnProperty + 1;
 
-constexpr bool RowsInIndexOrder() {
-    for (std::size_t i = 0; i < sizeof kRows / sizeof kRows[0]; ++i)
-        if (kRows[i].index != kFirstOwnProperty + i) return false;
+// What the control does with each property, as its table lists it.
+struct Behaviour {
+    uint16_t index;
+    Access access;
+    WriteCode write;
+    ReadCode read;
+};
+constexpr Behaviour kBehaviours[] = {
+#define TAZUV_BEHAVIOUR(index, access, write, read) \
+    {index, Access::access, WriteCode::write, ReadCode::read},
+    TAZUV_PROPERTY_ROWS(TAZUV_BEHAVIOUR)
+#undef TAZUV_BEHAVIOUR
+};
+static_assert(std::size(kBehaviours) == kRowCount);
+
+// The name and data type of each property, as the public header declares them.
+struct Declared {
+    uint16_t index;
+    const char* name;
+    uint32_t type;
+};
+constexpr Declared kDeclared[] = {
+#define TAZUV_DECLARED(number, Name, type, carriesText) {number, #Name, type},
+    TAZU_PROPERTY_TABLE(TAZUV_DECLARED)
+#undef TAZUV_DECLARED
+};
+static_assert(std::size(kDeclared) == kRowCount);
+
+constexpr bool InIndexOrder() {
+    for (std::size_t i = 0; i < kRowCount; ++i)
+        if (kBehaviours[i].index != kFirstOwnProperty + i ||
+            kDeclared[i].index != kFirstOwnProperty + i)
+            return false;
     return true;
 }
-static_assert(RowsInIndexOrder(), "the table lists every index from 8 to 77 once, in order");
+static_assert(InIndexOrder(), "both tables list every index from 8 to 77 once, in order");
 
-constexpr bool SameText(const char* a, const char* b) {
-    while (*a && *a == *b) ++a, ++b;
-    return *a == *b;
-}
+// The header's type codes are the platform's data types.
+static_assert(TAZU_TYPE_STRING == DT_HSZ && TAZU_TYPE_SHORT == DT_SHORT &&
+              TAZU_TYPE_LONG == DT_LONG && TAZU_TYPE_BOOLEAN == DT_BOOL &&
+              TAZU_TYPE_REAL == DT_REAL);
 
-// The control's table and the public header's agree on every name and type.
-constexpr bool AgreesWithTheHeader() {
-    struct Declared {
-        uint16_t index;
-        const char* name;
-        uint32_t type;
-    };
-    constexpr Declared declared[] = {
-#define TAZUV_DECLARED(number, Name, type, carriesText) {number, #Name, type},
-        TAZU_PROPERTY_TABLE(TAZUV_DECLARED)
-#undef TAZUV_DECLARED
-    };
-    for (const Declared& d : declared) {
-        const PropertyRow& row = kRows[d.index - kFirstOwnProperty];
-        if (!SameText(row.name, d.name) || row.type != d.type) return false;
-    }
-    return sizeof declared / sizeof declared[0] == sizeof kRows / sizeof kRows[0];
-}
-static_assert(AgreesWithTheHeader(), "names and types as the public header has them");
+constexpr std::array<PropertyRow, kRowCount> kRows = [] {
+    std::array<PropertyRow, kRowCount> rows{};
+    for (std::size_t i = 0; i < kRowCount; ++i)
+        rows[i] = {kDeclared[i].index,    kDeclared[i].name,    kDeclared[i].type,
+                   kBehaviours[i].access, kBehaviours[i].write, kBehaviours[i].read};
+    return rows;
+}();
 
 constexpr uint8_t DataOffset(uint16_t index) {
     return index == TAZU_PROP_SERVERVISIBLE ? kServerVisibleOffset : 0;
 }
 
-const PROPINFO kPropInfo[] = {
-#define TAZUV_PROPINFO(index, Name, type, access, write, read) \
-    {#Name, type | AccessFlags(Access::access), DataOffset(index), 0, 0, nullptr, 0},
-    TAZUV_PROPERTY_ROWS(TAZUV_PROPINFO)
-#undef TAZUV_PROPINFO
-};
+const std::array<PROPINFO, kRowCount> kPropInfo = [] {
+    std::array<PROPINFO, kRowCount> info{};
+    for (std::size_t i = 0; i < kRowCount; ++i) {
+        const PropertyRow& row = kRows[i];
+        info[i] = {
+            row.name, row.type | AccessFlags(row.access), DataOffset(row.index), 0, 0, nullptr, 0};
+    }
+    return info;
+}();
 
 // The platform's standard properties first, then the control's own, in index order.
 const PROPINFO* const* PropertyList() {

@@ -1,6 +1,7 @@
 // The control's property table: for each of its own properties (indexes 8 to 77)
-// its name, data type, access class and what the control does on a write and a
-// read. The index travels unchanged as the transaction's property number.
+// its access class and what the control does on a write and a read; its name and
+// data type are the public header's. The index travels unchanged as the transaction's property
+// number.
 //
 // Access classes and their flag words:
 //   W  write-only, every write notifies the control      0x02024C00
@@ -40,78 +41,79 @@ enum class WriteCode : uint8_t {
 };
 enum class ReadCode : uint8_t { QR, QL, QS, QT, Block, TransID, Def, None };
 
-// X(index, Name, data type, access, write code, read code)
-#define TAZUV_PROPERTY_ROWS(X)                                        \
-    X(TAZU_PROP_CONNECT, Connect, DT_BOOL, W, N16, None)              \
-    X(TAZU_PROP_MODEMCOMMAND, ModemCommand, DT_HSZ, W, S, None)       \
-    X(TAZU_PROP_PASSTHRU, PassThru, DT_HSZ, W, S, None)               \
-    X(TAZU_PROP_USERNAME, Username, DT_HSZ, W, S, None)               \
-    X(TAZU_PROP_PASSWORD, Password, DT_HSZ, W, Password, None)        \
-    X(TAZU_PROP_PHONENUMBER, PhoneNumber, DT_HSZ, W, S, None)         \
-    X(TAZU_PROP_LOGIN, Login, DT_BOOL, W, Login, None)                \
-    X(TAZU_PROP_LOGOUT, Logout, DT_BOOL, W, N, None)                  \
-    X(TAZU_PROP_MODEMINIT, ModemInit, DT_HSZ, W, S, None)             \
-    X(TAZU_PROP_MODEMTERM, ModemTerm, DT_HSZ, W, S, None)             \
-    X(TAZU_PROP_MODEMHANGUP, ModemHangUp, DT_HSZ, W, S, None)         \
-    X(TAZU_PROP_CAPTURE, Capture, DT_BOOL, RW, N, Def)                \
-    X(TAZU_PROP_CAPTURESTRING, CaptureString, DT_HSZ, W, S, None)     \
-    X(TAZU_PROP_BAUDRATE, BaudRate, DT_LONG, W, N, None)              \
-    X(TAZU_PROP_SERVICE, Service, DT_SHORT, W, N16, None)             \
-    X(TAZU_PROP_STOCKSYMBOL, StockSymbol, DT_HSZ, W, S, None)         \
-    X(TAZU_PROP_STOCKQUOTE, StockQuote, DT_REAL, RW, Def, QR)         \
-    X(TAZU_PROP_STOCKCLOSE, StockClose, DT_REAL, RW, Def, QR)         \
-    X(TAZU_PROP_STOCKOPEN, StockOpen, DT_REAL, RW, Def, QR)           \
-    X(TAZU_PROP_STOCKHI, StockHi, DT_REAL, RW, Def, QR)               \
-    X(TAZU_PROP_STOCKLO, StockLo, DT_REAL, RW, Def, QR)               \
-    X(TAZU_PROP_STOCKVOLUME, StockVolume, DT_LONG, RW, Def, QL)       \
-    X(TAZU_PROP_NEWSFIRST, NewsFirst, DT_BOOL, W, Def, None)          \
-    X(TAZU_PROP_NEWSAVAILABLE, NewsAvailable, DT_BOOL, RW, Def, QS)   \
-    X(TAZU_PROP_NEWSHEADLINE, NewsHeadline, DT_HSZ, RW, Def, QT)      \
-    X(TAZU_PROP_NEWSNEXT, NewsNext, DT_BOOL, W, N, None)              \
-    X(TAZU_PROP_NEWSSTORY, NewsStory, DT_HSZ, RW, Ign, QT)            \
-    X(TAZU_PROP_MAILFIRST, MailFirst, DT_BOOL, W, Ign, None)          \
-    X(TAZU_PROP_MAILAVAILABLE, MailAvailable, DT_BOOL, RW, Ign, Def)  \
-    X(TAZU_PROP_MAILSUBJ, MailSubj, DT_HSZ, RW, Ign, Def)             \
-    X(TAZU_PROP_MAILMSG, MailMsg, DT_HSZ, RW, Ign, Def)               \
-    X(TAZU_PROP_MAILNEXT, MailNext, DT_BOOL, RW, Ign, Def)            \
-    X(TAZU_PROP_PORT, Port, DT_SHORT, W, N, None)                     \
-    X(TAZU_PROP_PARITY, Parity, DT_SHORT, W, N, None)                 \
-    X(TAZU_PROP_STOPBITS, StopBits, DT_SHORT, W, N, None)             \
-    X(TAZU_PROP_BYTESIZE, ByteSize, DT_SHORT, W, N, None)             \
-    X(TAZU_PROP_PROVIDER, Provider, DT_HSZ, W, Provider, None)        \
-    X(TAZU_PROP_MAILSENDTO, MailSendTo, DT_HSZ, W, S, None)           \
-    X(TAZU_PROP_MAILSENDSUBJ, MailSendSubj, DT_HSZ, W, S, None)       \
-    X(TAZU_PROP_MAILSENDMSG, MailSendMsg, DT_HSZ, W, S, None)         \
-    X(TAZU_PROP_MAILSEND, MailSend, DT_BOOL, RW, N, Def)              \
-    X(TAZU_PROP_LASTERROR, LastError, DT_LONG, RW, Ign, QL)           \
-    X(TAZU_PROP_CAPTUREINDEX, CaptureIndex, DT_SHORT, RW, N, QS)      \
-    X(TAZU_PROP_RESETCAPTURE, ResetCapture, DT_BOOL, RW, N, Def)      \
-    X(TAZU_PROP_RESETERROR, ResetError, DT_BOOL, RW, N, Def)          \
-    X(TAZU_PROP_CAPTUREBUFFER, CaptureBuffer, DT_HSZ, RW, Ign, QT)    \
-    X(TAZU_PROP_STOCKBID, StockBid, DT_REAL, RW, Ign, QR)             \
-    X(TAZU_PROP_STOCKASK, StockAsk, DT_REAL, RW, Ign, QR)             \
-    X(TAZU_PROP_STATE, State, DT_SHORT, RW, N, QS)                    \
-    X(TAZU_PROP_TIMEOUT, Timeout, DT_SHORT, RW, N16, QS)              \
-    X(TAZU_PROP_LOGFILE, LogFile, DT_HSZ, W, S, None)                 \
-    X(TAZU_PROP_WAIT, Wait, DT_LONG, W, N, None)                      \
-    X(TAZU_PROP_NEWSSYMBOL, NewsSymbol, DT_HSZ, W, S, None)           \
-    X(TAZU_PROP_ERRORHANGUP, ErrorHangup, DT_BOOL, W, Def, None)      \
-    X(TAZU_PROP_PRICESYMBOL, PriceSymbol, DT_HSZ, W, S, None)         \
-    X(TAZU_PROP_PRICEDATESTART, PriceDateStart, DT_HSZ, W, S, None)   \
-    X(TAZU_PROP_PRICEDATEEND, PriceDateEnd, DT_HSZ, W, S, None)       \
-    X(TAZU_PROP_PRICEPERIOD, PricePeriod, DT_SHORT, W, N16, None)     \
-    X(TAZU_PROP_PRICEAVAILABLE, PriceAvailable, DT_BOOL, R, None, QS) \
-    X(TAZU_PROP_PRICENEXT, PriceNext, DT_BOOL, W, N, None)            \
-    X(TAZU_PROP_PRICEDATE, PriceDate, DT_HSZ, R, None, QT)            \
-    X(TAZU_PROP_PRICEVOLUME, PriceVolume, DT_LONG, R, None, QL)       \
-    X(TAZU_PROP_PRICEHI, PriceHi, DT_REAL, R, None, QR)               \
-    X(TAZU_PROP_PRICELO, PriceLo, DT_REAL, R, None, QR)               \
-    X(TAZU_PROP_PRICECLOSE, PriceClose, DT_REAL, R, None, QR)         \
-    X(TAZU_PROP_PRICEFETCH, PriceFetch, DT_BOOL, W, N, None)          \
-    X(TAZU_PROP_BLOCK, Block, DT_BOOL, RW, Block, Block)              \
-    X(TAZU_PROP_STOCKCHANGE, StockChange, DT_REAL, RW, Def, Def)      \
-    X(TAZU_PROP_TRANSID, TransID, DT_SHORT, RW, TransID, TransID)     \
-    X(TAZU_PROP_SERVERVISIBLE, ServerVisible, DT_BOOL, D, ServerVisible, None)
+// X(index, access, write code, read code), in index order. Each property's name
+// and data type come from the public header's TAZU_PROPERTY_TABLE.
+#define TAZUV_PROPERTY_ROWS(X)                 \
+    X(TAZU_PROP_CONNECT, W, N16, None)         \
+    X(TAZU_PROP_MODEMCOMMAND, W, S, None)      \
+    X(TAZU_PROP_PASSTHRU, W, S, None)          \
+    X(TAZU_PROP_USERNAME, W, S, None)          \
+    X(TAZU_PROP_PASSWORD, W, Password, None)   \
+    X(TAZU_PROP_PHONENUMBER, W, S, None)       \
+    X(TAZU_PROP_LOGIN, W, Login, None)         \
+    X(TAZU_PROP_LOGOUT, W, N, None)            \
+    X(TAZU_PROP_MODEMINIT, W, S, None)         \
+    X(TAZU_PROP_MODEMTERM, W, S, None)         \
+    X(TAZU_PROP_MODEMHANGUP, W, S, None)       \
+    X(TAZU_PROP_CAPTURE, RW, N, Def)           \
+    X(TAZU_PROP_CAPTURESTRING, W, S, None)     \
+    X(TAZU_PROP_BAUDRATE, W, N, None)          \
+    X(TAZU_PROP_SERVICE, W, N16, None)         \
+    X(TAZU_PROP_STOCKSYMBOL, W, S, None)       \
+    X(TAZU_PROP_STOCKQUOTE, RW, Def, QR)       \
+    X(TAZU_PROP_STOCKCLOSE, RW, Def, QR)       \
+    X(TAZU_PROP_STOCKOPEN, RW, Def, QR)        \
+    X(TAZU_PROP_STOCKHI, RW, Def, QR)          \
+    X(TAZU_PROP_STOCKLO, RW, Def, QR)          \
+    X(TAZU_PROP_STOCKVOLUME, RW, Def, QL)      \
+    X(TAZU_PROP_NEWSFIRST, W, Def, None)       \
+    X(TAZU_PROP_NEWSAVAILABLE, RW, Def, QS)    \
+    X(TAZU_PROP_NEWSHEADLINE, RW, Def, QT)     \
+    X(TAZU_PROP_NEWSNEXT, W, N, None)          \
+    X(TAZU_PROP_NEWSSTORY, RW, Ign, QT)        \
+    X(TAZU_PROP_MAILFIRST, W, Ign, None)       \
+    X(TAZU_PROP_MAILAVAILABLE, RW, Ign, Def)   \
+    X(TAZU_PROP_MAILSUBJ, RW, Ign, Def)        \
+    X(TAZU_PROP_MAILMSG, RW, Ign, Def)         \
+    X(TAZU_PROP_MAILNEXT, RW, Ign, Def)        \
+    X(TAZU_PROP_PORT, W, N, None)              \
+    X(TAZU_PROP_PARITY, W, N, None)            \
+    X(TAZU_PROP_STOPBITS, W, N, None)          \
+    X(TAZU_PROP_BYTESIZE, W, N, None)          \
+    X(TAZU_PROP_PROVIDER, W, Provider, None)   \
+    X(TAZU_PROP_MAILSENDTO, W, S, None)        \
+    X(TAZU_PROP_MAILSENDSUBJ, W, S, None)      \
+    X(TAZU_PROP_MAILSENDMSG, W, S, None)       \
+    X(TAZU_PROP_MAILSEND, RW, N, Def)          \
+    X(TAZU_PROP_LASTERROR, RW, Ign, QL)        \
+    X(TAZU_PROP_CAPTUREINDEX, RW, N, QS)       \
+    X(TAZU_PROP_RESETCAPTURE, RW, N, Def)      \
+    X(TAZU_PROP_RESETERROR, RW, N, Def)        \
+    X(TAZU_PROP_CAPTUREBUFFER, RW, Ign, QT)    \
+    X(TAZU_PROP_STOCKBID, RW, Ign, QR)         \
+    X(TAZU_PROP_STOCKASK, RW, Ign, QR)         \
+    X(TAZU_PROP_STATE, RW, N, QS)              \
+    X(TAZU_PROP_TIMEOUT, RW, N16, QS)          \
+    X(TAZU_PROP_LOGFILE, W, S, None)           \
+    X(TAZU_PROP_WAIT, W, N, None)              \
+    X(TAZU_PROP_NEWSSYMBOL, W, S, None)        \
+    X(TAZU_PROP_ERRORHANGUP, W, Def, None)     \
+    X(TAZU_PROP_PRICESYMBOL, W, S, None)       \
+    X(TAZU_PROP_PRICEDATESTART, W, S, None)    \
+    X(TAZU_PROP_PRICEDATEEND, W, S, None)      \
+    X(TAZU_PROP_PRICEPERIOD, W, N16, None)     \
+    X(TAZU_PROP_PRICEAVAILABLE, R, None, QS)   \
+    X(TAZU_PROP_PRICENEXT, W, N, None)         \
+    X(TAZU_PROP_PRICEDATE, R, None, QT)        \
+    X(TAZU_PROP_PRICEVOLUME, R, None, QL)      \
+    X(TAZU_PROP_PRICEHI, R, None, QR)          \
+    X(TAZU_PROP_PRICELO, R, None, QR)          \
+    X(TAZU_PROP_PRICECLOSE, R, None, QR)       \
+    X(TAZU_PROP_PRICEFETCH, W, N, None)        \
+    X(TAZU_PROP_BLOCK, RW, Block, Block)       \
+    X(TAZU_PROP_STOCKCHANGE, RW, Def, Def)     \
+    X(TAZU_PROP_TRANSID, RW, TransID, TransID) \
+    X(TAZU_PROP_SERVERVISIBLE, D, ServerVisible, None)
 
 constexpr uint16_t kFirstOwnProperty = TAZU_PROP_CONNECT;
 constexpr uint16_t kLastOwnProperty = TAZU_PROP_SERVERVISIBLE;

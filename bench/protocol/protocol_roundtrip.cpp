@@ -9,6 +9,7 @@
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,11 +36,11 @@ extern char** environ;
 
 namespace {
 
-constexpr int kChildFd = 3;          // the server's end of the echo socket
-constexpr int kRounds = 50;          // alternating rounds of both measurements
-constexpr int kPerRound = 200;       // samples of each kind per round
-constexpr int kWarmUp = 500;         // untimed round trips first
-constexpr uint16_t kProbeProp = 21;  // the property the server answers
+constexpr int kChildFd = 3;                          // the server's end of the echo socket
+constexpr int kRounds = 50;                          // alternating rounds of both measurements
+constexpr int kPerRound = 200;                       // samples of each kind per round
+constexpr int kWarmUp = 500;                         // untimed round trips first
+constexpr uint16_t kProbeProp = TAZU_PROP_BAUDRATE;  // the property the server answers
 constexpr int32_t kProbeValue = 0x01020304;
 constexpr int kHandshakeTimeoutMs = 10000;
 
@@ -203,9 +204,13 @@ bool Handshake(const Server& server, HWND client, uint16_t wHeap) {
 
 int Measure(int argc, char** argv) {
     // A private session, so the figures never depend on other programs' windows.
+    // The session directory lies inside a private parent: one directly in the
+    // shared temporary directory would be refused.
     std::string dir = (std::filesystem::temp_directory_path() / "tazu-bench-XXXXXX").string();
     if (!mkdtemp(dir.data())) return 1;
-    setenv("TAZU_SESSION_DIR", dir.c_str(), 1);
+    const std::string session = dir + "/session";
+    if (mkdir(session.c_str(), 0700) != 0) return 1;
+    setenv("TAZU_SESSION_DIR", session.c_str(), 1);
     QCoreApplication app(argc, argv);
 
     int status = 1;

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "heap/imem.h"
 #include "engine/reply.h"
+#include "heap/imem.h"
 
 namespace {
 
@@ -53,27 +53,27 @@ class TransactionTest : public ::testing::Test {
 };
 
 TEST_F(TransactionTest, LockTxYieldsTheRecord) {
-    uint32_t ref = Record(42, -7);
+    uint32_t ref = Record(TAZU_PROP_STOPBITS, -7);
     tagTAZUTX* tx = nullptr;
     ASSERT_EQ(LockTx(ref, &tx), 1);
     ASSERT_EQ(tx, IMEMRESOLVE(ref));
     EXPECT_EQ(tx->wID, 0);
-    EXPECT_EQ(tx->wProp, 42);
+    EXPECT_EQ(tx->wProp, TAZU_PROP_STOPBITS);
     EXPECT_EQ(tx->lData, -7);
     EXPECT_EQ(UnlockTx(ref), 1);
 }
 
 TEST_F(TransactionTest, LockTxOfWhatIsNoRecordFailsWithANullRecord) {
-    uint32_t freed = Record(1, 0);
+    uint32_t freed = Record(TAZU_PROP_CONNECT, 0);
     FreeTx(freed);
     uint32_t tooSmall = Block(4);
     const struct {
         const char* what;
         uint32_t ref;
-    } cases[] = {{"selector 0", LOWORD(Record(1, 0))},
+    } cases[] = {{"selector 0", LOWORD(Record(TAZU_PROP_CONNECT, 0))},
                  {"freed record", freed},
                  {"4-byte block", tooSmall},
-                 {"inside a block", Record(1, 0) + 4},
+                 {"inside a block", Record(TAZU_PROP_CONNECT, 0) + 4},
                  {"dead heap", Ref(0xFFFF, 36)}};
     for (const auto& c : cases) {
         tagTAZUTX dummy;
@@ -84,14 +84,14 @@ TEST_F(TransactionTest, LockTxOfWhatIsNoRecordFailsWithANullRecord) {
 }
 
 TEST_F(TransactionTest, UnlockAnswersZeroOnlyForSelectorZero) {
-    uint32_t ref = Record(1, 0);
+    uint32_t ref = Record(TAZU_PROP_CONNECT, 0);
     EXPECT_EQ(UnlockTx(LOWORD(ref)), 0);
     EXPECT_EQ(UnlockTx(ref), 1);
     EXPECT_EQ(UnlockTxString(LOWORD(ref), nullptr), 0);
     EXPECT_EQ(UnlockTxString(ref, nullptr), 1);
     tagTAZUTX* tx = nullptr;
     char* text = nullptr;
-    uint32_t withText = Record(1, int32_t(String("x")));
+    uint32_t withText = Record(TAZU_PROP_CONNECT, int32_t(String("x")));
     ASSERT_EQ(LockTxString(withText, &tx, &text), 1);
     EXPECT_EQ(UnlockTxString(withText, tx), 1);
     EXPECT_TRUE(Allocated(withText));  // unlocking frees nothing
@@ -100,7 +100,7 @@ TEST_F(TransactionTest, UnlockAnswersZeroOnlyForSelectorZero) {
 
 TEST_F(TransactionTest, LockTxStringYieldsRecordAndText) {
     uint32_t text = String("XRBP");
-    uint32_t ref = Record(9, int32_t(text));
+    uint32_t ref = Record(TAZU_PROP_MODEMCOMMAND, int32_t(text));
     tagTAZUTX* tx = nullptr;
     char* string = nullptr;
     ASSERT_EQ(LockTxString(ref, &tx, &string), 1);
@@ -126,7 +126,7 @@ TEST_F(TransactionTest, LockTxStringFailsAndUnlocksWhenTheStringCannotBeLocked) 
                  {"no terminating zero", int32_t(unterminated)},
                  {"another heap", int32_t(Ref(otherHeap, otherHandle))}};
     for (const auto& c : cases) {
-        uint32_t ref = Record(9, c.lData);
+        uint32_t ref = Record(TAZU_PROP_MODEMCOMMAND, c.lData);
         tagTAZUTX dummy;
         tagTAZUTX* tx = &dummy;
         char* text = reinterpret_cast<char*>(&dummy);
@@ -141,7 +141,7 @@ TEST_F(TransactionTest, LockTxStringFailsAndUnlocksWhenTheStringCannotBeLocked) 
 TEST_F(TransactionTest, FreeTxStringFreesStringAndRecord) {
     for (bool passRecord : {true, false}) {
         uint32_t text = String("a user name");
-        uint32_t ref = Record(20, int32_t(text));
+        uint32_t ref = Record(TAZU_PROP_CAPTURESTRING, int32_t(text));
         tagTAZUTX* tx = nullptr;
         char* string = nullptr;
         ASSERT_EQ(LockTxString(ref, &tx, &string), 1);
@@ -156,7 +156,7 @@ TEST_F(TransactionTest, FreeTxStringLeavesBlocksOfOtherHeapsAlone) {
     uint16_t otherMem, otherHeap, otherHandle;
     ASSERT_EQ(IMEMINITHEAP(&otherMem, &otherHeap, kHeapSize), 1);
     ASSERT_EQ(IMEMALLOC(otherHeap, &otherHandle, 8), 1);
-    uint32_t ref = Record(20, int32_t(Ref(otherHeap, otherHandle)));
+    uint32_t ref = Record(TAZU_PROP_CAPTURESTRING, int32_t(Ref(otherHeap, otherHandle)));
     EXPECT_EQ(FreeTxString(ref, nullptr), 1);
     EXPECT_FALSE(Allocated(ref));
     EXPECT_TRUE(Allocated(Ref(otherHeap, otherHandle)));
@@ -165,7 +165,7 @@ TEST_F(TransactionTest, FreeTxStringLeavesBlocksOfOtherHeapsAlone) {
 
 TEST_F(TransactionTest, FreeTxFreesTheRecordOnly) {
     uint32_t text = String("kept");
-    uint32_t ref = Record(30, int32_t(text));
+    uint32_t ref = Record(TAZU_PROP_NEWSFIRST, int32_t(text));
     EXPECT_EQ(FreeTx(ref), 1);
     EXPECT_FALSE(Allocated(ref));
     EXPECT_TRUE(Allocated(text));
@@ -264,7 +264,7 @@ namespace {
 
 TEST_F(TransactionTest, AServedRequestIsLookedUpOnceAndFreedWithItsStringInOnePass) {
     uint32_t text = String("XRBP");
-    uint32_t ref = Record(23, int32_t(text));
+    uint32_t ref = Record(TAZU_PROP_STOCKSYMBOL, int32_t(text));
     {
         ServedRequest request(ref);
         ASSERT_EQ(request.record(), IMEMRESOLVE(ref));
@@ -287,16 +287,16 @@ TEST_F(TransactionTest, AServedRequestIsLookedUpOnceAndFreedWithItsStringInOnePa
 }
 
 TEST_F(TransactionTest, ServedRequestsNestAndEachAnswersForItsOwnRecord) {
-    uint32_t outer = Record(14, -1);
-    uint32_t inner = Record(11, 0);
+    uint32_t outer = Record(TAZU_PROP_LOGIN, -1);
+    uint32_t inner = Record(TAZU_PROP_USERNAME, 0);
     ServedRequest outerRequest(outer);
     {
         ServedRequest innerRequest(inner);
         tagTAZUTX* tx = nullptr;
         ASSERT_EQ(LockTx(inner, &tx), 1);
-        EXPECT_EQ(tx->wProp, 11);
+        EXPECT_EQ(tx->wProp, TAZU_PROP_USERNAME);
         ASSERT_EQ(LockTx(outer, &tx), 1);
-        EXPECT_EQ(tx->wProp, 14);
+        EXPECT_EQ(tx->wProp, TAZU_PROP_LOGIN);
         FreeTx(inner);
     }
     tagTAZUTX* tx = nullptr;

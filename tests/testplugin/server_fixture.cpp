@@ -10,8 +10,6 @@
 
 namespace {
 constexpr uint16_t kRequestHeapSize = 16384;
-constexpr uint16_t kProvider = 44;
-constexpr uint16_t kConnect = 8;
 }  // namespace
 
 ServerFixture::ServerFixture() : tazu_(std::make_unique<tagTAZU>()) {
@@ -139,12 +137,12 @@ uint32_t ServerFixture::ReplyHeapFree() const {
 }
 
 bool ServerFixture::Bind(const char* dll) {
-    WriteText(kProvider, dll);
+    WriteText(TAZU_PROP_PROVIDER, dll);
     return tazu_->hSvcDLL != 0;
 }
 
 void ServerFixture::Connect() {
-    Write(kConnect, 0xFFFF);
+    Write(TAZU_PROP_CONNECT, 0xFFFF);
 }
 
 std::vector<int32_t> ServerFixture::TakeNotices() {
