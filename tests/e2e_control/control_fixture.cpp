@@ -69,7 +69,8 @@ void ControlWithHost::TearDown() {
     controls_.clear();  // each control tells its host to end
     for (size_t i = 0; i < hosts_.size(); ++i) {
         std::optional<int> code = WaitForHostExit(i);
-        EXPECT_EQ(code, std::optional<int>(0)) << "host " << i << " did not end cleanly";
+        if (!hosts_[i].killed)
+            EXPECT_EQ(code, std::optional<int>(0)) << "host " << i << " did not end cleanly";
         if (Running(hosts_[i])) {
             ::kill(hosts_[i].pid, SIGKILL);  // leave none behind
             WaitForHostExit(i, 2000);
@@ -91,6 +92,13 @@ TazuControl& ControlWithHost::Place() {
 
 void ControlWithHost::Remove(size_t i) {
     controls_.at(i).reset();
+}
+
+void ControlWithHost::KillHost(size_t i) {
+    HostProcess& host = hosts_.at(i);
+    host.killed = true;
+    if (Running(host)) ::kill(host.pid, SIGKILL);
+    WaitForHostExit(i, 5000);
 }
 
 bool ControlWithHost::Running(HostProcess& host) {

@@ -51,6 +51,8 @@ class ControlWithHost : public ::testing::Test {
     /// Waits for the i-th host to end; its exit code, or nullopt while it runs
     /// (or when it ended by a signal).
     std::optional<int> WaitForHostExit(size_t i, int timeoutMs = 8000);
+    /// Kills the i-th host (as a crash would end it) and waits until it is gone.
+    void KillHost(size_t i);
 
     /// The calls the host's plug-in made so far, in order.
     std::vector<PluginCallRecord> Journal() const;
@@ -71,6 +73,7 @@ class ControlWithHost : public ::testing::Test {
         HWND window = 0;
         pid_t pid = 0;
         bool reaped = false;
+        bool killed = false;  // by the test, which then expects no exit code
         int status = 0;
     };
     bool Running(HostProcess& host);

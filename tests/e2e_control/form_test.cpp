@@ -164,6 +164,21 @@ TEST_F(ControlWithHost, ConnectFromTheFormAndThroughTheDirectCallBothOpenTheLine
     EXPECT_EQ(control.readNumber("LastError"), 0);
 }
 
+TEST_F(ControlWithHost, AHostThatDiedBringsCompleteAndTheHostGoneCode) {
+    TazuControl& control = Place();
+    control.write("Block", int32_t(0));
+    QSignalSpy complete(&control, &TazuControl::complete);
+    KillHost(0);
+    control.write("Wait", int32_t(10));  // posted into the void: the watch notices
+    EXPECT_TRUE(QTest::qWaitFor([&] { return complete.count() == 1; }, 5000));
+    EXPECT_EQ(control.readNumber("LastError"), 0xFFFE);
+    EXPECT_EQ(control.readText("CaptureBuffer"), "Not Available.");
+    EXPECT_EQ(Instance(control)->hTTY, 0);
+    control.write("Block", int32_t(-1));
+    control.write("Timeout", int32_t(5));  // a sent write finds no host and returns
+    EXPECT_EQ(control.readNumber("LastError"), 0xFFFE);
+}
+
 TEST_F(ControlWithHost, FindModemInTheLogOnDialogFindsCom2At14400) {
     ModemSimProcess modem({"--answer-speed", "14400"});
     ASSERT_TRUE(modem.ok()) << modem.error();
