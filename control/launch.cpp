@@ -31,7 +31,10 @@ int16_t LaunchTazu(tagTAZUCLI* cli, HWND hThis) {
     cli->hTTY = GetActiveWindow();
     SetFocus(hThis);
     ShowWindow(cli->hTTY, SW_HIDE);
-    PostMessage(cli->hTTY, WM_SVRREQUEST, SVRREQ_REGISTER, LPARAM(MAKELONG(hThis, 0)));
+    // Sent, not posted: the host serves a sent message before the posted ones it
+    // has queued, so a read right after creation would otherwise overtake the
+    // registration and be refused as coming from no client.
+    SendMessage(cli->hTTY, WM_SVRREQUEST, SVRREQ_REGISTER, LPARAM(MAKELONG(hThis, 0)));
     cli->bBlock = 1;
     return 1;
 }

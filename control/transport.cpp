@@ -32,26 +32,28 @@ uint32_t NewRecord(const tagTAZUCLI* cli, uint16_t wProp, int32_t lData) {
     return BlockReference(cli->wHeap, hMem);
 }
 
-// The host is gone when a send to it answered nothing and its window no longer
-// exists. Nobody took the blocks then, so they are freed here (freeing a block the
-// host did free before it went changes nothing).
-bool LostHostAfterSend(tagTAZUCLI* cli, int32_t reply, uint32_t record, uint16_t hString) {
-    if (reply != 0 || IsWindow(cli->hTTY)) return false;
+// Sends a transaction and waits for its answer. False when the host is gone: no
+// window procedure answered and the host's window no longer exists. Nobody took
+// the blocks then, so they are freed here (freeing a block the host did free
+// before it went changes nothing) and the host is forgotten.
+bool SentToHost(tagTAZUCLI* cli, WPARAM wP, uint32_t record, uint16_t hString, int32_t* reply) {
+    LRESULT answer = 0;
+    const bool answered = SendMessageChecked(cli->hTTY, WM_SVRREQUEST, wP, LPARAM(record), &answer);
+    *reply = int32_t(answer);
+    if (answered || IsWindow(cli->hTTY)) return true;
     IMEMFREE(cli->wHeap, LOWORD(record));
     if (hString) IMEMFREE(cli->wHeap, hString);
     ForgetHost(cli);
-    return true;
+    return false;
 }
 
 // hString: the record's request string, 0 for none. A post that found no host
 // queued nothing, so its blocks are still ours to free.
 void SendRecord(tagTAZUCLI* cli, uint32_t record, uint16_t hString) {
     int32_t reply = 0;
-    HWND server = cli->hTTY;
     if (cli->bBlock) {
-        PostAndBlock(server, WM_SVRREQUEST, SVRREQ_SETPROP, LPARAM(record), &reply, cli->bBlock);
-        LostHostAfterSend(cli, reply, record, hString);
-    } else if (PostMessage(server, WM_SVRREQUEST, SVRREQ_SETPROP, LPARAM(record))) {
+        SentToHost(cli, SVRREQ_SETPROP, record, hString, &reply);
+    } else if (PostMessage(cli->hTTY, WM_SVRREQUEST, SVRREQ_SETPROP, LPARAM(record))) {
         WatchHost(cli);
     } else {
         IMEMFREE(cli->wHeap, LOWORD(record));
@@ -70,9 +72,9 @@ int16_t Query(tagTAZUCLI* cli, uint16_t wProp, int32_t* reply) {
         return 0;
     }
     int32_t answer = 0;
-    PostAndBlock(cli->hTTY, WM_SVRREQUEST, SVRREQ_GETPROP, LPARAM(record), &answer, 1);
+    const bool sent = SentToHost(cli, SVRREQ_GETPROP, record, 0, &answer);
     cli->bBlock = remembered;
-    if (LostHostAfterSend(cli, answer, record, 0)) return 0;
+    if (!sent) return 0;
     *reply = answer;
     return 1;
 }

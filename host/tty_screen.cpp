@@ -11,6 +11,7 @@
 #include "host/tty_comm.h"
 #include "host/tty_face.h"
 #include "host/tty_font.h"
+#include "host/tty_row_cache.h"
 #include "platform/window.h"
 
 namespace {
@@ -107,7 +108,7 @@ uint16_t ScrollAlong(HWND hWnd, const ScrollAxis& axis, uint16_t wScrollCmd, uin
 /// Draws columns first..last of one row; a font whose every glyph is one cell wide
 /// is drawn a row at a time, any other cell by cell so the grid still holds.
 void DrawRow(QPainter& p, const tagTTYINFO* info, int row, int first, int last, bool uniform,
-             int ascent) {
+             TTYRowCache& rows) {
     const char* cells = info->abScreen + row * kTTYColumns;
     const int y = row * info->yChar - info->yOffset;
     const uint8_t charSet = info->lfTTYFont.lfCharSet;
@@ -116,7 +117,8 @@ void DrawRow(QPainter& p, const tagTTYINFO* info, int row, int first, int last, 
         QRect run(x, y, (last - first + 1) * info->xChar, info->yChar);
         p.save();
         p.setClipRect(run);
-        p.drawText(x, y + ascent, TTYText(cells + first, last - first + 1, charSet));
+        p.drawStaticText(x, y,
+                         rows.Layout(TTYText(cells + first, last - first + 1, charSet), p.font()));
         p.restore();
         return;
     }
@@ -188,8 +190,8 @@ uint16_t PaintTTY(HWND hWnd) {
     painter->save();
     if (font) painter->setFont(*font);
     painter->setPen(ColorFromRef(info->rgbFGColor));
-    QFontMetrics metrics(painter->font());
-    const bool uniform = FontFitsCell(painter->font(), info->xChar);
+    static TTYRowCache rows;  // one thread paints every window of the host
+    const bool uniform = rows.FitsCell(painter->font(), info->xChar);
     const int firstRow = std::clamp((area.top() + info->yOffset) / info->yChar, 0, kTTYRows - 1);
     const int lastRow =
         std::min((area.bottom() + 1 + info->yOffset - 1) / info->yChar, kTTYRows - 1);
@@ -198,8 +200,7 @@ uint16_t PaintTTY(HWND hWnd) {
     const int lastCol =
         std::min((area.right() + 1 + info->xOffset - 1) / info->xChar, kTTYColumns - 1);
     for (int row = firstRow; row <= lastRow; ++row)
-        if (firstCol <= lastCol)
-            DrawRow(*painter, info, row, firstCol, lastCol, uniform, metrics.ascent());
+        if (firstCol <= lastCol) DrawRow(*painter, info, row, firstCol, lastCol, uniform, rows);
     painter->restore();
     MoveTTYCursor(hWnd);
     return 1;

@@ -72,6 +72,11 @@ HWND SetActiveWindow(HWND hwnd);
 /// the send bound answers 0 and its windows count as gone (IsWindow FALSE, posts
 /// swallowed) until it sends or posts to this process again.
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+/// As SendMessage, storing the answer at result (when given); TRUE when the
+/// window's procedure gave it, FALSE (answer 0) when the window does not exist,
+/// its owner went away or was given up on. Tells a window that answered 0 from a
+/// gone one without asking the session about the window afterwards.
+BOOL SendMessageChecked(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
 /// Sets this process's send bound in milliseconds (0: the default, 30000) and
 /// returns the previous one.
 DWORD SetSendTimeout(DWORD timeoutMs);

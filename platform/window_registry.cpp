@@ -264,6 +264,19 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return RemoteSend(owner, hwnd, msg, wParam, lParam);
 }
 
+BOOL SendMessageChecked(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    LRESULT answer = 0;
+    bool answered = false;
+    if (FindOwnWindow(hwnd)) {
+        answer = CallWindowProcedure(hwnd, msg, wParam, lParam);
+        answered = true;
+    } else if (pid_t owner = DeliveryOwner(hwnd)) {
+        answer = RemoteSend(owner, hwnd, msg, wParam, lParam, &answered);
+    }
+    if (result) *result = answer;
+    return answered ? TRUE : FALSE;
+}
+
 DWORD SetSendTimeout(DWORD timeoutMs) {
     return SetRemoteSendTimeout(timeoutMs);
 }

@@ -60,8 +60,12 @@ using ConnectionPtr = std::shared_ptr<Connection>;
 struct PendingSend {
     ConnectionPtr connection;
     bool done = false;
+    bool answered = false;  // a window procedure gave the result
     int32_t result = 0;
 };
+
+// The reply's mark that the window existed and its procedure answered.
+constexpr uint8_t kAnsweredByWindow = 1;
 
 int listenFd = -1;
 std::string listenPath;
@@ -251,10 +255,12 @@ ConnectionPtr Deliver(pid_t pid, const Frame& frame) {
     return nullptr;
 }
 
-void Answer(const ConnectionPtr& connection, const Frame& request, LRESULT result) {
+void Answer(const ConnectionPtr& connection, const Frame& request, LRESULT result,
+            bool byWindow = false) {
     Frame reply{Kind::Reply};
     reply.seq = request.seq;
     reply.value = int32_t(result);
+    reply.reserved = byWindow ? kAnsweredByWindow : 0;
     Enqueue(connection, reply);
 }
 
@@ -265,8 +271,9 @@ void OnPost(const ConnectionPtr&, const Frame& frame) {
 uint64_t sendsServed = 0;
 
 void OnSend(const ConnectionPtr& connection, const Frame& frame) {
-    Answer(connection, frame,
-           CallWindowProcedure(frame.hwnd, frame.msg, frame.wParam, frame.value));
+    const bool exists = FindOwnWindow(frame.hwnd) != nullptr;
+    LRESULT result = CallWindowProcedure(frame.hwnd, frame.msg, frame.wParam, frame.value);
+    Answer(connection, frame, result, exists);
     ++sendsServed;
     WakeWaitsAfterServedSend();
 }
@@ -275,6 +282,7 @@ void OnReply(const ConnectionPtr&, const Frame& frame) {
     auto found = pendingSends.find(frame.seq);
     if (found == pendingSends.end()) return;
     found->second.done = true;
+    found->second.answered = frame.reserved == kAnsweredByWindow;
     found->second.result = frame.value;
 }
 
@@ -364,7 +372,8 @@ void GiveUpOn(pid_t pid, DWORD silentMs) {
 
 /// Waits for an answer to a request frame while the peer shows signs of life;
 /// 0 when the peer cannot be reached, goes away or stays silent for the bound.
-int32_t Request(pid_t pid, Frame frame) {
+int32_t Request(pid_t pid, Frame frame, bool* answered = nullptr) {
+    if (answered) *answered = false;
     frame.seq = ++nextSeq;
     ConnectionPtr connection = Deliver(pid, frame);
     if (!connection) return 0;
@@ -393,6 +402,7 @@ int32_t Request(pid_t pid, Frame frame) {
         ServeUntil(done, int(std::min(probeEvery, bound - (now - heard))));
     }
     int32_t result = pendingSends[seq].done ? pendingSends[seq].result : 0;
+    if (answered) *answered = pendingSends[seq].answered;
     pendingSends.erase(seq);
     return result;
 }
@@ -450,8 +460,8 @@ bool RemotePost(pid_t pid, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return Deliver(pid, MessageFrame(Kind::Post, hwnd, msg, wParam, lParam)) != nullptr;
 }
 
-LRESULT RemoteSend(pid_t pid, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return SignExtend(Request(pid, MessageFrame(Kind::Send, hwnd, msg, wParam, lParam)));
+LRESULT RemoteSend(pid_t pid, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool* answered) {
+    return SignExtend(Request(pid, MessageFrame(Kind::Send, hwnd, msg, wParam, lParam), answered));
 }
 
 BOOL RemoteShow(pid_t pid, HWND hwnd, int nCmdShow) {

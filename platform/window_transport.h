@@ -23,8 +23,10 @@ bool IsConnectedTo(pid_t pid);
 bool RemotePost(pid_t pid, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 /// Sends to a window of process pid and waits for the answer, serving messages sent
 /// to this process meanwhile. 0 when the process cannot be reached or goes away,
-/// or stays silent for the send bound (then it counts as unresponsive).
-LRESULT RemoteSend(pid_t pid, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+/// or stays silent for the send bound (then it counts as unresponsive). *answered
+/// (when given) tells whether the window existed there and its procedure answered.
+LRESULT RemoteSend(pid_t pid, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                   bool* answered = nullptr);
 /// Sets the send bound (SetSendTimeout in window.h); returns the previous one.
 DWORD SetRemoteSendTimeout(DWORD ms);
 /// TRUE for a process given up on because it let a send's bound pass in silence,

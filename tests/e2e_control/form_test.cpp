@@ -2,80 +2,62 @@
 // real host program it starts for itself. Skipped (with the reason) when the
 // host program is not built in this tree.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QProcess>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
-#include <csignal>
 #include <filesystem>
 #include <memory>
 
 #include "control/face/tazu_control.h"
+#include "control/modem_finder.h"
 #include "include/tazuv.h"
 #include "platform/messagebox.h"
-#include "platform/profile.h"
-#include "platform/session.h"
 #include "platform/window.h"
+#include "tests/e2e_control/control_fixture.h"
 #include "tests/support/temp_session.h"
 #include "tests/testhost/modemsim_process.h"
 
 namespace {
 
-bool HostProgramBuilt() {
-    return std::filesystem::exists(BuiltBinary("tazu"));
-}
-
-const tagTAZUCLI* Instance(const TazuControl& control) {
-    return static_cast<const tagTAZUCLI*>(CtlInstanceData(control.handle()));
-}
-
-class ControlWithHost : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        if (!HostProgramBuilt()) GTEST_SKIP() << "the host program tazu is not built in this tree";
-        form_ = std::make_unique<QWidget>();
-        form_->show();
-    }
-    void TearDown() override {
-        std::vector<pid_t> processes;
-        for (HWND host : hosts_) processes.push_back(SessionNameOwner("handles", host));
-        controls_.clear();  // each control tells its host to end
-        for (size_t i = 0; i < hosts_.size(); ++i) {
-            HWND host = hosts_[i];
-            bool ended = QTest::qWaitFor([&] { return !IsWindow(host); }, 5000);
-            EXPECT_TRUE(ended) << "a host outlived its control";
-            if (!ended && processes[i] > 0) kill(processes[i], SIGKILL);  // leave none behind
-        }
-    }
-    TazuControl& Place() {
-        controls_.push_back(std::make_unique<TazuControl>(form_.get()));
-        TazuControl& control = *controls_.back();
-        if (const tagTAZUCLI* cli = Instance(control); cli && cli->hTTY)
-            hosts_.push_back(cli->hTTY);
-        return control;
-    }
-
-    std::unique_ptr<QWidget> form_;
-    std::vector<std::unique_ptr<TazuControl>> controls_;
-    std::vector<HWND> hosts_;
-};
-
 TEST_F(ControlWithHost, EachControlStartsItsOwnHostAndBlocksUntilToldOtherwise) {
     TazuControl& first = Place();
     TazuControl& second = Place();
     ASSERT_TRUE(first.isValid());
-    ASSERT_EQ(hosts_.size(), 2u);
-    EXPECT_NE(hosts_[0], hosts_[1]);
-    EXPECT_FALSE(IsWindowVisible(hosts_[0]));
+    ASSERT_TRUE(second.isValid());
+    ASSERT_NE(Host(0), 0);
+    ASSERT_NE(Host(1), 0);
+    EXPECT_NE(Host(0), Host(1));
+    EXPECT_GT(HostPid(0), 0);
+    EXPECT_NE(HostPid(0), HostPid(1));
+    EXPECT_FALSE(IsWindowVisible(Host(0)));
     EXPECT_EQ(first.readNumber("Block"), 1);
     first.write("Block", int32_t(-1));
     EXPECT_EQ(first.readNumber("Block"), -1);
     EXPECT_EQ(second.readNumber("Block"), 1);
+}
+
+TEST_F(ControlWithHost, TwoHostsKeepTheirOwnLine) {
+    auto modem = Modem();
+    MapPorts({modem->devicePath()});
+    TazuControl& first = Place();
+    TazuControl& second = Place();
+    first.write("Port", int32_t(1));
+    first.write("Connect", int32_t(-1));
+    EXPECT_EQ(first.readNumber("LastError"), 0);
+    // The other host has its own record: its line is closed, so a modem
+    // command gets no answer there, and its port setting is its own.
+    second.write("Timeout", int32_t(1));
+    second.write("ModemCommand", std::string("AT"));
+    EXPECT_NE(second.readNumber("LastError"), 0);
+    first.write("ModemCommand", std::string("AT"));
+    EXPECT_EQ(first.readNumber("LastError"), 0);
 }
 
 TEST_F(ControlWithHost, ReadsAreAnsweredByTheHost) {
@@ -98,70 +80,111 @@ TEST_F(ControlWithHost, PriceDateCannotBeWrittenAndMailReadsSupplyNothing) {
     EXPECT_EQ(control.readText("MailSubj"), "");
 }
 
-// The log-on dialog as the user sees it: the top-level window titled "Log on".
-QWidget* LogOnDialog() {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible() && window->windowTitle() == "Log on") return window;
-    return nullptr;
-}
-
-QPushButton* Button(QWidget* dialog, const QString& text) {
-    for (QPushButton* button : dialog->findChildren<QPushButton*>())
-        if (button->text() == text) return button;
-    return nullptr;
-}
-
-void MapPorts(const std::string& com1, const std::string& com2) {
-    WriteProfileString("ports", "COM1", com1.c_str());
-    WriteProfileString("ports", "COM2", com2.c_str());
-    WriteProfileString("ports", "COM3", "/nonexistent/com3");
-    WriteProfileString("ports", "COM4", "/nonexistent/com4");
-}
-
-TEST_F(ControlWithHost, DestroyingTheControlWhileConnectedEndsTheHost) {
-    ModemSimProcess modem;
-    ASSERT_TRUE(modem.ok()) << modem.error();
-    MapPorts(modem.devicePath(), "/nonexistent/com2");
+TEST_F(ControlWithHost, DestroyingTheControlWhileConnectedHangsUpAndEndsTheHost) {
+    auto modem = Modem();
+    MapPorts({modem->devicePath()});
     TazuControl& control = Place();
-    control.write("Port", int32_t(1));
-    control.write("Connect", int32_t(-1));
-    EXPECT_EQ(control.readNumber("LastError"), 0);
-    ASSERT_EQ(hosts_.size(), 1u);
-    HWND host = hosts_[0];
-    controls_.clear();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !IsWindow(host); }, 5000));
+    Call(control, 1);
+    Remove(0);
+    EXPECT_TRUE(modem->WaitForLine("escape", 8000)) << modem->output();
+    EXPECT_TRUE(modem->WaitForLine("command: ATH", 8000)) << modem->output();
+    EXPECT_EQ(WaitForHostExit(0), std::optional<int>(0));
+    EXPECT_FALSE(IsWindow(Host(0)));
 }
 
 TEST_F(ControlWithHost, ServerVisibleShowsTheHostMinimizedAndTheControlKeepsTheFocus) {
     TazuControl& control = Place();
-    ASSERT_EQ(hosts_.size(), 1u);
+    ASSERT_NE(Host(0), 0);
     control.write("ServerVisible", int32_t(-1));
-    EXPECT_TRUE(IsWindowVisible(hosts_[0]));
+    EXPECT_TRUE(IsWindowVisible(Host(0)));
     EXPECT_EQ(GetFocus(), Instance(control)->hCtlWnd);
     control.write("ServerVisible", int32_t(0));
-    EXPECT_FALSE(IsWindowVisible(hosts_[0]));
+    EXPECT_FALSE(IsWindowVisible(Host(0)));
 }
 
-TEST_F(ControlWithHost, APostedModemCommandRaisesCompleteOnce) {
-    ModemSimProcess modem;
-    ASSERT_TRUE(modem.ok()) << modem.error();
-    MapPorts(modem.devicePath(), "/nonexistent/com2");
+TEST_F(ControlWithHost, CompleteIsRaisedOncePerNoticeAndOnlyWithBlockFalse) {
+    auto modem = Modem();
+    MapPorts({modem->devicePath()});
     TazuControl& control = Place();
     QSignalSpy complete(&control, &TazuControl::complete);
     control.write("Port", int32_t(1));
-    control.write("Connect", int32_t(-1));  // Block still 1: no Complete for anything
+    control.write("Connect", int32_t(-1));
+    // Block is still 1 from the start: the notice of this command raises nothing.
+    control.write("ModemCommand", std::string("AT"));
+    EXPECT_EQ(control.readNumber("LastError"), 0);
+    QTest::qWait(300);
+    EXPECT_EQ(complete.count(), 0);
+
     control.write("Block", int32_t(0));
     control.write("ModemCommand", std::string("AT"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return complete.count() == 1; }, 10000));
-    QTest::qWait(200);
-    EXPECT_EQ(complete.count(), 1);
+    control.write("ModemCommand", std::string("AT"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return complete.count() == 2; }, 10000));
+    QTest::qWait(300);
+    EXPECT_EQ(complete.count(), 2);
     EXPECT_EQ(control.readNumber("LastError"), 0);
+}
+
+TEST_F(ControlWithHost, AQuoteIsReadSynchronouslyWithBlockFalse) {
+    auto modem = Modem();
+    MapPorts({modem->devicePath()});
+    TazuControl& control = Place();
+    control.write("Provider", std::string("TESTPLUG.DLL"));
+    control.write("Port", int32_t(1));
+    control.write("Connect", int32_t(-1));
+    control.write("Block", int32_t(0));
+    QSignalSpy complete(&control, &TazuControl::complete);
+    control.write("StockSymbol", std::string("XRBP"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return complete.count() == 1; }, 10000));
+    EXPECT_EQ(LastCall("StockSymbol").text, "XRBP");
+    EXPECT_EQ(LastCall("StockSymbol").library, "libtestplug.so");
+    // The read waits for the host's answer although the control does not block.
+    EXPECT_EQ(control.readReal("StockQuote"), 1.25f);
+    EXPECT_EQ(control.readNumber("Block"), 0);
+}
+
+TEST_F(ControlWithHost, ConnectFromTheFormAndThroughTheDirectCallBothOpenTheLine) {
+    auto modem = Modem();
+    MapPorts({modem->devicePath()});
+    TazuControl& control = Place();
+    control.write("Port", int32_t(1));
+    control.write("Timeout", int32_t(2));
+    control.write("Connect", int32_t(-1));  // true from the form travels as 65535
+    control.write("ModemCommand", std::string("AT"));
+    EXPECT_EQ(control.readNumber("LastError"), 0);
+    EXPECT_TRUE(modem->WaitForLine("command: AT", 5000)) << modem->output();
+
+    control.write("Connect", int32_t(0));
+    control.write("ModemCommand", std::string("AT"));
+    EXPECT_NE(control.readNumber("LastError"), 0) << "the line stayed open";
+
+    control.write("ResetError", int32_t(-1));
+    uint16_t type = 99;
+    EXPECT_EQ(TZCONNECT(Instance(control), &type, 1), 1);
+    EXPECT_EQ(type, 0);
+    control.write("ModemCommand", std::string("AT"));
+    EXPECT_EQ(control.readNumber("LastError"), 0);
+}
+
+TEST_F(ControlWithHost, AHostThatDiedBringsCompleteAndTheHostGoneCode) {
+    TazuControl& control = Place();
+    control.write("Block", int32_t(0));
+    QSignalSpy complete(&control, &TazuControl::complete);
+    KillHost(0);
+    control.write("Wait", int32_t(10));  // posted into the void: the watch notices
+    EXPECT_TRUE(QTest::qWaitFor([&] { return complete.count() == 1; }, 5000));
+    EXPECT_EQ(control.readNumber("LastError"), 0xFFFE);
+    EXPECT_EQ(control.readText("CaptureBuffer"), "Not Available.");
+    EXPECT_EQ(Instance(control)->hTTY, 0);
+    control.write("Block", int32_t(-1));
+    control.write("Timeout", int32_t(5));  // a sent write finds no host and returns
+    EXPECT_EQ(control.readNumber("LastError"), 0xFFFE);
 }
 
 TEST_F(ControlWithHost, FindModemInTheLogOnDialogFindsCom2At14400) {
     ModemSimProcess modem({"--answer-speed", "14400"});
     ASSERT_TRUE(modem.ok()) << modem.error();
-    MapPorts("/nonexistent/com1", modem.devicePath());
+    MapPorts({"", modem.devicePath()});
     std::vector<std::string> shown;
     SetMessageBoxAnswerer([&](const std::string& text, const std::string& title, UINT) {
         shown.push_back(title + ": " + text);
@@ -169,22 +192,54 @@ TEST_F(ControlWithHost, FindModemInTheLogOnDialogFindsCom2At14400) {
     });
     TazuControl& control = Place();
     QString port, baud;
-    QTimer::singleShot(0, [&] {
-        QWidget* dialog = LogOnDialog();
-        ASSERT_NE(dialog, nullptr);
-        Button(dialog, "&Find Modem")->click();
-        QList<QComboBox*> lists = dialog->findChildren<QComboBox*>();
-        ASSERT_EQ(lists.size(), 2);
-        baud = lists[0]->currentText();
-        port = lists[1]->currentText();
-        Button(dialog, "Cancel")->click();
+    LogOnAnswer answer([&](QWidget* dialog) {
+        Press(dialog, "&Find Modem");
+        baud = BaudShown(dialog);
+        port = PortShown(dialog);
+        Press(dialog, "Cancel");
     });
     control.write("Login", int32_t(-1));
     SetMessageBoxAnswerer({});
+    EXPECT_TRUE(answer.shown());
     EXPECT_EQ(shown, std::vector<std::string>{"Modem: A 14400 baud modem was found on port COM2."});
     EXPECT_EQ(port, "COM2");
     EXPECT_EQ(baud, "14400");
     EXPECT_EQ(control.readNumber("Timeout"), 40);
+    EXPECT_EQ(JournalCount("Login"), 0);  // cancelled after the search
+}
+
+TEST_F(ControlWithHost, FindModemWithoutPortsFindsNothingQuickly) {
+    std::vector<std::string> shown;
+    SetMessageBoxAnswerer([&](const std::string& text, const std::string& title, UINT) {
+        shown.push_back(title + ": " + text);
+        return IDOK;
+    });
+    TazuControl& control = Place();
+    QString port, baud;
+    int32_t searched = 0;
+    LogOnAnswer answer([&](QWidget* dialog) {
+        Press(dialog, "&Find Modem");
+        baud = BaudShown(dialog);
+        port = PortShown(dialog);
+        // The search itself, as the button runs it, through this instance.
+        uint16_t foundPort = 99;
+        int32_t foundBaud = 0;
+        QElapsedTimer clock;
+        clock.start();
+        searched = tazuv::FindModem(Instance(control), &foundPort, &foundBaud);
+        // Not a timing test: 32 tests that each waited for a modem would take 48 s.
+        EXPECT_LT(clock.elapsed(), 20000);
+        Press(dialog, "Cancel");
+    });
+    control.write("Login", int32_t(-1));
+    SetMessageBoxAnswerer({});
+    EXPECT_TRUE(answer.shown());
+    EXPECT_EQ(searched, tazuv::kModemSilent);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(port, "COM1");  // the lists stay as they were
+    EXPECT_EQ(baud, "9600");
+    EXPECT_EQ(control.readNumber("Timeout"), 40);
+    EXPECT_EQ(control.readNumber("LastError"), 65456);  // the last port did not open
 }
 
 }  // namespace

@@ -168,6 +168,23 @@ TEST_F(CrossProcess, PeerEndingDuringASendAnswersZero) {
     EXPECT_FALSE(IsWindow(peer.hwnd()));
 }
 
+TEST_F(CrossProcess, ACheckedSendTellsAnAnswerOfZeroFromAGoneWindow) {
+    LRESULT answer = 99;
+    EXPECT_TRUE(SendMessageChecked(peer.hwnd(), peer::kDouble, 0, 0, &answer));
+    EXPECT_EQ(answer, 0);  // the window answered, with 0
+    EXPECT_TRUE(SendMessageChecked(peer.hwnd(), peer::kDouble, 0, 21, &answer));
+    EXPECT_EQ(answer, 42);
+    EXPECT_TRUE(SendMessageChecked(local, peer::kCallerSend, 0, 2, &answer));
+    EXPECT_EQ(answer, 6);
+    EXPECT_FALSE(SendMessageChecked(peer.hwnd(), peer::kDie, 0, 0, &answer));
+    EXPECT_EQ(answer, 0);
+    EXPECT_TRUE(peer.WaitForExit());
+    answer = 99;
+    EXPECT_FALSE(SendMessageChecked(peer.hwnd(), peer::kDouble, 0, 21, &answer));
+    EXPECT_EQ(answer, 0);
+    EXPECT_FALSE(SendMessageChecked(0, peer::kDouble, 0, 21, nullptr));
+}
+
 TEST_F(CrossProcess, BoundedWaitWakesForAPostFromAnotherProcess) {
     ASSERT_TRUE(PostMessage(peer.hwnd(), peer::kEcho, 5, local));
     DWORD start = GetTickCount();

@@ -5,6 +5,12 @@
 // it records into this small shared library, which the test program links too,
 // so both see one journal. Loading and unloading of a plug-in file are recorded
 // as the entries "load" and "unload" with the file's name.
+//
+// A plug-in loaded by a host in another process journals there. For the tests
+// that run the real host, the environment carries what they need across:
+// TAZU_TEST_JOURNAL names a file each call is appended to as one line (a
+// password's text as stars of its length, so no secret lands in the file), and
+// TAZU_TEST_QUOTE gives the last price the stock entry answers.
 #pragma once
 
 #include <cstdint>
@@ -59,5 +65,11 @@ std::vector<std::string> Entries();
 int Count(const std::string& entry);
 /// The last call named `entry`; null when there was none.
 const PluginCallRecord* Last(const std::string& entry);
+
+/// The calls a plug-in in another process appended to the journal file at path,
+/// in order (entry, library, text and value of each); empty when there is none.
+std::vector<PluginCallRecord> ReadFile(const std::string& path);
+/// The entry names of the calls in the journal file at path.
+std::vector<std::string> EntriesInFile(const std::string& path);
 
 }  // namespace plugin_journal
