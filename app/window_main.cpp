@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/client_control/tazu_online_control.h"
 #include "app/main_window/frm_moneta.h"
 #include "app/services/single_instance.h"
 #include "app/window_entry.h"
@@ -29,6 +30,7 @@ extern "C" __attribute__((visibility("default"))) int MonetaWindowMain(int argc,
     QApplication app(argc, argv);
     qInstallMessageHandler(previous);
     QApplication::setApplicationName(QStringLiteral("Moneta"));
+    moneta::InstallTazuOnlineControl();
 
     moneta::SingleInstance instance(moneta::SingleInstance::DefaultServerName());
     if (!instance.Claim()) return 0;  // the running copy has been brought to the front

@@ -37,6 +37,9 @@ using OnlineControlFactory =
 
 /// Installs the factory every update uses (an empty function restores the built-in one).
 void SetOnlineControlFactory(OnlineControlFactory factory);
+/// Installs the built-in factory: the real client control, which needs the
+/// widgets, so the libraries that bring them install it when they load.
+void SetBuiltInOnlineControlFactory(OnlineControlFactory factory);
 /// Makes a control through the installed factory.
 std::unique_ptr<OnlineControl> MakeOnlineControl(QObject* parent, std::string* why);
 

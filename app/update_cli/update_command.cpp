@@ -330,21 +330,24 @@ int RunUpdateCommand(const std::vector<std::string>& args, std::istream& in, std
     return allGood ? kUpdateExitDone : kUpdateExitFailed;
 }
 
-std::optional<int> RunUpdateCommandLine(int argc, char** argv) {
-    std::vector<std::string> args;
+bool IsOnlineUpdateCommand(int argc, char** argv) {
     bool update = false;
     bool referenceSource = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--update")
-            update = true;
-        else
-            args.push_back(arg);
+        if (arg == "--update") update = true;
         if (arg == "--source" || arg.rfind("--source=", 0) == 0) referenceSource = true;
     }
     // With a source the rates come from the internet: the command line's own
     // reference-rate update takes it.
-    if (!update || referenceSource) return std::nullopt;
+    return update && !referenceSource;
+}
+
+std::optional<int> RunUpdateCommandLine(int argc, char** argv) {
+    if (!IsOnlineUpdateCommand(argc, argv)) return std::nullopt;
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) != "--update") args.push_back(argv[i]);
     std::unique_ptr<QCoreApplication> app;
     if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
     return RunUpdateCommand(args, std::cin, std::cout, std::cerr);

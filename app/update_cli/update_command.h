@@ -29,6 +29,10 @@ constexpr int kUpdateExitUsage = 2;
 int RunUpdateCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                      std::ostream& err);
 
+/// True when argv holds "--update" without "--source" (which the command
+/// line's reference-rate update takes): the online update over the modem.
+bool IsOnlineUpdateCommand(int argc, char** argv);
+
 /// When argv holds "--update" without "--source" (which the command line's
 /// reference-rate update takes): makes a Qt core application if there is none,
 /// runs RunUpdateCommand on the other arguments with the standard streams and

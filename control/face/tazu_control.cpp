@@ -2,6 +2,9 @@
 
 #include <QPointer>
 
+#include "include/tazuv.h"
+#include "platform/session.h"
+
 namespace {
 
 constexpr char kLibrary[] = "TAZUV.VBX";
@@ -32,6 +35,21 @@ TazuControl::~TazuControl() {
 
 QWidget* TazuControl::widget() const {
     return hctl_ ? ControlWidget(hctl_) : nullptr;
+}
+
+HWND TazuControl::hostWindow() const {
+    if (!hctl_) return 0;
+    const auto* instance = static_cast<const tagTAZUCLI*>(CtlInstanceData(hctl_));
+    return instance ? instance->hTTY : 0;
+}
+
+bool TazuControl::hasHost() const {
+    return hostWindow() != 0;
+}
+
+pid_t TazuControl::hostProcess() const {
+    const HWND host = hostWindow();
+    return host ? SessionNameOwner("handles", host) : 0;
 }
 
 PropertyResult TazuControl::write(int index, const PropertyValue& value) {

@@ -6,6 +6,8 @@
 // the control, which tells that host to hang up and end.
 #pragma once
 
+#include <sys/types.h>
+
 #include <QObject>
 #include <optional>
 #include <string>
@@ -28,6 +30,15 @@ class TazuControl : public QObject {
     HCTL handle() const { return hctl_; }
     /// The control's widget on the form (nullptr when not valid).
     QWidget* widget() const;
+
+    /// True while the control knows a server host. It forgets the host when
+    /// the host could not be started, or when a write or its watch found the
+    /// host gone (LastError then reads TAZU_ERR_CLOSED).
+    bool hasHost() const;
+    /// The server host's window, 0 when there is none.
+    HWND hostWindow() const;
+    /// The process of the server host, 0 when there is none (or it has ended).
+    pid_t hostProcess() const;
 
     /// Writes a property; the result says why a write did not happen.
     PropertyResult write(int index, const PropertyValue& value);

@@ -333,10 +333,11 @@ TEST_F(Program, CommandLineModesLoadNoGuiLibrary) {
 
 namespace {
 
-TEST_F(Program, UpdateWithoutAClientControlEndsCleanlyAndChangesNothing) {
+TEST_F(Program, UpdateWithNoModemOnThePortFailsCleanlyAndChangesNothing) {
     createSettings();
     EnvironmentGuard env;
     env.Set("XDG_STATE_HOME", (winDir() + "/state").c_str());
+    // A bare pseudo-terminal: the port opens, but nothing answers the modem commands.
     int master = -1, slave = -1;
     ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
     WriteProfileString("ports", "COM1", ttyname(slave));
@@ -345,16 +346,18 @@ TEST_F(Program, UpdateWithoutAClientControlEndsCleanlyAndChangesNothing) {
     const std::string before = moneta_test::ReadFileText(iniPath());
     QProcess process;
     process.start(QString::fromStdString(BuiltBinary("moneta")),
-                  {"--update", "--password-stdin", "--currencies", "1"});
+                  {"--update", "--password-stdin", "--currencies", "1", "--timeout", "1"});
     ASSERT_TRUE(process.waitForStarted(10000));
     process.write("secret\n");
     process.closeWriteChannel();
-    ASSERT_TRUE(process.waitForFinished(10000));
+    const bool ended = process.waitForFinished(60000);
     close(master);
     close(slave);
+    ASSERT_TRUE(ended);
     EXPECT_EQ(process.exitCode(), 1);
-    EXPECT_EQ(process.readAllStandardError().toStdString(),
-              "The client control is not available in this build of Moneta.\n");
+    EXPECT_NE(
+        process.readAllStandardError().toStdString().find("Modem not responding/Login Failed."),
+        std::string::npos);
     EXPECT_EQ(moneta_test::ReadFileText(iniPath()), before);
     EXPECT_EQ(RunMoneta({"--update", "--currencies", "all,1"}).exitCode, 2);
     EXPECT_EQ(RunMoneta({"--update", "--help"}).exitCode, 0);

@@ -16,6 +16,8 @@ class ModemSimProcess {
     ModemSimProcess& operator=(const ModemSimProcess&) = delete;
 
     bool ok() const { return !devicePath_.empty(); }
+    /// The simulator's process id (-1 when it could not be started).
+    pid_t pid() const { return pid_; }
     /// The pseudo-terminal device the host opens.
     const std::string& devicePath() const { return devicePath_; }
     /// What went wrong when !ok().
