@@ -7,12 +7,20 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "app/core/message_service.h"
 #include "app/services/center_form.h"
 #include "platform/messagebox.h"
 
 namespace moneta {
+
+namespace {
+
+// How long the update waits for the window to be reported on screen.
+constexpr int kExposeWaitMs = 1000;
+
+}  // namespace
 
 frmCallStatus::frmCallStatus(UpdateRequest request, QWidget* parent)
     : QDialog(parent),
@@ -65,17 +73,39 @@ frmCallStatus::~frmCallStatus() {
 
 void frmCallStatus::ShowStatus(const std::string& text) {
     status_->setText(QString::fromStdString(text));
+    // Painted at once: a step of the scripted login may run for seconds in a
+    // blocked write, and the user should see which one.
+    status_->repaint();
 }
 
 void frmCallStatus::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (started_) return;
     started_ = true;
-    // Queued, so the window is painted before the first step.
+    // The update starts once the window is on screen and painted: the first
+    // steps of the scripted login hold the window until the modem answers, and
+    // the user must see what is going on meanwhile. A platform that never
+    // reports the window exposed gets it started a moment later all the same.
+    if (QWindow* shown = windowHandle(); shown && !shown->isExposed()) {
+        shown->installEventFilter(this);
+        QTimer::singleShot(kExposeWaitMs, this, &frmCallStatus::RunUpdate);
+        return;
+    }
     QTimer::singleShot(0, this, &frmCallStatus::RunUpdate);
 }
 
+bool frmCallStatus::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        QTimer::singleShot(0, this, &frmCallStatus::RunUpdate);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void frmCallStatus::RunUpdate() {
+    if (updateRan_) return;
+    updateRan_ = true;
+    repaint();
     if (!update_) {
         ShowMessage(outcome_.loginError, kAppTitle, MB_OK | MB_ICONEXCLAMATION);
         accept();

@@ -33,6 +33,7 @@ class frmCallStatus : public QDialog {
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void RunUpdate();
@@ -44,6 +45,7 @@ class frmCallStatus : public QDialog {
     std::unique_ptr<RateUpdate> update_;
     std::unique_ptr<WaitCursor> hourglass_;
     bool started_ = false;
+    bool updateRan_ = false;
     bool running_ = false;
     bool failed_ = false;
     QLabel* status_;
