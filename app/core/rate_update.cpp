@@ -24,6 +24,9 @@ constexpr int kLoginExchanges = 12;
 constexpr int kQuoteExchanges = 4;
 constexpr int kServiceExchanges = 3;
 constexpr int kLogoutExchanges = 4;
+// A modem that is online takes the cancel's ATH for data and never answers OK;
+// the engine hangs up through the escape once this much time has passed.
+constexpr int kCancelHangUpSeconds = 3;
 constexpr const char* kTimedOut = "Timed out or other error";
 constexpr const char* kCancelledLogin = "Cancelled";
 constexpr const char* kPortFailed = "The port could not be opened";
@@ -467,7 +470,9 @@ void RateUpdate::Cancel() {
     if (waiting_) waiting_->quit();
     Status("Cancel request acknowledged.");
     QCoreApplication::processEvents();
+    Write("Timeout", kCancelHangUpSeconds);
     Write("ModemCommand", QString::fromLatin1("ATH"));
+    Write("Timeout", TimeoutSeconds(request_.timeoutText));
 }
 
 }  // namespace moneta

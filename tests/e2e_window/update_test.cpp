@@ -315,9 +315,14 @@ TEST_P(CancelledUpdate, CancelDuringTheDialHangsUpAndChangesNothing) {
     EXPECT_TRUE(InOrder(watch.statuses(),
                         {"Cancel request acknowledged.", "Logging off host, please wait..."}))
         << Joined(watch.statuses());
-    const std::string modem = line_->modem().output();
-    EXPECT_NE(modem.find("command: ATH", modem.find("command: ATD")), std::string::npos)
-        << "hung up after the dial: " << modem;
+    // Any key aborts a dial; a call already through is hung up after the escape.
+    const std::string log = ConnectLog();
+    const size_t dial = log.find("ATDT");
+    const bool dialAborted = dial != std::string::npos &&
+                             log.find("NO CARRIER", dial) != std::string::npos;
+    const bool hungUp = !dialAborted && WaitForModemCommand(line_->modem(), "ATH", 5000);
+    EXPECT_TRUE(dialAborted || hungUp)
+        << "the call was not broken off:\n" << log << "\n" << line_->modem().output();
     for (const auto& box : boxes_.Boxes())
         EXPECT_EQ(box.text.find("Save these rate changes?"), std::string::npos) << box.text;
     EXPECT_EQ(StoredRate(kPounds), before);
