@@ -75,6 +75,9 @@ TazuOnlineControl::TazuOnlineControl(QWidget* form) {
         form = ownForm_.get();
     }
     control_ = std::make_unique<TazuControl>(form);
+    // The control works unseen: its picture would sit over the form's own
+    // controls (the call status line). Its window takes messages all the same.
+    if (QWidget* picture = control_->widget()) picture->hide();
     hadHost_ = control_->hasHost();
     connect(control_.get(), &TazuControl::complete, this, &TazuOnlineControl::Completed);
 }

@@ -19,6 +19,7 @@
 #include "app/core/change_list.h"
 #include "app/core/compuserve_files.h"
 #include "app/core/currency_settings.h"
+#include "app/core/help_pages.h"
 #include "app/core/message_service.h"
 #include "app/core/misreported.h"
 #include "app/core/password_scramble.h"
@@ -30,6 +31,7 @@
 #include "app/login/frm_password.h"
 #include "app/services/center_form.h"
 #include "app/services/file_dialog.h"
+#include "app/services/help_viewer.h"
 #include "app/services/wait_cursor.h"
 #include "platform/messagebox.h"
 #include "platform/windir.h"
@@ -187,6 +189,7 @@ QWidget* frmLogin::BuildCurrencies() {
     allClear_ = Button("cmdAllClear", QStringLiteral("&Clear All"), group);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
+    buttons->setSpacing(8);
     buttons->addWidget(allSelect_);
     buttons->addWidget(allClear_);
     grid->addLayout(buttons, kRows, 0, 1, 4);
@@ -203,7 +206,7 @@ QLayout* frmLogin::BuildButtons() {
     findCserve_ = Button("cmdFindCserve", QStringLiteral("Auto\nConfigure"), this);
     findCserve_->setMinimumHeight(findCserve_->sizeHint().height() + 14);
     connect_->setDefault(true);
-    help_->setEnabled(false);  // the help viewer comes with its own window
+    connect(help_, &QPushButton::clicked, this, [this] { ShowHelpTopic(this, kHelpConnection); });
     auto* column = new QVBoxLayout;
     for (QPushButton* button : {connect_, done_, help_, viewLog_}) column->addWidget(button);
     column->addSpacing(12);

@@ -15,6 +15,7 @@
 
 #include "app/call_status/frm_call_status.h"
 #include "app/core/dates.h"
+#include "app/core/help_pages.h"
 #include "app/core/password_scramble.h"
 #include "app/login/frm_login.h"
 #include "app/login/frm_password.h"
@@ -22,6 +23,7 @@
 #include "platform/winexec.h"
 #include "tests/app/connection_fixture.h"
 #include "tests/app/modal_driver.h"
+#include "tests/app/scripted_services.h"
 
 namespace moneta_test {
 namespace {
@@ -452,6 +454,14 @@ TEST_F(LoginTest, TextBoxesSelectOnFocusAndEnterMovesOn) {
     QTRY_COMPARE(w.txtUserID()->selectedText(), QStringLiteral("70000,100"));
     QTest::keyClick(w.txtUserID(), Qt::Key_Return);
     QTRY_VERIFY(w.TxtPhoneNumber()->hasFocus());
+}
+
+TEST_F(LoginTest, HelpOpensTheConnectionPage) {
+    ScriptedHelp help;
+    frmLogin w;
+    ASSERT_TRUE(w.cmdHelp()->isEnabled());
+    w.cmdHelp()->click();
+    EXPECT_EQ(help.topics, std::vector<int>{kHelpConnection});
 }
 
 }  // namespace
