@@ -1,17 +1,17 @@
 // moneta: the currency converter. With a command-line option it works on
 // standard output and needs no display; otherwise it loads its window library
 // and opens the main window.
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "app/cli/command_line.h"
+#include "app/cli/reference_update_mode.h"
+#include "app/download_entry.h"
+#include "app/program_library.h"
 #include "app/update_cli/update_command.h"
 #include "app/update_entry.h"
 #include "app/window_entry.h"
-#include "platform/windir.h"
 
 namespace {
 
@@ -27,28 +27,33 @@ bool SeemsToHaveADisplay() {
 
 using LibraryEntry = int (*)(int, char**);
 
-// Loads one of the program's libraries (beside the program in the build, in the
-// private library folder once installed) and runs its entry; 1 when it cannot
-// be loaded. what names the library's purpose in the message.
+// Loads one of the program's libraries and runs its entry; 1 when it cannot be
+// loaded. what names the library's purpose in the message.
 int RunLibrary(const char* library, const char* entryName, const char* what, int argc,
                char** argv) {
-    const std::string here = ProgramDirectory() + "/";
     std::string why;
-    for (const std::string& path : {here + library, here + MONETA_PRIVATE_LIB_DIR "/" + library}) {
-        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            why += std::string("\n  ") + dlerror();
-            continue;
-        }
-        auto entry = reinterpret_cast<LibraryEntry>(dlsym(handle, entryName));
-        if (!entry) {
-            std::fprintf(stderr, "moneta: %s lacks %s\n", path.c_str(), entryName);
-            return 1;
-        }
-        return entry(argc, argv);  // the library stays loaded until the program ends
+    auto entry = reinterpret_cast<LibraryEntry>(moneta::LoadProgramLibraryEntry(library, entryName, why));
+    if (!entry) {
+        std::fprintf(stderr, "moneta: cannot load %s: %s\n", what, why.c_str());
+        return 1;
     }
-    std::fprintf(stderr, "moneta: cannot load %s:%s\n", what, why.c_str());
-    return 1;
+    return entry(argc, argv);
+}
+
+// The update's download from a web address: Qt Network comes with the
+// download library, loaded for the first download only.
+std::optional<std::string> DownloadWithLibrary(const std::string& url, int timeoutSeconds,
+                                               std::string& error) {
+    std::string why;
+    auto entry = reinterpret_cast<MonetaDownloadEntry>(
+        moneta::LoadProgramLibraryEntry(kMonetaDownloadLibrary, kMonetaDownloadEntry, why));
+    if (!entry) {
+        error = "cannot load the download library: " + why;
+        return std::nullopt;
+    }
+    std::string body;
+    if (!entry(url.c_str(), timeoutSeconds * 1000, &body, &error)) return std::nullopt;
+    return body;
 }
 
 }  // namespace
@@ -60,6 +65,7 @@ int main(int argc, char** argv) {
     if (moneta::IsOnlineUpdateCommand(argc, argv))
         return RunLibrary(kMonetaUpdateLibrary, kMonetaUpdateEntry, "the online update", argc,
                           argv);
+    moneta::SetRatesDownloader(DownloadWithLibrary);
     if (auto rc = RunCommandLine(argc, argv)) return *rc;
     if (!SeemsToHaveADisplay()) {
         std::fputs(kNoDisplayMessage, stderr);

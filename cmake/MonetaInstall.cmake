@@ -10,7 +10,7 @@ endforeach()
 install(TARGETS ${moneta_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 set(moneta_libraries)
-foreach(target tazuplat tazuplatgui tazutls tazuv moneta_window moneta_update)
+foreach(target tazuplat tazuplatgui tazutls tazuv moneta_window moneta_update moneta_download)
   if(TARGET ${target})
     list(APPEND moneta_libraries ${target})
   endif()

@@ -1,13 +1,12 @@
 #include "app/cli/reference_update_mode.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
+#include <utility>
 
 #include "app/core/change_list.h"
 #include "app/core/currency_settings.h"
@@ -17,7 +16,6 @@
 #include "app/core/misreported.h"
 #include "app/core/settings_file.h"
 #include "app/core/update_save.h"
-#include "app/internet/rate_download.h"
 #include "platform/messagebox.h"
 
 namespace moneta {
@@ -41,20 +39,19 @@ bool IsWebAddress(const std::string& source) {
     return url.scheme() == "http" || url.scheme() == "https";
 }
 
+RatesDownloader& Downloader() {
+    static RatesDownloader downloader;
+    return downloader;
+}
+
 // The text of the source: a download for an address, else the file.
 std::optional<std::string> FetchSource(const std::string& source, int timeoutSeconds, std::string& error) {
     if (IsWebAddress(source)) {
-        std::unique_ptr<QCoreApplication> app;
-        static int argc = 1;
-        static char name[] = "moneta";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
-        DownloadResult result = DownloadRatesFile(QUrl(QString::fromStdString(source)), timeoutSeconds * 1000);
-        if (!result.ok) {
-            error = result.error;
+        if (!Downloader()) {
+            error = "this program cannot download the rates file";
             return std::nullopt;
         }
-        return result.body.toStdString();
+        return Downloader()(source, timeoutSeconds, error);
     }
     QFile file(QString::fromStdString(source));
     if (!file.open(QIODevice::ReadOnly)) {
@@ -89,6 +86,10 @@ std::vector<int> UnpricedSlots(const ReferencePlan& plan, const std::vector<int>
 }
 
 }  // namespace
+
+void SetRatesDownloader(RatesDownloader downloader) {
+    Downloader() = std::move(downloader);
+}
 
 int RunReferenceUpdate(const ReferenceUpdateOptions& options) {
     SetMessageService([](const std::string& text, const std::string&, unsigned) {

@@ -7,6 +7,7 @@
 // online update; the date saved is the file's own.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,10 @@ inline constexpr const char* kEcbDailyUrl =
     "https://www.ecb.europa.eu/stats/eurofxref/eurofxref-daily.xml";
 /// How the source is named where the date of the rates is shown.
 inline constexpr const char* kEcbSourceName = "European Central Bank";
+
+/// The largest answer taken as a rates file (the daily file is about 2 KiB,
+/// the history of every day since 1999 under 1 MiB when unpacked).
+inline constexpr std::int64_t kMaxRatesFileBytes = 4 * 1024 * 1024;
 
 /// The address to download from: "Internet" / "URL" of file, else kEcbDailyUrl.
 std::string ReferenceRatesUrl(const std::string& file);

@@ -16,6 +16,8 @@
 #include <functional>
 #include <string>
 
+#include "app/core/internet_update.h"  // kMaxRatesFileBytes
+
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -27,10 +29,6 @@ struct DownloadResult {
     QByteArray body;
     std::string error;
 };
-
-/// The largest answer taken as a rates file (the daily file is about 2 KiB,
-/// the history of every day since 1999 under 1 MiB when unpacked).
-inline constexpr qint64 kMaxRatesFileBytes = 4 * 1024 * 1024;
 
 /// One download at a time; start() again only after finished.
 class RateDownload : public QObject {

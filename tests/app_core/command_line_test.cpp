@@ -8,16 +8,19 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <vector>
 
+#include "app/cli/reference_update_mode.h"
 #include "app/core/help_pages.h"
 #include "app/core/recalculate.h"
 #include "app/core/settings_file.h"
 #include "platform/profile.h"
 #include "tests/app_core/core_test_support.h"
 #include "tests/support/environment_guard.h"
+#include "tests/support/sample_rates.h"
 #include "tests/support/temp_session.h"
 
 namespace {
@@ -330,12 +333,19 @@ TEST_F(Program, ADisplayThatCannotBeReachedEndsWithUsageNotAnAbort) {
     EXPECT_TRUE(process.readAllStandardError().contains("no display could be reached"));
 }
 
-// The modes work on machines without the GUI libraries: the program must not need them.
-TEST_F(Program, CommandLineModesLoadNoGuiLibrary) {
+// The modes work on machines without the GUI libraries, and start without the
+// network ones: the program must need neither (its download, its window and its
+// online update are libraries it loads only for them).
+TEST_F(Program, CommandLineModesLoadNoGuiNorNetworkLibrary) {
     QProcess ldd;
     ldd.start(QStringLiteral("ldd"), {QString::fromStdString(BuiltBinary("moneta"))});
     ASSERT_TRUE(ldd.waitForFinished(10000));
     const QString needed = QString::fromUtf8(ldd.readAllStandardOutput());
+    ASSERT_TRUE(needed.contains(QStringLiteral("libQt6Core"))) << needed.toStdString();
+    for (const char* network : {"libQt6Network", "libgssapi", "libkrb5", "libproxy"}) {
+        EXPECT_FALSE(needed.contains(QString::fromLatin1(network))) << network << "\n"
+                                                                    << needed.toStdString();
+    }
     QProcess platform;
     platform.start(QStringLiteral("ldd"), {QString::fromStdString(BuiltBinary("libtazuplat.so"))});
     ASSERT_TRUE(platform.waitForFinished(10000));
@@ -348,6 +358,132 @@ TEST_F(Program, CommandLineModesLoadNoGuiLibrary) {
     }
     ProgramRun run = RunProgram({"--export"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+// A copy of the program in a folder of its own (bin/ of a scratch prefix),
+// finding its shared libraries in the build but none of the libraries it loads.
+class ProgramWithoutItsLibraries : public Program {
+  protected:
+    void SetUp() override {
+        Program::SetUp();
+        if (IsSkipped()) return;
+        const std::filesystem::path bin = std::filesystem::path(winDir()) / "alone" / "bin";
+        std::filesystem::create_directories(bin);
+        copy_ = (bin / "moneta").string();
+        std::filesystem::copy_file(BuiltBinary("moneta"), copy_);
+        createSettings();
+    }
+    ProgramRun run(const QStringList& args) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LD_LIBRARY_PATH", QString::fromStdString(
+                                          std::filesystem::path(BuiltBinary("moneta")).parent_path().string()));
+        process.setProcessEnvironment(env);
+        process.start(QString::fromStdString(copy_), args);
+        ProgramRun result;
+        if (!process.waitForFinished(20000)) {
+            process.kill();
+            process.waitForFinished();
+            ADD_FAILURE() << "moneta did not end";
+            return result;
+        }
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = process.readAllStandardOutput().toStdString();
+        result.err = process.readAllStandardError().toStdString();
+        return result;
+    }
+    std::string copy_;
+};
+
+TEST_F(ProgramWithoutItsLibraries, AWebSourceSaysTheDownloadCannotBeLoadedOnOneLine) {
+    const std::string before = moneta_test::ReadFileText(iniPath());
+    const ProgramRun result = run({"--update", "--source", "http://127.0.0.1:1/daily.xml"});
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_EQ(result.err.rfind("moneta: cannot load the download library: ", 0), 0u) << result.err;
+    EXPECT_NE(result.err.find("libmoneta_download.so"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("; no rate was changed\n"), std::string::npos) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_EQ(moneta_test::ReadFileText(iniPath()), before);
+}
+
+TEST_F(ProgramWithoutItsLibraries, TheConfiguredAddressSaysTheDownloadCannotBeLoaded) {
+    WriteSetting("Internet", "URL", "https://rates.invalid/daily.xml", iniPath());
+    const std::string before = moneta_test::ReadFileText(iniPath());
+    const ProgramRun result = run({"--update", "--source", "ecb"});
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_NE(result.err.find("cannot load the download library"), std::string::npos) << result.err;
+    EXPECT_EQ(moneta_test::ReadFileText(iniPath()), before);
+}
+
+TEST_F(ProgramWithoutItsLibraries, ALocalFileUpdatesWithoutTheDownload) {
+    const std::string file = winDir() + "/daily.xml";
+    moneta_test::WriteFileText(file, moneta_test::SampleRatesText());
+    const ProgramRun result = run({"--update", "--source", QString::fromStdString(file)});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("British Pounds - from 0.65 to 0.8218"), std::string::npos) << result.out;
+    EXPECT_EQ(RawValue(iniPath(), "Currency 3", "Rate"), "6.2141");
+}
+
+}  // namespace
+
+namespace {
+
+// The command line holds no network code: the update is given its download.
+class ReferenceUpdateDownload : public CommandLine {
+  protected:
+    void TearDown() override {
+        SetRatesDownloader({});
+        CommandLine::TearDown();
+    }
+};
+
+TEST_F(ReferenceUpdateDownload, AFileSourceNeedsNoDownload) {
+    createSettings();
+    const std::string file = winDir() + "/daily.xml";
+    moneta_test::WriteFileText(file, moneta_test::SampleRatesText());
+    const ProgramRun run = RunInProcess({"--update", "--source", file});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(RawValue(iniPath(), "Currency 3", "Rate"), "6.2141");
+}
+
+TEST_F(ReferenceUpdateDownload, AWebSourceWithoutADownloadFailsAndChangesNothing) {
+    createSettings();
+    const std::string before = moneta_test::ReadFileText(iniPath());
+    const ProgramRun run = RunInProcess({"--update", "--source", "https://rates.invalid/daily.xml"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "moneta: this program cannot download the rates file; no rate was changed\n");
+    EXPECT_EQ(moneta_test::ReadFileText(iniPath()), before);
+}
+
+TEST_F(ReferenceUpdateDownload, TheConfiguredAddressAndTimeOutGoToTheDownload) {
+    createSettings();
+    WriteSetting("Internet", "URL", "https://rates.invalid/daily.xml", iniPath());
+    std::vector<std::pair<std::string, int>> asked;
+    SetRatesDownloader([&](const std::string& url, int timeoutSeconds, std::string&) {
+        asked.emplace_back(url, timeoutSeconds);
+        return std::optional<std::string>(moneta_test::SampleRatesText());
+    });
+    const ProgramRun run = RunInProcess({"--update", "--source", "ecb", "--timeout", "7"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, "https://rates.invalid/daily.xml");
+    EXPECT_EQ(asked[0].second, 7);
+    EXPECT_EQ(RawValue(iniPath(), "Currency 3", "Rate"), "6.2141");
+    EXPECT_EQ(RawValue(iniPath(), "Moneta", "Rate Source"), "https://rates.invalid/daily.xml");
+}
+
+TEST_F(ReferenceUpdateDownload, TheDownloadsReasonIsToldAndNothingChanges) {
+    createSettings();
+    const std::string before = moneta_test::ReadFileText(iniPath());
+    SetRatesDownloader([](const std::string&, int, std::string& error) {
+        error = "The rates server 127.0.0.1 refused the connection.";
+        return std::optional<std::string>();
+    });
+    const ProgramRun run = RunInProcess({"--update", "--source", "http://127.0.0.1:1/daily.xml"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err,
+              "moneta: The rates server 127.0.0.1 refused the connection.; no rate was changed\n");
+    EXPECT_EQ(moneta_test::ReadFileText(iniPath()), before);
 }
 
 }  // namespace

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <QEventLoop>
 #include <QProcess>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "tests/support/http_test_server.h"
+#include "tests/support/sample_rates.h"
 
 namespace {
 
@@ -95,6 +100,7 @@ TEST_F(InstalledProgram, LaysOutTheFreedesktopFolders) {
     const std::string data = MONETA_INSTALL_DATADIR;
     for (const std::string& file :
          {bin + "/moneta", lib + "/libmoneta_window.so", lib + "/libmoneta_update.so",
+          lib + "/libmoneta_download.so",
           lib + "/libtazuplat.so",
           std::string(MONETA_INSTALL_MANDIR) + "/man1/moneta.1",
           data + "/applications/moneta.desktop",
@@ -166,6 +172,43 @@ TEST_F(InstalledProgram, InstalledMonetaConvertsFromWhereItIs) {
     const Outcome help = RunProgram(moneta, {"--help"}, env);
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("--report FILE.pdf"), std::string::npos);
+}
+
+// The download of the update is a library of the private folder: the installed
+// program finds it there and fetches the rates from a web address.
+TEST_F(InstalledProgram, InstalledMonetaDownloadsTheRatesFromAWebAddress) {
+    moneta_test::HttpTestServer server;
+    server.route("/daily.xml",
+                 moneta_test::HttpRoute{200, QByteArray::fromStdString(moneta_test::SampleRatesText()),
+                                        "text/xml", "", false, 0, 64});
+    std::string windir = (*prefix_ / "download-windir").string();
+    fs::create_directories(windir);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TAZU_WINDIR", QString::fromStdString(windir));
+    env.remove("LD_LIBRARY_PATH");
+    for (const char* proxy : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"}) env.remove(proxy);
+    const std::string moneta = At(std::string(MONETA_INSTALL_BINDIR) + "/moneta").string();
+    // The server answers on this test's event loop while the program runs.
+    QProcess process;
+    process.setProcessEnvironment(env);
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    process.start(QString::fromStdString(moneta),
+                  {"--update", "--source", QString::fromLatin1(server.url("/daily.xml"))});
+    loop.exec();
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+        FAIL() << "moneta did not end";
+    }
+    const std::string err = process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0) << err;
+    EXPECT_NE(process.readAllStandardOutput().toStdString().find("British Pounds - from 0.65 to 0.8218"),
+              std::string::npos);
+    EXPECT_EQ(server.requests(), 1);
 }
 
 }  // namespace
