@@ -134,8 +134,7 @@ class UpdateWindowTest : public ::testing::Test {
     /// The connection window as the user finds it: account and access number
     /// stored in section "Com", the password typed, the currencies ticked.
     frmLogin& OpenWindow(bool scripting, const std::vector<int>& ticked = {kPounds},
-                         const std::string& password = kPassword,
-                         const std::string& user = kUser) {
+                         const std::string& password = kPassword, const std::string& user = kUser) {
         WriteSetting("Com", "UserID", user, IniFile);
         WriteSetting("Com", "Phone Number", kPhone, IniFile);
         WriteSetting("Com", "Port", "1", IniFile);
@@ -159,8 +158,7 @@ class UpdateWindowTest : public ::testing::Test {
     /// What a user had stored before: rates by slot, the relative currency and
     /// the "Baud" text of section "Com"; the table is then loaded from the file
     /// again, as at a start.
-    void StoreBefore(const std::map<int, std::string>& rates, int relative,
-                     const char* baud) {
+    void StoreBefore(const std::map<int, std::string>& rates, int relative, const char* baud) {
         for (const auto& [slot, rate] : rates)
             WriteSetting(CurrencySection(slot), "Rate", rate, IniFile);
         if (relative != kUsDollarSlot)
@@ -488,7 +486,8 @@ INSTANTIATE_TEST_SUITE_P(
                     .scripting = true,
                     .faults = {"--no-carrier"},
                     .password = kPassword,
-                    .messageStart = "ERROR REPORTED: NO CARRIER\n\nModem not responding/Login Failed.",
+                    .messageStart =
+                        "ERROR REPORTED: NO CARRIER\n\nModem not responding/Login Failed.",
                     .logHolds = "NO CARRIER"},
         FailureCase{.name = "NO DIALTONE, plug-in login",
                     .scripting = false,
@@ -500,7 +499,8 @@ INSTANTIATE_TEST_SUITE_P(
                     .scripting = true,
                     .faults = {"--no-dialtone"},
                     .password = kPassword,
-                    .messageStart = "ERROR REPORTED: NO DIALTONE\n\nModem not responding/Login Failed.",
+                    .messageStart =
+                        "ERROR REPORTED: NO DIALTONE\n\nModem not responding/Login Failed.",
                     .logHolds = "NO DIALTONE"},
         FailureCase{.name = "bad user ID, plug-in login",
                     .scripting = false,
@@ -513,7 +513,8 @@ INSTANTIATE_TEST_SUITE_P(
                     .scripting = true,
                     .faults = {},
                     .password = kPassword,
-                    .messageStart = "ERROR REPORTED: Bad User ID\n\nModem not responding/Login Failed.",
+                    .messageStart =
+                        "ERROR REPORTED: Bad User ID\n\nModem not responding/Login Failed.",
                     .user = "70000,999",
                     .logHolds = "70000,999"},
         FailureCase{.name = "silence after CONNECT, plug-in login",
@@ -527,8 +528,8 @@ INSTANTIATE_TEST_SUITE_P(
                     .scripting = true,
                     .faults = {"--silent-host"},
                     .password = kPassword,
-                    .messageStart =
-                        "ERROR REPORTED: Timed out or other error\n\nModem not responding/Login Failed.",
+                    .messageStart = "ERROR REPORTED: Timed out or other error\n\nModem not "
+                                    "responding/Login Failed.",
                     .timeoutSeconds = 2,
                     .logHolds = "CONNECT"}),
     [](const auto& info) { return RowName(info.index, info.param.name); });
