@@ -418,16 +418,24 @@ void frmLogin::Connect() {
     {
         frmCallStatus status(std::move(request), this);
         status.exec();
-        if (status.ConnectionFailed()) failure_->setText(QStringLiteral("-1"));
+        // A failed login, a cancel or a rate that did not come in: the user has
+        // been told which, and is not told afterwards that all rates are current.
+        const bool incomplete = status.ConnectionFailed() || !status.Outcome().AllUpdated();
+        failure_->setText(incomplete ? QStringLiteral("-1") : QStringLiteral("0"));
     }
     AfterUpdate();
 }
 
 void frmLogin::AfterUpdate() {
-    if (const std::string suspect = CheckMisreported(); !suspect.empty())
+    const std::string suspect = CheckMisreported();
+    if (!suspect.empty()) {
         ShowMessage(MisreportedMessage(suspect), kMisreportedTitle, MB_OK | MB_ICONEXCLAMATION);
+        failure_->setText(QStringLiteral("-1"));  // those rates were put back, not updated
+    }
     const std::string changes = BuildChangeList();
     if (changes.empty()) {
+        // Nothing to save after an update that did not bring every rate: the
+        // window stays for another try.
         if (failure_->text() == QStringLiteral("-1")) {
             failure_->setText(QStringLiteral("0"));
             return;

@@ -360,6 +360,44 @@ TEST_F(LoginTest, MisreportedRateIsRestoredBeforeTheChangeList) {
     EXPECT_EQ(GetSetting(IniFile, CurrencySection(2), "Rate"), "1.3");
 }
 
+// The update has named the rates it could not take; "all rates are current"
+// would contradict it, and the window stays for another try.
+TEST_F(LoginTest, ARatePutBackAloneIsNotCalledCurrentAndTheWindowStays) {
+    WriteSetting(CurrencySection(2), "Rate", "1.3", IniFile);
+    LoadCurrencies(IniFile);
+    script.quotes["XRCD"] = 100.0f / 118.0f;  // gives 118
+    frmLogin w;
+    FillLogOn(w);
+    w.chkCurrency(2)->setChecked(true);
+    w.Connect();
+    ASSERT_EQ(boxes.size(), 1u) << boxes.back().text;
+    EXPECT_EQ(boxes[0].title, "Error Reported While Updating Currencies");
+    EXPECT_FALSE(Shown("No rate changes made."));
+    EXPECT_NE(w.result(), QDialog::Accepted);
+    EXPECT_EQ(GetSetting(IniFile, CurrencySection(2), "Rate"), "1.3");
+}
+
+TEST_F(LoginTest, AQuoteThatDidNotComeInIsNotCalledCurrentAndTheWindowStays) {
+    WriteSetting(CurrencySection(kPounds), "Rate", ".625", IniFile);
+    LoadCurrencies(IniFile);
+    script.quotes.clear();  // the service knows no symbol
+    frmLogin w;
+    FillLogOn(w);
+    w.chkCurrency(kPounds)->setChecked(true);
+    w.Connect();
+    ASSERT_EQ(boxes.size(), 1u) << boxes.back().text;
+    EXPECT_EQ(boxes[0].title, "Rates Not Updated");
+    EXPECT_FALSE(Shown("No rate changes made."));
+    EXPECT_NE(w.result(), QDialog::Accepted);
+    // Every rate in on the next try: that is said again.
+    boxes.clear();
+    script.quotes["XRBP"] = 160.0f;  // .625, the rate stored already
+    w.Connect();
+    ASSERT_EQ(boxes.size(), 1u) << boxes.back().text;
+    EXPECT_EQ(boxes[0].text, "No rate changes made.  All rates are current.");
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+}
+
 TEST_F(LoginTest, FailedLoginMarksTheWindowAndKeepsItOpen) {
     script.loginError = 65456;
     frmLogin w;

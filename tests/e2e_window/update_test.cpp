@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,15 +18,19 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <thread>
+#include <tuple>
 
 #include "app/call_status/frm_call_status.h"
 #include "app/client_control/tazu_online_control.h"
 #include "app/core/currency_settings.h"
 #include "app/core/currency_table.h"
 #include "app/core/dates.h"
+#include "app/core/misreported.h"
+#include "app/core/rate_update.h"
 #include "app/core/settings_file.h"
 #include "app/login/frm_login.h"
 #include "platform/messagebox.h"
@@ -129,8 +134,8 @@ class UpdateWindowTest : public ::testing::Test {
     /// The connection window as the user finds it: account and access number
     /// stored in section "Com", the password typed, the currencies ticked.
     frmLogin& OpenWindow(bool scripting, const std::vector<int>& ticked = {kPounds},
-                         const std::string& password = kPassword) {
-        WriteSetting("Com", "UserID", kUser, IniFile);
+                         const std::string& password = kPassword, const std::string& user = kUser) {
+        WriteSetting("Com", "UserID", user, IniFile);
         WriteSetting("Com", "Phone Number", kPhone, IniFile);
         WriteSetting("Com", "Port", "1", IniFile);
         WriteSetting("Com", "Scripting", scripting ? "-1" : "0", IniFile);
@@ -140,6 +145,27 @@ class UpdateWindowTest : public ::testing::Test {
         QTest::keyClicks(window_->txtPassword(), QString::fromStdString(password));
         for (int slot : ticked) window_->chkCurrency(slot)->click();
         return *window_;
+    }
+
+    /// The list offers 45 to 90 seconds; a case that waits for the time-out
+    /// gets a shorter entry, which the update reads as it reads the list's own.
+    void UseTimeout(int seconds) {
+        QComboBox* list = window_->cboTimeOut();
+        list->addItem(QString::number(seconds) + QStringLiteral(" seconds"));
+        list->setCurrentIndex(list->count() - 1);
+    }
+
+    /// What a user had stored before: rates by slot, the relative currency and
+    /// the "Baud" text of section "Com"; the table is then loaded from the file
+    /// again, as at a start.
+    void StoreBefore(const std::map<int, std::string>& rates, int relative, const char* baud) {
+        for (const auto& [slot, rate] : rates)
+            WriteSetting(CurrencySection(slot), "Rate", rate, IniFile);
+        if (relative != kUsDollarSlot)
+            WriteSetting("Moneta", "Relative Currency", std::to_string(relative), IniFile);
+        if (baud) WriteSetting("Com", "Baud", baud, IniFile);
+        ResetCurrencyTable();
+        StartUp();
     }
 
     /// Presses "Co&nnect" and watches the call; the hosts seen meanwhile are kept.
@@ -238,6 +264,157 @@ INSTANTIATE_TEST_SUITE_P(
                    "British Pounds: 0.6452", "Logging off host, please wait..."}}),
     [](const auto& info) { return RowName(info.index, info.param.name); });
 
+// A box the update shows, and what the user answers.
+struct ExpectedBox {
+    std::string title;
+    std::string text;
+    int answer;
+};
+
+const ExpectedBox kDateQuestion{"Date of Last Update", "", IDYES};  // text not compared
+
+ExpectedBox SaveQuestion(const std::string& changes) {
+    return {"Changes Were Made", changes + "\nSave these rate changes?", IDYES};
+}
+
+// A login that succeeds, with the quotes as they come: relative currencies,
+// the plausibility check, quotes the service does not give, a line lost.
+struct RatesCase {
+    const char* name = "";
+    std::vector<int> ticked = {};
+    std::vector<std::string> quotes = {};
+    std::vector<std::string> faults = {};          ///< modemsim options
+    std::map<int, std::string> storedBefore = {};  ///< slot -> rate stored before
+    int relative = kUsDollarSlot;
+    const char* storedBaud = nullptr;          ///< section "Com", key "Baud", as it is
+    std::map<int, std::string> expected = {};  ///< slot -> stored rate after (others unchanged)
+    std::vector<std::string> statuses = {};    ///< shown in this order
+    std::vector<ExpectedBox> boxes = {};       ///< every box, in order
+    bool closes = true;                        ///< the connection window closes afterwards
+    std::vector<std::string> logHolds = {};    ///< line traffic connect.log must show
+};
+
+const RatesCase kRatesCases[] = {
+    {.name = "Relative British Pounds, the yen through the US Dollars row",
+     .ticked = {kUsDollarSlot, 8},
+     .quotes = {"XRBP 155.00", "XJY 93.00"},
+     .relative = kPounds,
+     .expected = {{kUsDollarSlot, "1.55"}, {8, "166.6667"}},
+     .statuses = {"US Dollars: 1.55", "Japanese Yen: 166.6667"},
+     .boxes = {SaveQuestion("Japanese Yen - from 107.01 to 166.6667\n"
+                            "US Dollars - from 1.0 to 1.55\n"),
+               kDateQuestion},
+     .logHolds = {"XRBP", "XJY"}},
+    {.name = "118 against a stored 1.3 is put back",
+     .ticked = {2},
+     .quotes = {"XRCD 0.8474576"},
+     .storedBefore = {{2, "1.3"}},
+     .statuses = {"Canadian Dollar: 118.0"},
+     .boxes = {{kMisreportedTitle, MisreportedMessage("Canadian Dollar - from 1.3 to 118.0\n"),
+                IDOK}},
+     .closes = false,
+     .logHolds = {"XRCD"}},
+    {.name = "117 against a stored 1.3 is taken",
+     .ticked = {2},
+     .quotes = {"XRCD 0.8547009"},
+     .storedBefore = {{2, "1.3"}},
+     .expected = {{2, "117."}},
+     .statuses = {"Canadian Dollar: 117.0"},
+     .boxes = {SaveQuestion("Canadian Dollar - from 1.3 to 117.0\n"), kDateQuestion},
+     .logHolds = {"XRCD"}},
+    {.name = "The carrier lost after two quotes",
+     .ticked = {0, kPounds, 2},
+     .quotes = {"XRBP 155.00", "EDA 78.00", "XRCD 0.8474576"},
+     .faults = {"--drop-after-quotes", "2"},
+     .expected = {{0, "1.2821"}, {kPounds, ".6452"}},
+     .statuses = {"Australian Dollars: 1.2821", "British Pounds: 0.6452"},
+     .boxes = {{"Rates Not Updated",
+                "The connection to CompuServe was lost during the update. No rate was changed "
+                "from that point on.\n\nThese rates were not updated and keep their previous "
+                "values:\n\nCanadian Dollar - the connection was lost\n",
+                IDOK},
+               SaveQuestion("Australian Dollars - from 1.28 to 1.2821\n"
+                            "British Pounds - from 0.65 to 0.6452\n"),
+               kDateQuestion},
+     .logHolds = {"EDA", "XRBP", "NO CARRIER"}},
+    {.name = "An unknown symbol",
+     .ticked = {kPounds, 2},
+     .quotes = {"XRBP 155.00"},
+     .expected = {{kPounds, ".6452"}},
+     .statuses = {"British Pounds: 0.6452"},
+     .boxes = {{"Rates Not Updated",
+                "These rates were not updated and keep their previous values:\n\n"
+                "Canadian Dollar - the service does not know the symbol\n",
+                IDOK},
+               SaveQuestion("British Pounds - from 0.65 to 0.6452\n"),
+               kDateQuestion},
+     .logHolds = {"XRBP", "XRCD"}},
+    // The stored Baud is an index into the list; a value past its end is the
+    // list's default, and modemsim only hears a computer set to 9600.
+    {.name = "A stored baud of 28800 is no list entry: the update runs at 9600",
+     .ticked = {kPounds},
+     .quotes = {"XRBP 155.00"},
+     .faults = {"--answer-speed", "9600"},
+     .storedBaud = "28800",
+     .expected = {{kPounds, ".6452"}},
+     .statuses = {"British Pounds: 0.6452"},
+     .boxes = {SaveQuestion("British Pounds - from 0.65 to 0.6452\n"), kDateQuestion},
+     .logHolds = {"XRBP"}},
+};
+
+using RatesRow = std::tuple<size_t, bool>;  ///< row of kRatesCases, scripted login
+
+class RatesAfterTheUpdate : public UpdateWindowTest,
+                            public ::testing::WithParamInterface<RatesRow> {};
+
+TEST_P(RatesAfterTheUpdate, StoresExactlyTheRatesThatCameInAndNamesTheRest) {
+    const auto [index, scripting] = GetParam();
+    const RatesCase& c = kRatesCases[index];
+    StoreBefore(c.storedBefore, c.relative, c.storedBaud);
+    StartService(c.faults, c.quotes);
+    std::map<int, std::string> before;
+    for (int slot = 0; slot < kCurrencyCount; ++slot) before[slot] = StoredRate(slot);
+    const std::string dateBefore = GetSetting(IniFile, "Moneta", "Last Rate Change");
+    OpenWindow(scripting, c.ticked);
+    for (const ExpectedBox& box : c.boxes) boxes_.Answer(box.answer);
+    CallStatusWatch watch;
+    Connect(watch);
+
+    EXPECT_TRUE(InOrder(watch.statuses(), c.statuses)) << Joined(watch.statuses());
+    const auto shown = boxes_.Boxes();
+    EXPECT_EQ(shown.size(), c.boxes.size()) << (shown.empty() ? "" : shown.back().text);
+    for (size_t i = 0; i < std::min(shown.size(), c.boxes.size()); ++i) {
+        EXPECT_EQ(shown[i].title, c.boxes[i].title) << "box " << i;
+        if (!c.boxes[i].text.empty()) {
+            EXPECT_EQ(shown[i].text, c.boxes[i].text) << "box " << i;
+        }
+    }
+    for (int slot = 0; slot < kCurrencyCount; ++slot) {
+        const auto wanted = c.expected.find(slot);
+        EXPECT_EQ(StoredRate(slot), wanted == c.expected.end() ? before[slot] : wanted->second)
+            << "slot " << slot;
+    }
+    EXPECT_EQ(GetSetting(IniFile, "Moneta", "Last Rate Change"),
+              c.expected.empty() ? dateBefore : "22 December 2026");
+    EXPECT_EQ(window_->isVisible(), !c.closes);
+    const std::string log = ConnectLog();
+    EXPECT_NE(log.find("ATDT" + std::string(kPhone)), std::string::npos) << log;
+    for (const std::string& text : c.logHolds)
+        EXPECT_NE(log.find(text), std::string::npos) << text << " is not logged:\n" << log;
+    EXPECT_EQ(log.find(kPassword), std::string::npos) << "never the password";
+}
+
+std::string RatesRowName(const ::testing::TestParamInfo<RatesRow>& info) {
+    const size_t index = std::get<0>(info.param);
+    return RowName(index, kRatesCases[index].name) +
+           (std::get<1>(info.param) ? "_ScriptedLogin" : "_PluginLogin");
+}
+
+INSTANTIATE_TEST_SUITE_P(Login, RatesAfterTheUpdate,
+                         ::testing::Combine(::testing::Range<size_t>(0, std::size(kRatesCases)),
+                                            ::testing::Bool()),
+                         RatesRowName);
+
 // A login that fails: the message names why, nothing is asked or saved, and the
 // connection window stays open for another try.
 struct FailureCase {
@@ -246,6 +423,9 @@ struct FailureCase {
     std::vector<std::string> faults;  ///< modemsim options
     std::string password;             ///< what the user typed
     std::string messageStart;         ///< the failure message begins so
+    std::string user = kUser;         ///< the user ID stored in section "Com"
+    int timeoutSeconds = 0;           ///< a time-out shorter than the list's (0: the list's)
+    std::string logHolds = "";        ///< what connect.log shows of the failure
 };
 
 class FailedUpdate : public UpdateWindowTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -253,8 +433,10 @@ class FailedUpdate : public UpdateWindowTest, public ::testing::WithParamInterfa
 TEST_P(FailedUpdate, ShowsWhyAndChangesNoRate) {
     const FailureCase& c = GetParam();
     StartService(c.faults);
-    OpenWindow(c.scripting, {kPounds}, c.password);
+    OpenWindow(c.scripting, {kPounds}, c.password, c.user);
+    if (c.timeoutSeconds > 0) UseTimeout(c.timeoutSeconds);
     const std::string before = StoredRate(kPounds);
+    const std::string fileBefore = FileText(IniFile);
     CallStatusWatch watch;
     Connect(watch);
 
@@ -262,12 +444,25 @@ TEST_P(FailedUpdate, ShowsWhyAndChangesNoRate) {
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown[0].text.rfind(c.messageStart, 0), 0u) << shown[0].text;
     EXPECT_EQ(shown[0].title.rfind("Error: ", 0), 0u) << shown[0].title;
+    // The plug-in's failure points to the other login method; nothing else is shown.
+    ASSERT_EQ(shown.size(), c.scripting ? 1u : 2u) << shown.back().text;
+    if (!c.scripting) {
+        EXPECT_EQ(shown[1].text.rfind("There is another method Moneta can use to login called "
+                                      "scripting.",
+                                      0),
+                  0u)
+            << shown[1].text;
+    }
     for (const auto& box : shown)
         EXPECT_EQ(box.text.find("Save these rate changes?"), std::string::npos) << box.text;
     EXPECT_EQ(StoredRate(kPounds), before);
+    EXPECT_EQ(FileText(IniFile), fileBefore) << "a failed update changed moneta.ini";
     EXPECT_DOUBLE_EQ(Currencies[kPounds].Rate, 0.65);
     EXPECT_TRUE(window_->isVisible()) << "the window stays for another try";
-    EXPECT_EQ(ConnectLog().find(c.password), std::string::npos) << "never the password";
+    const std::string log = ConnectLog();
+    EXPECT_NE(log.find("ATDT" + std::string(kPhone)), std::string::npos) << log;
+    EXPECT_NE(log.find(c.logHolds), std::string::npos) << log;
+    EXPECT_EQ(log.find(c.password), std::string::npos) << "never the password";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -280,7 +475,63 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"bad password, plug-in login", false, {}, "wrong-Pw",
                     "Modem not responding/Login Failed."},
         FailureCase{"bad password, scripted login", true, {}, "wrong-Pw",
-                    "ERROR REPORTED: Incorrect Password\n\nModem not responding/Login Failed."}),
+                    "ERROR REPORTED: Incorrect Password\n\nModem not responding/Login Failed."},
+        FailureCase{.name = "NO CARRIER, plug-in login",
+                    .scripting = false,
+                    .faults = {"--no-carrier"},
+                    .password = kPassword,
+                    .messageStart = "Modem not responding/Login Failed.",
+                    .logHolds = "NO CARRIER"},
+        FailureCase{.name = "NO CARRIER, scripted login",
+                    .scripting = true,
+                    .faults = {"--no-carrier"},
+                    .password = kPassword,
+                    .messageStart =
+                        "ERROR REPORTED: NO CARRIER\n\nModem not responding/Login Failed.",
+                    .logHolds = "NO CARRIER"},
+        FailureCase{.name = "NO DIALTONE, plug-in login",
+                    .scripting = false,
+                    .faults = {"--no-dialtone"},
+                    .password = kPassword,
+                    .messageStart = "Modem not responding/Login Failed.",
+                    .logHolds = "NO DIALTONE"},
+        FailureCase{.name = "NO DIALTONE, scripted login",
+                    .scripting = true,
+                    .faults = {"--no-dialtone"},
+                    .password = kPassword,
+                    .messageStart =
+                        "ERROR REPORTED: NO DIALTONE\n\nModem not responding/Login Failed.",
+                    .logHolds = "NO DIALTONE"},
+        FailureCase{.name = "bad user ID, plug-in login",
+                    .scripting = false,
+                    .faults = {},
+                    .password = kPassword,
+                    .messageStart = "Modem not responding/Login Failed.",
+                    .user = "70000,999",
+                    .logHolds = "70000,999"},
+        FailureCase{.name = "bad user ID, scripted login",
+                    .scripting = true,
+                    .faults = {},
+                    .password = kPassword,
+                    .messageStart =
+                        "ERROR REPORTED: Bad User ID\n\nModem not responding/Login Failed.",
+                    .user = "70000,999",
+                    .logHolds = "70000,999"},
+        FailureCase{.name = "silence after CONNECT, plug-in login",
+                    .scripting = false,
+                    .faults = {"--silent-host"},
+                    .password = kPassword,
+                    .messageStart = "Modem not responding/Login Failed.",
+                    .timeoutSeconds = 2,
+                    .logHolds = "CONNECT"},
+        FailureCase{.name = "silence after CONNECT, scripted login",
+                    .scripting = true,
+                    .faults = {"--silent-host"},
+                    .password = kPassword,
+                    .messageStart = "ERROR REPORTED: Timed out or other error\n\nModem not "
+                                    "responding/Login Failed.",
+                    .timeoutSeconds = 2,
+                    .logHolds = "CONNECT"}),
     [](const auto& info) { return RowName(info.index, info.param.name); });
 
 // Cancel while the modem dials: the dial is broken off with ATH, no quote is
@@ -323,11 +574,19 @@ TEST_P(CancelledUpdate, CancelDuringTheDialHangsUpAndChangesNothing) {
     const bool hungUp = !dialAborted && WaitForModemCommand(line_->modem(), "ATH", 5000);
     EXPECT_TRUE(dialAborted || hungUp)
         << "the call was not broken off:\n" << log << "\n" << line_->modem().output();
-    for (const auto& box : boxes_.Boxes())
-        EXPECT_EQ(box.text.find("Save these rate changes?"), std::string::npos) << box.text;
+    // The one message names the currency the cancel left; nothing claims the
+    // rates are current.
+    const auto shown = boxes_.Boxes();
+    ASSERT_EQ(shown.size(), 1u) << (shown.empty() ? "" : shown.back().text);
+    EXPECT_EQ(shown[0].title, "Rates Not Updated");
+    EXPECT_EQ(shown[0].text,
+              "These rates were not updated and keep their previous values:\n\n"
+              "British Pounds - the update was cancelled\n");
     EXPECT_EQ(StoredRate(kPounds), before);
     EXPECT_DOUBLE_EQ(Currencies[kPounds].Rate, 0.65);
+    EXPECT_TRUE(window_->isVisible()) << "the window stays for another try";
     EXPECT_EQ(ConnectLog().find("XRBP"), std::string::npos) << "no quote was asked for";
+    EXPECT_EQ(ConnectLog().find(kPassword), std::string::npos) << "never the password";
 }
 
 INSTANTIATE_TEST_SUITE_P(Login, CancelledUpdate,
