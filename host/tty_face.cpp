@@ -7,9 +7,13 @@
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QRegion>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTimer>
+#include <algorithm>
 #include <map>
 
 #include "host/tty_info.h"
@@ -17,6 +21,10 @@
 #include "platform/window.h"
 
 namespace {
+
+// A fast line brings a block every millisecond; painting each one would cost
+// more than the line itself. The terminal is painted at most once a frame.
+constexpr int kFrameMs = 16;
 
 /// The terminal area: a platform face that also draws the caret over what the
 /// window procedure painted.
@@ -26,6 +34,33 @@ class TTYView : public WindowFace {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAutoFillBackground(false);
         setMinimumSize(1, 1);
+        frame_.setSingleShot(true);
+        QObject::connect(&frame_, &QTimer::timeout, this, [this] { FlushChanges(); });
+    }
+
+    /// Notes an area to paint (nullptr: all of it), painted with the next frame.
+    void Invalidate(const QRect* area) {
+        changed_ += area ? QRegion(*area) : QRegion(rect());
+        if (frame_.isActive()) return;
+        const qint64 since = lastPaint_.isValid() ? lastPaint_.elapsed() : kFrameMs;
+        frame_.start(static_cast<int>(std::max<qint64>(0, kFrameMs - since)));
+    }
+    /// Paints the noted areas now, unless the last paint is less than a frame
+    /// ago: then the frame that is due paints them.
+    void PaintChanges() {
+        if (changed_.isEmpty()) return;
+        if (lastPaint_.isValid() && lastPaint_.elapsed() < kFrameMs) return;
+        frame_.stop();
+        const QRegion area = changed_;
+        changed_ = QRegion();
+        repaint(area);
+    }
+    /// Hands the noted areas to the widget now (before a scroll moves them, say).
+    void FlushChanges() {
+        frame_.stop();
+        if (changed_.isEmpty()) return;
+        update(changed_);
+        changed_ = QRegion();
     }
 
     QPainter* painter = nullptr;
@@ -49,6 +84,7 @@ class TTYView : public WindowFace {
 
   protected:
     void paintEvent(QPaintEvent* event) override {
+        lastPaint_.start();
         QPainter p(this);
         p.fillRect(event->rect(), palette().color(QPalette::Base));
         painter = &p;
@@ -61,6 +97,11 @@ class TTYView : public WindowFace {
             p.fillRect(CaretArea(), Qt::white);
         }
     }
+
+  private:
+    QRegion changed_;
+    QTimer frame_;
+    QElapsedTimer lastPaint_;
 };
 
 /// The host's main window: menu 300, accelerators 200, the terminal area and its bars.
@@ -245,15 +286,18 @@ QSize TTYClientSize(HWND hWnd) {
 }
 
 void InvalidateTTYRect(HWND hWnd, const QRect* area) {
-    if (TTYView* view = View(hWnd)) area ? view->update(*area) : view->update();
+    if (TTYView* view = View(hWnd)) view->Invalidate(area);
 }
 
 void UpdateTTYWindow(HWND hWnd) {
-    if (TTYView* view = View(hWnd); view && view->isVisible()) view->repaint();
+    if (TTYView* view = View(hWnd); view && view->isVisible()) view->PaintChanges();
 }
 
 void ScrollTTYWindow(HWND hWnd, int dx, int dy) {
-    if (TTYView* view = View(hWnd)) view->scroll(dx, dy);
+    if (TTYView* view = View(hWnd)) {
+        view->FlushChanges();  // the widget moves what it has been told of with the picture
+        view->scroll(dx, dy);
+    }
 }
 
 void SetTTYScrollRange(HWND hWnd, int bar, int maxPos, int lineStep, int pageStep) {

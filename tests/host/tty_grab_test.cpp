@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QWidget>
 #include <cstdlib>
 
@@ -126,6 +128,50 @@ TEST_F(ConversationPicture, TheModemsRepliesAppearOnTheScreen) {
             ink += picture.pixelColor(x, y).lightness() < 128;
     EXPECT_GT(ink, 20);
     CONNECT(lpTazuGbl, 0);
+}
+
+// A fast line brings blocks quicker than the screen can show them: the host
+// paints what changed at most once a frame, and nothing that changed is left
+// unpainted once the frame has passed.
+class PaintWatch : public QObject {
+  public:
+    int paints = 0;
+    QRegion painted;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            painted += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+};
+
+TEST_F(HostWindow, BlocksFasterThanFramesArePaintedTogetherAndNoneIsLost) {
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    QWidget* view = TTYViewOf(hwnd);
+    ASSERT_NE(view, nullptr);
+    view->window()->resize(kTTYColumns * info->xChar + 40, kTTYRows * info->yChar + 80);
+    RunUntil([] { return false; }, 50);
+    PaintWatch watch;
+    view->installEventFilter(&watch);
+    constexpr int kBlocks = 40;
+    for (int i = 0; i < kBlocks; ++i) {
+        info->nRow = int16_t(i % 20), info->nColumn = int16_t(i % 60);
+        const char byte = char('A' + i % 26);
+        WriteTTYBlock(hwnd, &byte, 1);
+        UpdateTTYWindow(hwnd);  // as the host does after each block it reads
+    }
+    RunUntil([] { return false; }, 100);
+    view->removeEventFilter(&watch);
+    EXPECT_GE(watch.paints, 1);
+    EXPECT_LT(watch.paints, kBlocks);
+    for (int i = 0; i < kBlocks; ++i) {
+        const QRect cell((i % 60) * info->xChar - info->xOffset, (i % 20) * info->yChar - info->yOffset,
+                         info->xChar, info->yChar);
+        EXPECT_TRUE(watch.painted.contains(cell)) << "block " << i << " was never painted";
+    }
 }
 
 }  // namespace
