@@ -98,7 +98,8 @@ void ServeConnection(const ConnectionPtr& connection);
 void FlushOutbox(const ConnectionPtr& connection);
 void AcceptPending();
 
-void CloseConnection(const ConnectionPtr& connection) {
+// Takes its own reference: the caller's may be the one in the tables erased here.
+void CloseConnection(ConnectionPtr connection) {
     if (connection->fd < 0) return;
     for (QSocketNotifier* notifier :
          {connection->readNotifier.data(), connection->writeNotifier.data()}) {

@@ -19,8 +19,16 @@ PluginScript DefaultScript() {
     return fresh;
 }
 
-std::vector<PluginCallRecord> calls;
-PluginScript script = DefaultScript();
+// Never destroyed: a plug-in still loaded when its process exits records its
+// unload from a destructor that runs after the ordinary statics are gone.
+std::vector<PluginCallRecord>& CallList() {
+    static auto* list = new std::vector<PluginCallRecord>;
+    return *list;
+}
+PluginScript& ScriptOfTheProcess() {
+    static auto* script = new PluginScript(DefaultScript());
+    return *script;
+}
 
 // One field of a journal line: tabs, line ends and backslashes escaped.
 std::string Escaped(const std::string& text) {
@@ -85,16 +93,16 @@ std::vector<std::string> Fields(const std::string& line) {
 }  // namespace
 
 std::vector<PluginCallRecord>& Calls() {
-    return calls;
+    return CallList();
 }
 
 PluginScript& Script() {
-    return script;
+    return ScriptOfTheProcess();
 }
 
 void Reset() {
-    calls.clear();
-    script = DefaultScript();
+    CallList().clear();
+    ScriptOfTheProcess() = DefaultScript();
 }
 
 void Record(PluginCallRecord record) {
@@ -102,28 +110,28 @@ void Record(PluginCallRecord record) {
     tagTAZU* tazu = record.tazu;
     std::string entry = record.entry;
     AppendToFile(record);
-    calls.push_back(std::move(record));
-    if (isEntry && script.onCall) {
+    CallList().push_back(std::move(record));
+    if (isEntry && ScriptOfTheProcess().onCall) {
         // A copy: the hook may replace itself (or the script) while it runs.
-        auto hook = script.onCall;
+        auto hook = ScriptOfTheProcess().onCall;
         hook(entry, tazu);
     }
 }
 
 std::vector<std::string> Entries() {
     std::vector<std::string> names;
-    for (const PluginCallRecord& call : calls) names.push_back(call.entry);
+    for (const PluginCallRecord& call : CallList()) names.push_back(call.entry);
     return names;
 }
 
 int Count(const std::string& entry) {
     int n = 0;
-    for (const PluginCallRecord& call : calls) n += call.entry == entry;
+    for (const PluginCallRecord& call : CallList()) n += call.entry == entry;
     return n;
 }
 
 const PluginCallRecord* Last(const std::string& entry) {
-    for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+    for (auto it = CallList().rbegin(); it != CallList().rend(); ++it)
         if (it->entry == entry) return &*it;
     return nullptr;
 }
