@@ -12,6 +12,8 @@ PACKAGES=(
   poppler-utils
   # paired timings of whole programs, and units to time moneta --convert against
   units hyperfine
+  # the fuzz targets (libFuzzer)
+  clang
 )
 
 missing=()
