@@ -214,6 +214,10 @@ struct LoginCase {
     bool scripting;
     std::vector<std::string> statuses;  ///< shown in this order
 };
+// A failing row is named in the failure message, not dumped as bytes.
+void PrintTo(const LoginCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class SuccessfulUpdate : public UpdateWindowTest,
                          public ::testing::WithParamInterface<LoginCase> {};
@@ -427,6 +431,10 @@ struct FailureCase {
     int timeoutSeconds = 0;           ///< a time-out shorter than the list's (0: the list's)
     std::string logHolds = "";        ///< what connect.log shows of the failure
 };
+// A failing row is named in the failure message, not dumped as bytes.
+void PrintTo(const FailureCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class FailedUpdate : public UpdateWindowTest, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -540,6 +548,10 @@ struct CancelCase {
     const char* name;
     bool scripting;
 };
+// A failing row is named in the failure message, not dumped as bytes.
+void PrintTo(const CancelCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class CancelledUpdate : public UpdateWindowTest, public ::testing::WithParamInterface<CancelCase> {};
 
