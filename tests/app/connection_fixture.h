@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@
 #include "platform/messagebox.h"
 #include "platform/profile.h"
 #include "tests/app_core/scripted_control.h"
-#include "tests/support/environment_guard.h"
+#include "tests/support/scratch_settings.h"
 
 namespace moneta_test {
 
@@ -45,13 +46,8 @@ struct Box {
 class ConnectionTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = std::filesystem::temp_directory_path().string() + "/login-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        std::filesystem::create_directories(root_ + "/windows");
-        std::filesystem::create_directories(root_ + "/state");
-        env_.Set("TAZU_WINDIR", (root_ + "/windows").c_str());
-        env_.Set("XDG_STATE_HOME", (root_ + "/state").c_str());
+        dirs_.emplace("login");
+        ASSERT_TRUE(dirs_->ok());
         WriteProfileString("Intl", "sDecimal", ".");
         WriteProfileString("Intl", "sThousand", ",");
         moneta::ResetCurrencyTable();
@@ -74,12 +70,11 @@ class ConnectionTest : public ::testing::Test {
         moneta::SetMessageService({});
         moneta::SetOnlineControlFactory({});
         moneta::ResetCurrencyTable();
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
+        dirs_.reset();
     }
 
-    std::string StateDir() const { return root_ + "/state/moneta"; }
-    std::string WinDir() const { return root_ + "/windows"; }
+    std::string StateDir() const { return dirs_->stateDir(); }
+    std::string WinDir() const { return dirs_->winDir(); }
     bool Shown(const std::string& start) const {
         for (const Box& box : boxes)
             if (box.text.rfind(start, 0) == 0) return true;
@@ -110,8 +105,7 @@ class ConnectionTest : public ::testing::Test {
         ConnectionTest& test_;
     };
 
-    EnvironmentGuard env_;
-    std::string root_;
+    std::optional<ScratchSettingsDirs> dirs_;
 };
 
 }  // namespace moneta_test

@@ -16,6 +16,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -29,7 +30,7 @@
 #include "app/core/settings_file.h"
 #include "platform/profile.h"
 #include "platform/windir.h"
-#include "tests/support/environment_guard.h"
+#include "tests/support/scratch_settings.h"
 #include "tests/support/row_name.h"
 #include "tests/support/service_line.h"
 #include "tests/support/temp_session.h"
@@ -226,13 +227,8 @@ class MonetaUpdate : public ::testing::TestWithParam<UpdateRow> {
         if (!std::filesystem::exists(BuiltBinary("tazu")) ||
             !std::filesystem::exists(BuiltBinary("plugins")))
             GTEST_SKIP() << "the host program or the plug-ins are not built in this tree";
-        std::string pattern = std::filesystem::temp_directory_path().string() + "/update-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        std::filesystem::create_directories(root_ + "/windows");
-        std::filesystem::create_directories(root_ + "/state");
-        env_.Set("TAZU_WINDIR", (root_ + "/windows").c_str());
-        env_.Set("XDG_STATE_HOME", (root_ + "/state").c_str());
+        dirs_.emplace("update");
+        ASSERT_TRUE(dirs_->ok());
         WriteProfileString("Intl", "sDecimal", ".");
         WriteProfileString("Intl", "sThousand", ",");
         moneta::ResetCurrencyTable();
@@ -241,8 +237,7 @@ class MonetaUpdate : public ::testing::TestWithParam<UpdateRow> {
     }
     void TearDown() override {
         moneta::ResetCurrencyTable();
-        std::error_code ignored;
-        if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
+        dirs_.reset();
     }
 
     void StoreAccount(const UpdateCase& row, Login login) {
@@ -262,7 +257,7 @@ class MonetaUpdate : public ::testing::TestWithParam<UpdateRow> {
         if (row.storedBaud) moneta::WriteSetting("Com", "Baud", row.storedBaud, ini_);
     }
 
-    std::string ConnectLog() const { return WholeFile(root_ + "/state/moneta/" + "connect.log"); }
+    std::string ConnectLog() const { return WholeFile(dirs_->stateDir() + "/connect.log"); }
 
     /// Asserts that every host seen has ended, and that modemsim ends with its line.
     void ExpectNothingLeft(const UpdateRun& run, std::unique_ptr<ServiceLine> line) {
@@ -277,10 +272,9 @@ class MonetaUpdate : public ::testing::TestWithParam<UpdateRow> {
     }
 
     std::string ini_;
-    std::string root_;
 
   private:
-    EnvironmentGuard env_;
+    std::optional<ScratchSettingsDirs> dirs_;
 };
 
 std::string RowTitle(const ::testing::TestParamInfo<UpdateRow>& info) {

@@ -20,6 +20,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <thread>
 #include <tuple>
@@ -37,7 +38,7 @@
 #include "platform/profile.h"
 #include "platform/windir.h"
 #include "tests/e2e_window/call_status_watch.h"
-#include "tests/support/environment_guard.h"
+#include "tests/support/scratch_settings.h"
 #include "tests/support/messagebox_script.h"
 #include "tests/support/row_name.h"
 #include "tests/support/service_line.h"
@@ -91,13 +92,8 @@ std::string Joined(const std::vector<std::string>& list) {
 class UpdateWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = std::filesystem::temp_directory_path().string() + "/e2e-win-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        std::filesystem::create_directories(root_ + "/windows");
-        std::filesystem::create_directories(root_ + "/state");
-        env_.Set("TAZU_WINDIR", (root_ + "/windows").c_str());
-        env_.Set("XDG_STATE_HOME", (root_ + "/state").c_str());
+        dirs_.emplace("e2e-win");
+        ASSERT_TRUE(dirs_->ok());
         WriteProfileString("Intl", "sDecimal", ".");
         WriteProfileString("Intl", "sThousand", ",");
         SetTodaySource([] { return std::chrono::sys_days{std::chrono::year{2026} / 12 / 22}; });
@@ -115,8 +111,7 @@ class UpdateWindowTest : public ::testing::Test {
         }
         SetTodaySource({});
         ResetCurrencyTable();
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
+        dirs_.reset();
     }
 
     /// Starts modemsim's CompuServe with the test account; extra: its faults.
@@ -203,8 +198,7 @@ class UpdateWindowTest : public ::testing::Test {
     std::set<pid_t> hosts_;
 
   private:
-    EnvironmentGuard env_;
-    std::string root_;
+    std::optional<ScratchSettingsDirs> dirs_;
 };
 
 // The login through the plug-in, and the same with the application's script:
