@@ -1,5 +1,7 @@
 #include "platform/comm_settings.h"
 
+#include "platform/explicit_line_rate.h"
+
 #include <sys/ioctl.h>
 
 #include <array>
@@ -50,49 +52,6 @@ UINT RateOfSpeed(speed_t speed) {
     }
     return 0;
 }
-
-// The kernel's own attribute record with explicit rates. Its layout is fixed by
-// the kernel ABI of these architectures; elsewhere only standard rates are offered.
-#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__) || defined(__arm__)
-#define MONETA_HAVE_ARBITRARY_RATES 1
-struct KernelAttributes {
-    tcflag_t c_iflag, c_oflag, c_cflag, c_lflag;
-    cc_t c_line;
-    cc_t c_cc[19];
-    speed_t c_ispeed, c_ospeed;
-};
-constexpr unsigned long kGetAttributes = _IOR('T', 0x2A, KernelAttributes);
-constexpr unsigned long kSetAttributes = _IOW('T', 0x2B, KernelAttributes);
-constexpr tcflag_t kExplicitRate = 0x1000;  // BOTHER
-
-int KernelIoctl(int fd, unsigned long request, KernelAttributes* attributes) {
-    int rc;
-    do rc = ioctl(fd, request, attributes);
-    while (rc != 0 && errno == EINTR);
-    return rc;
-}
-
-bool SetExplicitRate(int fd, UINT bitsPerSecond) {
-    KernelAttributes k;
-    if (KernelIoctl(fd, kGetAttributes, &k) != 0) return false;
-    k.c_cflag = (k.c_cflag & ~static_cast<tcflag_t>(CBAUD)) | kExplicitRate;
-    k.c_ispeed = k.c_ospeed = bitsPerSecond;
-    if (KernelIoctl(fd, kSetAttributes, &k) != 0) return false;
-    return KernelIoctl(fd, kGetAttributes, &k) == 0 && k.c_ospeed == bitsPerSecond;
-}
-
-UINT ExplicitRate(int fd) {
-    KernelAttributes k;
-    return KernelIoctl(fd, kGetAttributes, &k) == 0 ? k.c_ospeed : 0;
-}
-#else
-bool SetExplicitRate(int, UINT) {
-    return false;
-}
-UINT ExplicitRate(int) {
-    return 0;
-}
-#endif
 
 int Fail(int fd, const termios& previous, int code) {
     SetTerminalAttributes(fd, previous);
@@ -188,7 +147,7 @@ int ApplyCommAttributes(int fd, const termios& attributes, UINT bitsPerSecond) {
     if (speed != B0) {
         return cfgetospeed(&now) == speed ? 0 : Fail(fd, previous, IE_BAUDRATE);
     }
-    return SetExplicitRate(fd, bitsPerSecond) ? 0 : Fail(fd, previous, IE_BAUDRATE);
+    return line_rate::SetExplicitRate(fd, bitsPerSecond) ? 0 : Fail(fd, previous, IE_BAUDRATE);
 }
 
 termios InitialCommAttributes(const termios& base) {
@@ -205,7 +164,7 @@ termios InitialCommAttributes(const termios& base) {
 DCB DcbFromAttributes(int fd, const termios& t) {
     DCB dcb;
     UINT rate = RateOfSpeed(cfgetospeed(&t));
-    dcb.BaudRate = rate ? rate : ExplicitRate(fd);
+    dcb.BaudRate = rate ? rate : line_rate::ExplicitRate(fd);
     if (dcb.BaudRate == 0) dcb.BaudRate = 9600;
     for (BYTE size = 5; size <= 8; ++size) {
         if ((t.c_cflag & CSIZE) == kByteSizeFlags[size - 5]) dcb.ByteSize = size;

@@ -1,5 +1,7 @@
 #include "tools/modemsim/pseudo_terminal.h"
 
+#include "platform/explicit_line_rate.h"
+
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
@@ -24,24 +26,10 @@ std::string ReadLink(const std::string& path) {
     return n < 0 ? std::string() : std::string(buffer, static_cast<size_t>(n));
 }
 
-// The kernel's termios with explicit speeds; on a pseudo-terminal's master side it
-// reports what the other side set, any rate included (14400 has no B constant).
-struct KernelAttributes {
-    tcflag_t c_iflag, c_oflag, c_cflag, c_lflag;
-    cc_t c_line;
-    cc_t c_cc[19];
-    speed_t c_ispeed, c_ospeed;
-};
-constexpr unsigned long kGetAttributes = _IOR('T', 0x2A, KernelAttributes);
-
 }  // namespace
 
 uint32_t PseudoTerminal::LineSpeed() const {
-    KernelAttributes k;
-    int rc;
-    do rc = ioctl(fd_, kGetAttributes, &k);
-    while (rc != 0 && errno == EINTR);
-    return rc == 0 ? k.c_ospeed : 0;
+    return line_rate::ExplicitRate(fd_);
 }
 
 std::unique_ptr<PseudoTerminal> PseudoTerminal::Open(std::string& error) {
