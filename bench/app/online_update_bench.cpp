@@ -14,7 +14,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,6 +32,7 @@
 #include "app/core/currency_table.h"
 #include "app/core/password_scramble.h"
 #include "app/core/settings_file.h"
+#include "bench/cpu_time.h"
 #include "platform/profile.h"
 #include "platform/windir.h"
 #include "tests/support/service_line.h"
@@ -51,29 +51,6 @@ const char* const kQuotes[] = {"EDA 78.00",  "XRBP 155.00",    "XRCD 73.50",  "X
                                "XRGM 67.56", "XRGD 41.58",    "XIRE 158.7",  "XRIL 6.42",
                                "XJY 93.45",  "XRNM 13.31",     "XRNK 15.62",  "XRSD 70.92",
                                "XRDK 17.51"};
-
-// Processor seconds a process has used so far (0 when it has gone).
-double ProcessCpuSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), {});
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream fields(stat.substr(close + 2));
-    std::string field;
-    unsigned long long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14) utime = std::stoull(field);
-        if (i == 15) stime = std::stoull(field);
-    }
-    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
-}
-
-double ChildrenCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 bool PrepareSettings() {
     moneta::ResetCurrencyTable();
@@ -136,11 +113,11 @@ int main(int argc, char** argv) {
     int status = 0;
     while (waitpid(moneta, &status, WNOHANG) == 0) {
         for (pid_t host : moneta_test::SessionProcessesOf(BuiltBinary("tazu")))
-            hostCpu[host] = std::max(hostCpu[host], ProcessCpuSeconds(host));
+            hostCpu[host] = std::max(hostCpu[host], bench::ProcessCpuSeconds(host));
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    double cpu = ChildrenCpuSeconds();
+    double cpu = bench::ChildrenCpuSeconds();
     for (const auto& [host, used] : hostCpu) cpu += used;
 
     const std::string log = StateDirectory() + "/connect.log";

@@ -4,7 +4,6 @@
 //   property read: A us, platform round trip: B us, ratio: R
 // The last two need the host program beside this one; without it they say so.
 // A private session and Windows directory are made for the run.
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -18,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/cpu_time.h"
 #include "control/face/tazu_control.h"
 #include "control/login_dialog.h"
 #include "include/tazu.h"
@@ -33,13 +33,6 @@ constexpr int kStarts = 7;
 constexpr int kRounds = 20;
 constexpr int kPerRound = 100;
 
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 double Median(std::vector<double> samples) {
     std::sort(samples.begin(), samples.end());
     return samples.empty() ? 0 : samples[samples.size() / 2];
@@ -50,11 +43,11 @@ void MeasureIdleDialog() {
     double cpuAtOpen = 0;
     Clock::time_point wallAtOpen;
     QTimer::singleShot(0, [&] {
-        cpuAtOpen = CpuSeconds();
+        cpuAtOpen = bench::OwnCpuSeconds();
         wallAtOpen = Clock::now();
     });
     QTimer::singleShot(kIdleSeconds * 1000, [&] {
-        double cpu = CpuSeconds() - cpuAtOpen;
+        double cpu = bench::OwnCpuSeconds() - cpuAtOpen;
         double wall = std::chrono::duration<double>(Clock::now() - wallAtOpen).count();
         std::printf("log-on dialog idle: %.2f%% of one core\n", 100.0 * cpu / wall);
         SendMessage(tazuv::RunningLoginDialog(), WM_COMMAND, 2, 0);

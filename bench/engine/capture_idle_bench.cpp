@@ -1,26 +1,15 @@
 // CPU used by the test host while a capture waits 10 seconds for text that
 // never comes, with modemsim on the other end of the line.
-#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <chrono>
 #include <cstdio>
 
+#include "bench/cpu_time.h"
 #include "engine/toolkit.h"
 #include "tests/support/temp_session.h"
 #include "tests/testhost/modemsim_process.h"
 #include "tests/testhost/testhost.h"
-
-namespace {
-
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& tv) { return tv.tv_sec + tv.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     TempSession session;
@@ -42,9 +31,9 @@ int main(int argc, char** argv) {
     char* expected[] = {never};
 
     auto wallStart = std::chrono::steady_clock::now();
-    double cpuStart = CpuSeconds();
+    double cpuStart = bench::OwnCpuSeconds();
     uint16_t result = StartCapture(t, expected, 1);
-    double cpu = CpuSeconds() - cpuStart;
+    double cpu = bench::OwnCpuSeconds() - cpuStart;
     double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     Connect(t, 0);

@@ -19,11 +19,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/cpu_time.h"
 #include "platform/windir.h"
 #include "platform/window.h"
 #include "tests/e2e/tazu_client.h"
@@ -37,19 +37,6 @@ constexpr int kIdleSeconds = 10;
 constexpr uint32_t kLineRate = 115200;
 constexpr int kLineBytes = 115200;  // ten seconds at the line's limit
 constexpr int kLatencySamples = 200;
-
-double CpuSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    size_t close = text.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream fields(text.substr(close + 2));
-    std::string skip;
-    for (int i = 0; i < 11; ++i) fields >> skip;  // state .. cmajflt
-    unsigned long utime = 0, stime = 0;
-    fields >> utime >> stime;
-    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
-}
 
 double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -78,10 +65,10 @@ void IdleCpu() {
     if (!sim.ok() || !client.Start()) return void(std::puts("host idle cpu: not measured"));
     MapPort(3, sim.devicePath());
     if (!Call(client, 3)) return void(std::puts("host idle cpu: no call"));
-    const double cpuStart = CpuSeconds(client.pid());
+    const double cpuStart = bench::ProcessCpuSeconds(client.pid());
     const auto wallStart = std::chrono::steady_clock::now();
     client.WaitUntil([] { return false; }, kIdleSeconds * 1000);
-    const double cpu = CpuSeconds(client.pid()) - cpuStart;
+    const double cpu = bench::ProcessCpuSeconds(client.pid()) - cpuStart;
     std::printf("host idle cpu: %.2f%% of one core\n", 100.0 * cpu / Seconds(wallStart));
     client.Write(TAZU_PROP_CONNECT, 0);
 }
@@ -100,7 +87,7 @@ void LineRate() {
     std::string line;
     for (int i = 0; i < 78; ++i) line += char('0' + i % 64);
     line += "\r\n";
-    const double cpuStart = CpuSeconds(client.pid());
+    const double cpuStart = bench::ProcessCpuSeconds(client.pid());
     const auto wallStart = std::chrono::steady_clock::now();
     std::string chunk;
     for (int i = 0; i < 50; ++i) chunk += line;  // 4000 bytes a write
@@ -123,7 +110,7 @@ void LineRate() {
             return size >= expected;
         },
         60000);
-    const double cpu = CpuSeconds(client.pid()) - cpuStart;
+    const double cpu = bench::ProcessCpuSeconds(client.pid()) - cpuStart;
     const double wall = Seconds(wallStart);
     const double rate = lastAt > firstAt ? double(size - firstSize) / (lastAt - firstAt) : 0;
     const double limit = kLineRate / 10.0;

@@ -1,6 +1,5 @@
 // Waits in GetMessage for five seconds with nothing arriving (one timer ends the
 // wait) and prints the CPU time the process used meanwhile, as a share of one core.
-#include <sys/resource.h>
 
 #include <QApplication>
 #include <chrono>
@@ -8,19 +7,13 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/cpu_time.h"
 #include "platform/window.h"
 
 namespace {
 
 constexpr UINT kIdleMs = 5000;
 constexpr UINT kEndTimer = 1;
-
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 LRESULT IdleProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_TIMER && wParam == kEndTimer) {
@@ -44,10 +37,10 @@ int main(int argc, char** argv) {
     if (!hwnd || SetTimer(hwnd, kEndTimer, kIdleMs) == 0) return 1;
 
     auto wallStart = std::chrono::steady_clock::now();
-    double cpuStart = CpuSeconds();
+    double cpuStart = bench::OwnCpuSeconds();
     MSG msg;
     while (GetMessage(&msg, 0, 0, 0)) DispatchMessage(&msg);
-    double cpu = CpuSeconds() - cpuStart;
+    double cpu = bench::OwnCpuSeconds() - cpuStart;
     double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
