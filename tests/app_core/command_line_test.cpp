@@ -307,10 +307,17 @@ class Program : public CommandLine {
     }
 };
 
-TEST_F(Program, WithoutADisplayTheWindowSaysSoAndEndsWithUsage) {
+// Starts the window with the display variables set as given (a null value
+// removes one); it must say that no display could be reached and end with usage.
+void ExpectNoDisplayReached(std::initializer_list<std::pair<const char*, const char*>> display) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+    for (const auto& [name, value] : display) {
+        if (value)
+            env.insert(name, value);
+        else
+            env.remove(name);
+    }
     process.setProcessEnvironment(env);
     process.start(QString::fromStdString(BuiltBinary("moneta")), QStringList());
     ASSERT_TRUE(process.waitForFinished(10000));
@@ -319,18 +326,13 @@ TEST_F(Program, WithoutADisplayTheWindowSaysSoAndEndsWithUsage) {
     EXPECT_TRUE(process.readAllStandardError().contains("no display could be reached"));
 }
 
+TEST_F(Program, WithoutADisplayTheWindowSaysSoAndEndsWithUsage) {
+    ExpectNoDisplayReached(
+        {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"QT_QPA_PLATFORM", nullptr}});
+}
+
 TEST_F(Program, ADisplayThatCannotBeReachedEndsWithUsageNotAnAbort) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("QT_QPA_PLATFORM");
-    env.remove("WAYLAND_DISPLAY");
-    env.insert("DISPLAY", ":987");
-    process.setProcessEnvironment(env);
-    process.start(QString::fromStdString(BuiltBinary("moneta")), QStringList());
-    ASSERT_TRUE(process.waitForFinished(10000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 2);
-    EXPECT_TRUE(process.readAllStandardError().contains("no display could be reached"));
+    ExpectNoDisplayReached({{"QT_QPA_PLATFORM", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"DISPLAY", ":987"}});
 }
 
 // The modes work on machines without the GUI libraries, and start without the
