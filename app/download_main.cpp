@@ -10,6 +10,7 @@
 
 extern "C" __attribute__((visibility("default"))) bool MonetaDownloadRates(const char* url,
                                                                            int timeoutMs,
+                                                                           std::int64_t maxBytes,
                                                                            std::string* body,
                                                                            std::string* error) {
     // The download waits in a local event loop, which needs an application.
@@ -19,7 +20,7 @@ extern "C" __attribute__((visibility("default"))) bool MonetaDownloadRates(const
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
     moneta::DownloadResult result =
-        moneta::DownloadRatesFile(QUrl(QString::fromUtf8(url)), timeoutMs);
+        moneta::DownloadRatesFile(QUrl(QString::fromUtf8(url)), timeoutMs, {}, maxBytes);
     if (!result.ok) {
         *error = result.error;
         return false;

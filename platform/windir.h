@@ -13,6 +13,10 @@ UINT GetWindowsDirectory(char* buffer, UINT size);
 /// Where files the system writes "into its program directory" go:
 /// $XDG_STATE_HOME/moneta (default ~/.local/state/moneta); created on first use.
 std::string StateDirectory();
+/// Where the program keeps data of its own that outlives its settings (the
+/// rate history): $XDG_DATA_HOME/moneta (default ~/.local/share/moneta);
+/// created on first use, readable by the user alone.
+std::string DataDirectory();
 /// The directory of the running program.
 std::string ProgramDirectory();
 /// A path inside the Windows directory for a relative name; absolute names unchanged.

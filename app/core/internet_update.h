@@ -24,9 +24,11 @@ inline constexpr const char* kEcbDailyUrl =
 /// How the source is named where the date of the rates is shown.
 inline constexpr const char* kEcbSourceName = "European Central Bank";
 
-/// The largest answer taken as a rates file (the daily file is about 2 KiB,
-/// the history of every day since 1999 under 1 MiB when unpacked).
+/// The largest answer taken as a rates file (the daily file is about 2 KiB).
 inline constexpr std::int64_t kMaxRatesFileBytes = 4 * 1024 * 1024;
+/// The largest file taken as a history of reference rates (the bank's XML of
+/// every day since 1999 is some 15 MiB, its CSV some 3 MiB).
+inline constexpr std::int64_t kMaxHistoryFileBytes = 128 * 1024 * 1024;
 
 /// The address to download from: "Internet" / "URL" of file, else kEcbDailyUrl.
 std::string ReferenceRatesUrl(const std::string& file);

@@ -72,8 +72,9 @@ RateDownload::~RateDownload() {
     }
 }
 
-void RateDownload::start(const QUrl& url, int timeoutMs) {
+void RateDownload::start(const QUrl& url, int timeoutMs, std::int64_t maxBytes) {
     url_ = url;
+    maxBytes_ = maxBytes;
     timeoutMs_ = timeoutMs > 0 ? timeoutMs : kDefaultTimeoutMs;
     cancelled_ = timedOut_ = tooLarge_ = false;
     if (!url.isValid() || (url.scheme() != "https" && url.scheme() != "http")) {
@@ -87,7 +88,7 @@ void RateDownload::start(const QUrl& url, int timeoutMs) {
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Moneta"));
     reply_ = manager_->get(request);
     connect(reply_, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
-        if (received > kMaxRatesFileBytes || total > kMaxRatesFileBytes) {
+        if (received > maxBytes_ || total > maxBytes_) {
             tooLarge_ = true;
             reply_->abort();
             return;
@@ -127,7 +128,7 @@ void RateDownload::fail(const std::string& error) {
 }
 
 DownloadResult DownloadRatesFile(const QUrl& url, int timeoutMs,
-                                 const std::function<void(qint64, qint64)>& progress) {
+                                 const std::function<void(qint64, qint64)>& progress, std::int64_t maxBytes) {
     RateDownload download;
     DownloadResult result;
     QEventLoop loop;
@@ -137,7 +138,7 @@ DownloadResult DownloadRatesFile(const QUrl& url, int timeoutMs,
                          loop.quit();
                      });
     if (progress) QObject::connect(&download, &RateDownload::progress, &loop, progress);
-    download.start(url, timeoutMs);
+    download.start(url, timeoutMs, maxBytes);
     loop.exec();
     return result;
 }

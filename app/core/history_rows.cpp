@@ -1,0 +1,62 @@
+#include "app/core/history_rows.h"
+
+#include <cstdio>
+
+#include "app/core/currency_table.h"
+#include "app/core/dates.h"
+#include "app/core/iso_codes.h"
+
+namespace moneta {
+
+namespace {
+
+HistorySaver& Saver() {
+    static HistorySaver saver;
+    return saver;
+}
+
+}  // namespace
+
+std::string SlotHistoryCode(int i) {
+    if (!IsSlotIndex(i)) return {};
+    const std::string_view iso = SlotIsoCode(i);
+    return iso.empty() ? Currencies[i].Name : std::string(iso);
+}
+
+std::string HistoryDay(const std::string& dateText) {
+    std::optional<Date> date = DateValue(dateText);
+    if (!date) return {};
+    const std::chrono::year_month_day day(*date);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(day.year()),
+                  static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
+    return text;
+}
+
+DayRates TableRatesAgainst(int relative, const std::string& day, const std::string& source) {
+    DayRates rows{day, source, SlotHistoryCode(relative), {}};
+    for (int i = 0; i < kCurrencyCount; ++i) {
+        if (i == relative || !(Currencies[i].Rate > 0)) continue;
+        std::string code = SlotHistoryCode(i);
+        if (code.empty() || code == rows.quote) continue;
+        rows.rates.emplace_back(std::move(code), Currencies[i].Rate);
+    }
+    return rows;
+}
+
+DayRates TableRates(const std::string& day, const std::string& source) {
+    return TableRatesAgainst(RelativeCurrency, day, source);
+}
+
+void SetHistorySaver(HistorySaver saver) {
+    Saver() = std::move(saver);
+}
+
+void SaveWithHistoryRows(const std::vector<DayRates>& rows, const std::function<void()>& save) {
+    if (Saver())
+        Saver()(rows, save);
+    else
+        save();
+}
+
+}  // namespace moneta

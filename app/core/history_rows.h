@@ -1,0 +1,60 @@
+// What a save of rates adds to the rate history, and the seam through which
+// it is added.
+//
+// A currency is kept in the history under its ISO code, or under its slot's
+// name when it has none (a currency the user named, a commodity). A save adds
+// the rates it saved, quoted against the relative currency, under the day the
+// settings file then names and the keyword of the source that brought them.
+// The history itself (SQLite) is reached through the seam only: the core and
+// the conversions of today never load it; whoever can reach it (the window,
+// the update libraries, the program through its history library) installs
+// the saver.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace moneta {
+
+/// The rates of one day from one source, quoted against one currency.
+struct DayRates {
+    std::string day;     ///< "YYYY-MM-DD"
+    std::string source;  ///< the keyword of the source: "ecb", "modem", "hand", ...
+    std::string quote;   ///< the currency they are quoted against (ISO code, or a slot's name)
+    std::vector<std::pair<std::string, double>> rates;  ///< code -> units per one unit of quote
+};
+
+/// Source keyword of rates typed by hand (and of the settings file's own rates
+/// when no source is known for them).
+inline constexpr const char* kHandSource = "hand";
+/// Source keyword of rates fetched by modem.
+inline constexpr const char* kModemSource = "modem";
+/// Source keyword of the European Central Bank's reference rates.
+inline constexpr const char* kEcbSource = "ecb";
+/// The currency the bank quotes its rates against.
+inline constexpr const char* kEuroCode = "EUR";
+
+/// The name slot i is kept under in the history: its ISO code, else its name.
+std::string SlotHistoryCode(int i);
+
+/// The day "YYYY-MM-DD" of a stored date's text ("4 April 96"); "" when it is none.
+std::string HistoryDay(const std::string& dateText);
+
+/// The rates of Currencies as a day of the history: every slot but the
+/// relative one (whose rate is 1 by definition) with a rate above 0, quoted
+/// against the relative currency.
+DayRates TableRates(const std::string& day, const std::string& source);
+/// The same for the table as re-based on slot relative.
+DayRates TableRatesAgainst(int relative, const std::string& day, const std::string& source);
+
+/// Runs save (the write of the settings file) together with adding rows to
+/// the history, in one step.
+using HistorySaver = std::function<void(const std::vector<DayRates>& rows, const std::function<void()>& save)>;
+/// Installs saver (an empty function: saves run without the history).
+void SetHistorySaver(HistorySaver saver);
+/// Runs save through the installed saver, or alone when none is installed.
+void SaveWithHistoryRows(const std::vector<DayRates>& rows, const std::function<void()>& save);
+
+}  // namespace moneta

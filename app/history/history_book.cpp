@@ -1,0 +1,91 @@
+#include "app/history/history_book.h"
+
+#include "app/core/currency_settings.h"
+#include "app/core/currency_table.h"
+#include "app/core/message_service.h"
+#include "app/core/number_text.h"
+#include "app/core/settings_file.h"
+#include "app/core/update_save.h"
+#include "platform/messagebox.h"
+
+namespace moneta {
+
+namespace {
+
+constexpr const char* kHistoryTitle = "Rate History";
+
+void Tell(const std::string& text) {
+    ShowMessage(text, kHistoryTitle, MB_OK | MB_ICONEXCLAMATION);
+}
+
+int StoredRelative(const std::string& file) {
+    int relative = GetSettingNumber("Moneta", "Relative Currency", kUsDollarSlot, file);
+    return IsSlotIndex(relative) ? relative : kUsDollarSlot;
+}
+
+}  // namespace
+
+std::optional<DayRates> SettingsRates(const std::string& file) {
+    const std::string day = HistoryDay(GetSetting(file, "Moneta", "Last Rate Change"));
+    if (day.empty()) return std::nullopt;
+    const std::string source = StoredRateSource(file).empty() ? kHandSource : kEcbSource;
+    // The rates as stored: the table in memory may hold an update not yet saved.
+    const int relative = StoredRelative(file);
+    DayRates rows{day, source, SlotHistoryCode(relative), {}};
+    for (int i = 0; i < kCurrencyCount; ++i) {
+        std::optional<double> rate = StoredNumber(GetSetting(file, CurrencySection(i), "Rate"));
+        std::string code = SlotHistoryCode(i);
+        if (i == relative || !rate || !(*rate > 0) || code.empty() || code == rows.quote) continue;
+        rows.rates.emplace_back(std::move(code), *rate);
+    }
+    return rows;
+}
+
+std::string AddSettingsRates(HistoryStore& store, const std::string& file) {
+    std::optional<DayRates> stored = SettingsRates(file);
+    if (!stored) return {};
+    DayRates missing{stored->day, stored->source, stored->quote, {}};
+    for (auto& rate : stored->rates)
+        if (!store.Holds(stored->day, rate.first)) missing.rates.push_back(rate);
+    if (missing.rates.empty()) return {};
+    auto added = store.Add({missing});
+    if (auto* error = std::get_if<std::string>(&added)) return *error;
+    return {};
+}
+
+std::unique_ptr<HistoryStore> OpenHistory(const std::string& file, std::string& error) {
+    std::string notice;
+    auto opened = HistoryStore::Open(HistoryStore::DefaultPath(), notice);
+    if (!notice.empty()) Tell(notice);
+    if (auto* failed = std::get_if<std::string>(&opened)) {
+        error = *failed;
+        return nullptr;
+    }
+    std::unique_ptr<HistoryStore> store = std::move(std::get<std::unique_ptr<HistoryStore>>(opened));
+    error = store->InTransaction([&] { return AddSettingsRates(*store, file); });
+    if (!error.empty()) return nullptr;
+    return store;
+}
+
+void SaveWithHistory(const std::vector<DayRates>& rows, const std::function<void()>& saveSettings) {
+    std::string error;
+    std::unique_ptr<HistoryStore> store = OpenHistory(IniFile, error);
+    if (store) {
+        bool saved = false;
+        error = store->InTransaction([&]() -> std::string {
+            auto added = store->Add(rows);
+            if (auto* failed = std::get_if<std::string>(&added)) return *failed;
+            saveSettings();
+            saved = true;
+            return {};
+        });
+        if (saved) {
+            if (!error.empty()) Tell("The rates were saved, but the rate history lacks them: " + error);
+            return;
+        }
+    }
+    saveSettings();
+    Tell("The rates were saved, but the rate history lacks them: " + error);
+}
+
+}  // namespace moneta

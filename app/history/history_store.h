@@ -1,0 +1,105 @@
+// The rate history: every rate Moneta has seen, with its day and its source,
+// in one SQLite file ($XDG_DATA_HOME/moneta/history.sqlite, the user's alone).
+//
+// A day's rates from one source against one currency are written and read
+// together, so they are kept as one row: day, source, the currency they are
+// quoted against, and the rates as a JSON object (code: units per one unit of
+// that currency). The bank's 25 years are then some 7,000 rows, which an
+// import writes in a fraction of a second; the view "observations" shows
+// them one observation a row (day, source, code, value, quote) for anyone
+// who reads the file with other tools.
+//
+// The file is in WAL mode: a reader never waits for a writer, and a write
+// that does not finish (a crash, kill -9) leaves the file as it was. A file
+// that is no history of ours (not a database, another program's database, a
+// damaged one) is renamed aside with its date and a new one started.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "app/core/history_rows.h"
+
+struct sqlite3;
+
+namespace moneta {
+
+/// One observation as the store gives it back (views into the row being read).
+struct Observation {
+    std::string_view day;
+    std::string_view source;
+    std::string_view quote;
+    std::string_view code;
+    double value = 0;  ///< units of code per one unit of quote, always above 0
+};
+
+/// What an addition brought that the store did not hold.
+struct AddedCount {
+    long days = 0;          ///< rows new to the store: a day of a source against a currency
+    long observations = 0;  ///< codes new to their day, source and currency
+};
+
+class HistoryStore {
+  public:
+    /// $XDG_DATA_HOME/moneta/history.sqlite (the folder made when missing).
+    static std::string DefaultPath();
+
+    /// Opens the store at path, creating it (mode 0600) when missing. A file
+    /// that is not a database, or is one of another program, or lacks the
+    /// store's table, is renamed to "history-YYYY-MM-DD.sqlite" beside it (its
+    /// last change; "-2", "-3", ... when taken) and a new store started:
+    /// notice is then set to one sentence saying so. Returns the store, or a
+    /// message when none can be opened (nothing is renamed for a file that is
+    /// merely busy or made by a newer version).
+    static std::variant<std::unique_ptr<HistoryStore>, std::string> Open(const std::string& path,
+                                                                          std::string& notice);
+    ~HistoryStore();
+    HistoryStore(const HistoryStore&) = delete;
+    HistoryStore& operator=(const HistoryStore&) = delete;
+
+    const std::string& path() const { return path_; }
+
+    /// Runs work inside one write transaction: committed when work returns an
+    /// empty text, rolled back (nothing of it kept) when it returns a message,
+    /// which is returned; also a message when the transaction cannot be begun
+    /// or committed.
+    std::string InTransaction(const std::function<std::string()>& work);
+
+    /// Adds days: a row new to the store is written whole; for a row it holds,
+    /// codes it lacks are added and codes it holds take the new value. Counts
+    /// what was new. Use inside InTransaction for more than one row.
+    std::variant<AddedCount, std::string> Add(const std::vector<DayRates>& days);
+
+    /// True when the store holds code on day, from any source against any currency.
+    bool Holds(std::string_view day, std::string_view code);
+
+    /// Calls visit for every observation of a day up to last ("" for no
+    /// bound), newest day first; stops when visit returns false. Returns a
+    /// message when the store cannot be read.
+    std::string VisitBackward(std::string_view last, const std::function<bool(const Observation&)>& visit);
+    /// Calls visit for every observation from first to last (inclusive; ""
+    /// for no bound), oldest day first. Returns a message when the store
+    /// cannot be read.
+    std::string VisitForward(std::string_view first, std::string_view last,
+                             const std::function<bool(const Observation&)>& visit);
+
+  private:
+    HistoryStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+    std::string Visit(const char* sql, std::string_view first, std::string_view last,
+                      const std::function<bool(const Observation&)>& visit);
+    std::string LastError(const char* what) const;
+
+    sqlite3* db_;
+    std::string path_;
+};
+
+/// The rates as the store writes them: a JSON object, codes escaped, values
+/// in the shortest text that reads back as the same number.
+std::string RatesJson(const std::vector<std::pair<std::string, double>>& rates);
+
+}  // namespace moneta
