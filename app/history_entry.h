@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/history/history_store.h"
+#include "app/core/history_rows.h"
 
 /// The library's entry for the modes: runs the one argv asks for and answers
 /// its exit code (0 done, 1 refused or failed, 2 usage error).
@@ -19,14 +19,15 @@ extern "C" int MonetaHistoryMain(int argc, char** argv);
 inline constexpr const char* kMonetaHistoryEntry = "MonetaHistoryMain";
 
 /// The library's entry for a save of the command line: opens the history,
-/// adds the settings file (file) as it is, then rows and runs save in one
-/// transaction (see SaveWithHistory); messages go to standard error.
-extern "C" void MonetaSaveWithHistory(const std::vector<moneta::DayRates>* rows, void (*save)(void*),
+/// adds the settings file as it is, then runs save (which writes the settings
+/// file and fills rows with what it adds) and adds rows, in one transaction
+/// (see SaveWithHistory); messages go to standard error.
+extern "C" void MonetaSaveWithHistory(void (*save)(void* context, std::vector<moneta::DayRates>* rows),
                                       void* context);
 /// The entry's name, as the program looks it up.
 inline constexpr const char* kMonetaSaveWithHistoryEntry = "MonetaSaveWithHistory";
 /// The entry's type.
-using MonetaSaveWithHistoryEntry = void (*)(const std::vector<moneta::DayRates>*, void (*)(void*), void*);
+using MonetaSaveWithHistoryEntry = void (*)(void (*)(void*, std::vector<moneta::DayRates>*), void*);
 
 /// The library's file name.
 inline constexpr const char* kMonetaHistoryLibrary = "libmoneta_history.so";

@@ -14,7 +14,7 @@ extern "C" __attribute__((visibility("default"))) int MonetaHistoryMain(int argc
 }
 
 extern "C" __attribute__((visibility("default"))) void MonetaSaveWithHistory(
-    const std::vector<moneta::DayRates>* rows, void (*save)(void*), void* context) {
+    void (*save)(void* context, std::vector<moneta::DayRates>* rows), void* context) {
     moneta::SetMessageService([](const std::string& text, const std::string&, unsigned) {
         std::fprintf(stderr, "moneta: %s\n", text.c_str());
         return 1;  // IDOK
@@ -22,6 +22,10 @@ extern "C" __attribute__((visibility("default"))) void MonetaSaveWithHistory(
     // This library's table is its own: loaded from the settings file as they
     // are before the save, which is what the history adds first.
     moneta::StartUp();
-    moneta::SaveWithHistory(*rows, [&] { save(context); });
+    moneta::SaveWithHistory([&] {
+        std::vector<moneta::DayRates> rows;
+        save(context, &rows);
+        return rows;
+    });
     moneta::SetMessageService({});
 }

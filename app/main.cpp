@@ -63,15 +63,11 @@ std::optional<std::string> DownloadWithLibrary(const std::string& url, int timeo
 
 // A save of the command line adds its rows to the rate history through the
 // history library, loaded for the first save only.
-struct SaveCall {
-    const std::function<void()>* save;
-};
-
-void RunSave(void* context) {
-    (*static_cast<SaveCall*>(context)->save)();
+void RunSave(void* context, std::vector<moneta::DayRates>* rows) {
+    *rows = (*static_cast<const moneta::SettingsSave*>(context))();
 }
 
-void SaveWithHistoryLibrary(const std::vector<moneta::DayRates>& rows, const std::function<void()>& save) {
+void SaveWithHistoryLibrary(const moneta::SettingsSave& save) {
     std::string why;
     auto entry = reinterpret_cast<MonetaSaveWithHistoryEntry>(
         moneta::LoadProgramLibraryEntry(kMonetaHistoryLibrary, kMonetaSaveWithHistoryEntry, why));
@@ -81,8 +77,7 @@ void SaveWithHistoryLibrary(const std::vector<moneta::DayRates>& rows, const std
                      why.c_str());
         return;
     }
-    SaveCall call{&save};
-    entry(&rows, RunSave, &call);
+    entry(RunSave, const_cast<moneta::SettingsSave*>(&save));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "app/core/history_rows.h"
 #include "app/core/change_list.h"
 #include "app/core/currency_settings.h"
 #include "app/core/currency_table.h"
@@ -114,6 +115,7 @@ int RunReferenceUpdate(const ReferenceUpdateOptions& options) {
         return kFailed;
     }
     ReferencePlan plan = std::get<ReferencePlan>(planned);
+    const auto parsedDay = ParseReferenceRates(*text);
     std::vector<int> unpriced;
     if (options.asked) {
         KeepAskedSlots(plan, *options.asked);
@@ -130,9 +132,22 @@ int RunReferenceUpdate(const ReferenceUpdateOptions& options) {
     const std::string changes = BuildChangeList();
     std::fputs(changes.empty() ? "No rate changes made.  All rates are current.\n" : changes.c_str(), stdout);
     std::fflush(stdout);
-    if (!options.dryRun && !changes.empty()) {
-        SaveUpdatedRates(IniFile);
-        SaveUpdateDate(IniFile, plan.date, source);
+    if (!options.dryRun) {
+        // The file's day goes into the history whole, whatever the table keeps of it.
+        SaveWithHistoryRows([&] {
+            std::vector<DayRates> rows;
+            if (!changes.empty()) {
+                SaveUpdatedRates(IniFile);
+                SaveUpdateDate(IniFile, plan.date, source);
+                rows = SavedTableRows(kEcbSource);
+            }
+            if (auto* day = std::get_if<ReferenceRates>(&parsedDay)) {
+                DayRates bank{day->date, kEcbSource, kEuroCode, {}};
+                for (const auto& [code, rate] : day->perEuro) bank.rates.emplace_back(code, rate);
+                rows.push_back(std::move(bank));
+            }
+            return rows;
+        });
     }
     bool complete = suspects.empty();
     for (int i : plan.update.notHeld) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/core/history_rows.h"
 #include "app/core/currency_settings.h"
 #include "app/core/currency_table.h"
 #include "app/core/dates.h"
@@ -140,8 +141,11 @@ int SetRate(int slot, const std::string& value) {
     // As the editor's OK: nothing changed, nothing written; else the rates and
     // the date (the date question's answer is Yes, its first button).
     if (EditorChangeList(IniFile).empty()) return kExitDone;
-    SaveRates(IniFile);
-    SaveRateDate(IniFile);
+    SaveWithHistoryRows([] {
+        SaveRates(IniFile);
+        SaveRateDate(IniFile);
+        return SavedTableRows(kHandSource);
+    });
     return kExitDone;
 }
 

@@ -5,6 +5,7 @@
 #include "app/core/currency_table.h"
 #include "app/core/dates.h"
 #include "app/core/iso_codes.h"
+#include "app/core/settings_file.h"
 
 namespace moneta {
 
@@ -52,9 +53,15 @@ void SetHistorySaver(HistorySaver saver) {
     Saver() = std::move(saver);
 }
 
-void SaveWithHistoryRows(const std::vector<DayRates>& rows, const std::function<void()>& save) {
+std::vector<DayRates> SavedTableRows(const std::string& source) {
+    const std::string day = HistoryDay(GetSetting(IniFile, "Moneta", "Last Rate Change"));
+    if (day.empty()) return {};
+    return {TableRates(day, source)};
+}
+
+void SaveWithHistoryRows(const SettingsSave& save) {
     if (Saver())
-        Saver()(rows, save);
+        Saver()(save);
     else
         save();
 }

@@ -49,12 +49,17 @@ DayRates TableRates(const std::string& day, const std::string& source);
 /// The same for the table as re-based on slot relative.
 DayRates TableRatesAgainst(int relative, const std::string& day, const std::string& source);
 
-/// Runs save (the write of the settings file) together with adding rows to
-/// the history, in one step.
-using HistorySaver = std::function<void(const std::vector<DayRates>& rows, const std::function<void()>& save)>;
+/// The rows a save of the table adds: TableRates on the day the settings file
+/// names once saved ("Moneta" / "Last Rate Change" of IniFile).
+std::vector<DayRates> SavedTableRows(const std::string& source);
+
+/// Writes the settings file and answers the rows that save adds to the history.
+using SettingsSave = std::function<std::vector<DayRates>()>;
+/// Runs a save together with adding its rows to the history, in one step.
+using HistorySaver = std::function<void(const SettingsSave& save)>;
 /// Installs saver (an empty function: saves run without the history).
 void SetHistorySaver(HistorySaver saver);
 /// Runs save through the installed saver, or alone when none is installed.
-void SaveWithHistoryRows(const std::vector<DayRates>& rows, const std::function<void()>& save);
+void SaveWithHistoryRows(const SettingsSave& save);
 
 }  // namespace moneta

@@ -1,3 +1,4 @@
+#include "app/core/history_rows.h"
 #include "app/core/internet_update.h"
 
 #include <QFileInfo>
@@ -65,7 +66,7 @@ bool ReviewAndSaveReferencePlan(const ReferencePlan& plan, const std::string& so
     ApplyReferencePlan(plan);
     const ReviewOutcome outcome = ReviewUpdatedRates(ReferenceMisreportedMessage, [&] {
         SaveUpdateDate(IniFile, plan.date, source);
-    });
+    }, kEcbSource);
     return outcome == ReviewOutcome::kSaved;
 }
 

@@ -1,3 +1,4 @@
+#include "app/core/history_rows.h"
 #include "app/core/update_review.h"
 
 #include "app/core/change_list.h"
@@ -11,7 +12,7 @@
 namespace moneta {
 
 ReviewOutcome ReviewUpdatedRates(const std::function<std::string(const std::string&)>& misreportedMessage,
-                                 const std::function<void()>& afterSave) {
+                                 const std::function<void()>& afterSave, const std::string& historySource) {
     const std::string suspects = CheckMisreported();
     if (!suspects.empty()) ShowMessage(misreportedMessage(suspects), kMisreportedTitle, MB_OK | MB_ICONEXCLAMATION);
     const std::string changes = BuildChangeList();
@@ -21,8 +22,11 @@ ReviewOutcome ReviewUpdatedRates(const std::function<std::string(const std::stri
     }
     switch (ShowMessage(SaveChangesQuestion(changes), kChangesTitle, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
         case IDYES:
-            SaveUpdatedRates(IniFile);
-            if (afterSave) afterSave();
+            SaveWithHistoryRows([&] {
+                SaveUpdatedRates(IniFile);
+                if (afterSave) afterSave();
+                return SavedTableRows(historySource);
+            });
             return ReviewOutcome::kSaved;
         case IDNO:
             LoadCurrencies(IniFile);

@@ -67,24 +67,21 @@ std::unique_ptr<HistoryStore> OpenHistory(const std::string& file, std::string& 
     return store;
 }
 
-void SaveWithHistory(const std::vector<DayRates>& rows, const std::function<void()>& saveSettings) {
+void SaveWithHistory(const SettingsSave& save) {
     std::string error;
     std::unique_ptr<HistoryStore> store = OpenHistory(IniFile, error);
+    bool saved = false;
     if (store) {
-        bool saved = false;
         error = store->InTransaction([&]() -> std::string {
+            const std::vector<DayRates> rows = save();
+            saved = true;
             auto added = store->Add(rows);
             if (auto* failed = std::get_if<std::string>(&added)) return *failed;
-            saveSettings();
-            saved = true;
             return {};
         });
-        if (saved) {
-            if (!error.empty()) Tell("The rates were saved, but the rate history lacks them: " + error);
-            return;
-        }
+        if (error.empty()) return;
     }
-    saveSettings();
+    if (!saved) save();
     Tell("The rates were saved, but the rate history lacks them: " + error);
 }
 

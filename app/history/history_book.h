@@ -34,10 +34,10 @@ std::unique_ptr<HistoryStore> OpenHistory(const std::string& file, std::string& 
 
 /// One save of rates together with its rows: opens the history, adds the
 /// settings file's rates as they are before the save, then in one transaction
-/// adds rows, runs saveSettings (the write of moneta.ini) and commits. When
-/// the history cannot be opened or written, saveSettings still runs and a
-/// message says why the history lacks the rows (shown through ShowMessage).
+/// runs save (the write of moneta.ini), adds the rows it answers and commits.
+/// When the history cannot be opened or written, the save still runs and a
+/// message says why the history lacks its rows (shown through ShowMessage).
 /// The saver the window and the update libraries install.
-void SaveWithHistory(const std::vector<DayRates>& rows, const std::function<void()>& saveSettings);
+void SaveWithHistory(const SettingsSave& save);
 
 }  // namespace moneta

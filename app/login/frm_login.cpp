@@ -16,6 +16,7 @@
 #include <iterator>
 
 #include "app/call_status/frm_call_status.h"
+#include "app/core/history_rows.h"
 #include "app/core/change_list.h"
 #include "app/core/compuserve_files.h"
 #include "app/core/currency_settings.h"
@@ -449,11 +450,15 @@ void frmLogin::AfterUpdate() {
                                    MB_YESNOCANCEL | MB_ICONEXCLAMATION);
     if (answer == IDYES) {
         QApplication::processEvents();
-        SaveUpdatedRates(IniFile);
         const Date today = Today();
-        if (ShowMessage(DateQuestion(today), "Date of Last Update", MB_YESNO | MB_ICONQUESTION) ==
-            IDYES)
-            SaveUpdateDate(IniFile, today);
+        // Both questions before the save: the save and its history rows are one step.
+        const bool dated =
+            ShowMessage(DateQuestion(today), "Date of Last Update", MB_YESNO | MB_ICONQUESTION) == IDYES;
+        SaveWithHistoryRows([&] {
+            SaveUpdatedRates(IniFile);
+            if (dated) SaveUpdateDate(IniFile, today);
+            return SavedTableRows(kModemSource);
+        });
     } else if (answer == IDNO) {
         LoadCurrencies(IniFile);
     } else {

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/core/history_rows.h"
 #include "app/core/change_list.h"
 #include "app/core/dates.h"
 #include "app/core/help_pages.h"
@@ -226,11 +227,14 @@ void frmRates::OnOK() {
     const int answer =
         ShowMessage(SaveChangesQuestion(list), kChangesTitle, MB_YESNOCANCEL | MB_ICONEXCLAMATION);
     if (answer == IDYES) {
-        SaveRates(IniFile);
-        if (ShowMessage(SaveDateQuestion(DateText(Today())), kDateTitle,
-                        MB_YESNO | MB_ICONQUESTION) == IDYES) {
-            SaveRateDate(IniFile);
-        }
+        // Both questions before the save: the save and its history rows are one step.
+        const bool today = ShowMessage(SaveDateQuestion(DateText(Today())), kDateTitle,
+                                       MB_YESNO | MB_ICONQUESTION) == IDYES;
+        SaveWithHistoryRows([today] {
+            SaveRates(IniFile);
+            if (today) SaveRateDate(IniFile);
+            return SavedTableRows(kHandSource);
+        });
     } else if (answer == IDNO) {
         ReloadRates(IniFile);
     } else {

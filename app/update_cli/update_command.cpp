@@ -11,6 +11,7 @@
 #include <memory>
 #include <ostream>
 
+#include "app/core/history_rows.h"
 #include "app/core/change_list.h"
 #include "app/core/com_settings.h"
 #include "app/core/currency_settings.h"
@@ -323,8 +324,11 @@ int RunUpdateCommand(const std::vector<std::string>& args, std::istream& in, std
     } else {
         out << changes;
         if (!options.dryRun) {
-            SaveUpdatedRates(IniFile);
-            SaveUpdateDate(IniFile, Today());
+            SaveWithHistoryRows([] {
+                SaveUpdatedRates(IniFile);
+                SaveUpdateDate(IniFile, Today());
+                return SavedTableRows(kModemSource);
+            });
         }
     }
     return allGood ? kUpdateExitDone : kUpdateExitFailed;
