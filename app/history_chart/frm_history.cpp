@@ -11,6 +11,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QLogValueAxis>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -29,6 +30,8 @@ constexpr const char* kRangeCaptions[] = {"1 month", "3 months", "1 year", "5 ye
 // More points than pixels only cost time: a longer stretch keeps the lowest
 // and the highest point of each pixel-wide bucket.
 constexpr int kMaxPointsPerStretch = 2400;
+// Beyond this ratio of the highest rate shown to the lowest the scale is logarithmic.
+constexpr double kLogarithmicSpread = 20;
 
 const QColor kSlotColors[] = {
     QColor(0x1f, 0x77, 0xb4), QColor(0xd6, 0x27, 0x28), QColor(0x2c, 0xa0, 0x2c), QColor(0xff, 0x7f, 0x0e),
@@ -108,6 +111,16 @@ void frmHistory::Build() {
     chart_ = new QChart;
     chart_->setAnimationOptions(QChart::NoAnimation);
     chart_->legend()->setAlignment(Qt::AlignBottom);
+    days_ = new QDateTimeAxis(chart_);
+    linearValues_ = new QValueAxis(chart_);
+    logValues_ = new QLogValueAxis(chart_);
+    logValues_->setLabelFormat(QStringLiteral("%g"));
+    logValues_->setMinorTickCount(-1);
+    for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(linearValues_), static_cast<QAbstractAxis*>(logValues_)})
+        axis->setTitleText(QStringLiteral("per 1 ") + QString::fromStdString(data_.relativeName));
+    chart_->addAxis(days_, Qt::AlignBottom);
+    chart_->addAxis(linearValues_, Qt::AlignLeft);
+    chart_->addAxis(logValues_, Qt::AlignLeft);
     chartView_ = new QChartView(chart_, this);
     chartView_->setObjectName(QStringLiteral("chtHistory"));
     chartView_->setRenderHint(QPainter::Antialiasing);
@@ -182,73 +195,82 @@ void frmHistory::ShowSlot(int i, bool shown) {
 
 void frmHistory::Redraw() {
     chart_->removeAllSeries();
-    for (QAbstractAxis* axis : chart_->axes()) {
-        chart_->removeAxis(axis);
-        delete axis;
-    }
     // The range ends on the newest day shown, whatever today is.
     std::string newest;
     for (size_t i = 0; i < data_.currencies.size(); ++i)
-        if (shown_[i] && !data_.currencies[i].points.empty()) newest = std::max(newest, data_.currencies[i].points.back().day);
+        if (shown_[i] && !data_.currencies[i].points.empty())
+            newest = std::max(newest, data_.currencies[i].points.back().day);
     std::string oldest;
     if (!newest.empty() && range_ != Range::kAll) {
         const QDate end = QDate::fromString(QString::fromStdString(newest), Qt::ISODate);
         const int months[] = {1, 3, 12, 60};
         oldest = end.addMonths(-months[static_cast<int>(range_)]).toString(Qt::ISODate).toStdString();
     }
-    auto* days = new QDateTimeAxis;
-    days->setFormat(range_ <= Range::kThreeMonths ? QStringLiteral("d MMM yyyy") : QStringLiteral("MMM yyyy"));
-    auto* values = new QValueAxis;
-    values->setTitleText(QStringLiteral("per 1 ") + QString::fromStdString(data_.relativeName));
-    chart_->addAxis(days, Qt::AlignBottom);
-    chart_->addAxis(values, Qt::AlignLeft);
 
+    struct Stretch {
+        size_t slot;
+        std::string source;
+        QList<QPointF> points;
+    };
+    std::vector<Stretch> stretches;
     std::map<std::string, std::pair<std::string, std::string>> sourceDays;
     double low = 0, high = 0;
+    std::string firstDay, lastDay;
     bool any = false;
     for (size_t i = 0; i < data_.currencies.size(); ++i) {
         if (!shown_[i]) continue;
         const std::vector<HistoryPoint>& points = data_.currencies[i].points;
         auto first = std::lower_bound(points.begin(), points.end(), oldest,
                                       [](const HistoryPoint& p, const std::string& day) { return p.day < day; });
-        bool legendShown = false;
-        QList<QPointF> stretch;
-        std::string stretchSource;
-        auto flush = [&] {
-            if (stretch.isEmpty()) return;
-            auto* series = new QLineSeries;
-            series->setName(QString::fromStdString(data_.currencies[i].name));
-            QPen pen(kSlotColors[i % std::size(kSlotColors)]);
-            pen.setWidthF(1.5);
-            pen.setStyle(LineOf(stretchSource).style);
-            series->setPen(pen);
-            series->replace(Thinned(stretch));
-            chart_->addSeries(series);
-            series->attachAxis(days);
-            series->attachAxis(values);
-            for (QLegendMarker* marker : chart_->legend()->markers(series)) marker->setVisible(!legendShown);
-            legendShown = true;
-        };
         for (auto p = first; p != points.end(); ++p) {
-            if (p->source != stretchSource && !stretch.isEmpty()) {
-                const QPointF joint = stretch.back();
-                flush();
-                stretch = {joint};  // the next stretch goes on from where this one ended
+            if (stretches.empty() || stretches.back().slot != i || stretches.back().source != p->source) {
+                Stretch next{i, p->source, {}};
+                // A stretch goes on from where the one before it ended.
+                if (!stretches.empty() && stretches.back().slot == i) next.points << stretches.back().points.back();
+                stretches.push_back(std::move(next));
             }
-            stretchSource = p->source;
-            stretch << QPointF(static_cast<double>(DayMsecs(p->day)), p->value);
+            stretches.back().points << QPointF(static_cast<double>(DayMsecs(p->day)), p->value);
             auto& span = sourceDays[p->source];
             if (span.first.empty()) span.first = p->day;
             span.second = p->day;
             low = any ? std::min(low, p->value) : p->value;
             high = any ? std::max(high, p->value) : p->value;
+            firstDay = any ? std::min(firstDay, p->day) : p->day;
+            lastDay = any ? std::max(lastDay, p->day) : p->day;
             any = true;
         }
-        flush();
+    }
+    // Rates of very different sizes (yen and pounds) share a logarithmic scale.
+    const bool logarithmic = any && high > low * kLogarithmicSpread;
+    QAbstractAxis* values = logarithmic ? static_cast<QAbstractAxis*>(logValues_) : linearValues_;
+    linearValues_->setVisible(!logarithmic);
+    logValues_->setVisible(logarithmic);
+    days_->setFormat(range_ <= Range::kThreeMonths ? QStringLiteral("d MMM yyyy") : QStringLiteral("MMM yyyy"));
+    std::vector<bool> inLegend(data_.currencies.size(), false);
+    for (Stretch& stretch : stretches) {
+        auto* series = new QLineSeries;
+        series->setName(QString::fromStdString(data_.currencies[stretch.slot].name));
+        QPen pen(kSlotColors[stretch.slot % std::size(kSlotColors)]);
+        pen.setWidthF(1.5);
+        pen.setStyle(LineOf(stretch.source).style);
+        series->setPen(pen);
+        series->replace(Thinned(stretch.points));
+        chart_->addSeries(series);
+        series->attachAxis(days_);
+        series->attachAxis(values);
+        for (QLegendMarker* marker : chart_->legend()->markers(series)) marker->setVisible(!inLegend[stretch.slot]);
+        inLegend[stretch.slot] = true;
     }
     if (any) {
-        const double margin = high > low ? (high - low) * 0.05 : std::max(high * 0.05, 0.0001);
-        values->setRange(std::max(0.0, low - margin), high + margin);
+        if (logarithmic) {
+            logValues_->setRange(low / 1.1, high * 1.1);
+        } else {
+            const double margin = high > low ? (high - low) * 0.05 : std::max(high * 0.05, 0.0001);
+            linearValues_->setRange(std::max(0.0, low - margin), high + margin);
+        }
+        // Every line's days, not only the first line's.
+        days_->setRange(QDateTime::fromMSecsSinceEpoch(DayMsecs(firstDay), Qt::UTC),
+                        QDateTime::fromMSecsSinceEpoch(DayMsecs(lastDay), Qt::UTC));
     }
     QStringList described;
     for (const auto& [source, span] : sourceDays) {

@@ -12,6 +12,9 @@
 
 class QChart;
 class QChartView;
+class QDateTimeAxis;
+class QLogValueAxis;
+class QValueAxis;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -50,6 +53,9 @@ class frmHistory : public QDialog {
     Range range_ = Range::kAll;
     QChart* chart_ = nullptr;
     QChartView* chartView_ = nullptr;
+    QDateTimeAxis* days_ = nullptr;
+    QValueAxis* linearValues_ = nullptr;
+    QLogValueAxis* logValues_ = nullptr;
     QListWidget* lstCurrencies_ = nullptr;
     std::array<QRadioButton*, 5> optRange_{};
     QLabel* lblPointer_ = nullptr;
