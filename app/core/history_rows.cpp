@@ -5,6 +5,7 @@
 #include "app/core/currency_table.h"
 #include "app/core/dates.h"
 #include "app/core/iso_codes.h"
+#include "app/core/number_text.h"
 #include "app/core/settings_file.h"
 
 namespace moneta {
@@ -34,29 +35,29 @@ std::string HistoryDay(const std::string& dateText) {
     return text;
 }
 
-DayRates TableRatesAgainst(int relative, const std::string& day, const std::string& source) {
-    DayRates rows{day, source, SlotHistoryCode(relative), {}};
-    for (int i = 0; i < kCurrencyCount; ++i) {
-        if (i == relative || !(Currencies[i].Rate > 0)) continue;
-        std::string code = SlotHistoryCode(i);
-        if (code.empty() || code == rows.quote) continue;
-        rows.rates.emplace_back(std::move(code), Currencies[i].Rate);
-    }
-    return rows;
-}
-
-DayRates TableRates(const std::string& day, const std::string& source) {
-    return TableRatesAgainst(RelativeCurrency, day, source);
-}
-
 void SetHistorySaver(HistorySaver saver) {
     Saver() = std::move(saver);
 }
 
+std::optional<DayRates> StoredRates(const std::string& file, const std::string& source) {
+    const std::string day = HistoryDay(GetSetting(file, "Moneta", "Last Rate Change"));
+    if (day.empty()) return std::nullopt;
+    int relative = GetSettingNumber("Moneta", "Relative Currency", kUsDollarSlot, file);
+    if (!IsSlotIndex(relative)) relative = kUsDollarSlot;
+    DayRates rows{day, source, SlotHistoryCode(relative), {}};
+    for (int i = 0; i < kCurrencyCount; ++i) {
+        std::optional<double> rate = StoredNumber(GetSetting(file, CurrencySection(i), "Rate"));
+        std::string code = SlotHistoryCode(i);
+        if (i == relative || !rate || !(*rate > 0) || code.empty() || code == rows.quote) continue;
+        rows.rates.emplace_back(std::move(code), *rate);
+    }
+    return rows;
+}
+
 std::vector<DayRates> SavedTableRows(const std::string& source) {
-    const std::string day = HistoryDay(GetSetting(IniFile, "Moneta", "Last Rate Change"));
-    if (day.empty()) return {};
-    return {TableRates(day, source)};
+    std::optional<DayRates> stored = StoredRates(IniFile, source);
+    if (!stored) return {};
+    return {*stored};
 }
 
 void SaveWithHistoryRows(const SettingsSave& save) {

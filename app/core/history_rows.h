@@ -12,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,15 +43,14 @@ std::string SlotHistoryCode(int i);
 /// The day "YYYY-MM-DD" of a stored date's text ("4 April 96"); "" when it is none.
 std::string HistoryDay(const std::string& dateText);
 
-/// The rates of Currencies as a day of the history: every slot but the
-/// relative one (whose rate is 1 by definition) with a rate above 0, quoted
-/// against the relative currency.
-DayRates TableRates(const std::string& day, const std::string& source);
-/// The same for the table as re-based on slot relative.
-DayRates TableRatesAgainst(int relative, const std::string& day, const std::string& source);
+/// The rates file holds, as a day of the history under source: the day it
+/// names ("Moneta" / "Last Rate Change"), every slot's stored rate above 0
+/// but the stored relative currency's, quoted against that one (the slots'
+/// names and codes from Currencies). std::nullopt when the day is no date.
+std::optional<DayRates> StoredRates(const std::string& file, const std::string& source);
 
-/// The rows a save of the table adds: TableRates on the day the settings file
-/// names once saved ("Moneta" / "Last Rate Change" of IniFile).
+/// The rows a save of the table adds: what the settings file holds once saved
+/// (StoredRates of IniFile), so the history has the rates as they were written.
 std::vector<DayRates> SavedTableRows(const std::string& source);
 
 /// Writes the settings file and answers the rows that save adds to the history.

@@ -3,7 +3,6 @@
 #include "app/core/currency_settings.h"
 #include "app/core/currency_table.h"
 #include "app/core/message_service.h"
-#include "app/core/number_text.h"
 #include "app/core/settings_file.h"
 #include "app/core/update_save.h"
 #include "platform/messagebox.h"
@@ -18,27 +17,10 @@ void Tell(const std::string& text) {
     ShowMessage(text, kHistoryTitle, MB_OK | MB_ICONEXCLAMATION);
 }
 
-int StoredRelative(const std::string& file) {
-    int relative = GetSettingNumber("Moneta", "Relative Currency", kUsDollarSlot, file);
-    return IsSlotIndex(relative) ? relative : kUsDollarSlot;
-}
-
 }  // namespace
 
 std::optional<DayRates> SettingsRates(const std::string& file) {
-    const std::string day = HistoryDay(GetSetting(file, "Moneta", "Last Rate Change"));
-    if (day.empty()) return std::nullopt;
-    const std::string source = StoredRateSource(file).empty() ? kHandSource : kEcbSource;
-    // The rates as stored: the table in memory may hold an update not yet saved.
-    const int relative = StoredRelative(file);
-    DayRates rows{day, source, SlotHistoryCode(relative), {}};
-    for (int i = 0; i < kCurrencyCount; ++i) {
-        std::optional<double> rate = StoredNumber(GetSetting(file, CurrencySection(i), "Rate"));
-        std::string code = SlotHistoryCode(i);
-        if (i == relative || !rate || !(*rate > 0) || code.empty() || code == rows.quote) continue;
-        rows.rates.emplace_back(std::move(code), *rate);
-    }
-    return rows;
+    return StoredRates(file, StoredRateSource(file).empty() ? kHandSource : kEcbSource);
 }
 
 std::string AddSettingsRates(HistoryStore& store, const std::string& file) {
