@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <map>
 #include <set>
 
 namespace moneta {
@@ -111,9 +112,8 @@ std::variant<std::vector<std::string>, std::string> HeaderCodes(const std::vecto
     return codes;
 }
 
-}  // namespace
-
-std::variant<std::vector<ReferenceRates>, std::string> ParseReferenceHistoryCsv(std::string_view text) {
+// The CSV shape into a table.
+std::variant<ReferenceRateTable, std::string> CsvTable(std::string_view text) {
     size_t pos = 0;
     std::vector<std::string_view> fields;
     std::string_view header;
@@ -126,50 +126,101 @@ std::variant<std::vector<ReferenceRates>, std::string> ParseReferenceHistoryCsv(
     SplitFields(header, fields);
     auto codes = HeaderCodes(fields);
     if (auto* error = std::get_if<std::string>(&codes)) return *error;
-    const std::vector<std::string>& names = std::get<std::vector<std::string>>(codes);
-
-    std::vector<ReferenceRates> days;
+    ReferenceRateTable table;
+    table.codes = std::move(std::get<std::vector<std::string>>(codes));
+    const size_t columns = table.codes.size() + 1;
     while (pos < text.size()) {
         std::string_view line = NextLine(text, pos);
         ++lineNumber;
         if (line.empty()) continue;
         SplitFields(line, fields);
-        if (fields.size() != names.size() + 1)
+        if (fields.size() != columns)
             return AtLine(lineNumber) + " has " + std::to_string(fields.size()) + " fields, not " +
-                   std::to_string(names.size() + 1) + " as its first line.";
+                   std::to_string(columns) + " as its first line.";
         if (!IsIsoDay(fields[0]))
             return AtLine(lineNumber) + " is dated " + Quoted(fields[0]) + ", which is no date.";
-        ReferenceRates day;
-        day.date = std::string(fields[0]);
-        for (size_t i = 0; i < names.size(); ++i) {
-            std::string_view field = fields[i + 1];
+        ReferenceRateTable::Day day;
+        day.rates.reserve(table.codes.size());
+        for (size_t i = 1; i < columns; ++i) {
+            std::string_view field = fields[i];
             if (field.empty() || field == kNotQuoted) continue;
             std::optional<double> rate = PlainRate(field);
             if (!rate)
-                return AtLine(lineNumber) + " gives " + names[i] + " the rate " + Quoted(field) +
+                return AtLine(lineNumber) + " gives " + table.codes[i - 1] + " the rate " + Quoted(field) +
                        ", which is no positive number.";
-            day.perEuro.emplace_hint(day.perEuro.end(), names[i], *rate);
+            day.rates.emplace_back(static_cast<unsigned>(i - 1), *rate);
         }
-        if (!day.perEuro.empty()) days.push_back(std::move(day));
+        if (day.rates.empty()) continue;
+        day.date = std::string(fields[0]);
+        table.days.push_back(std::move(day));
+    }
+    return table;
+}
+
+// Days of rates (the XML reader's) as a table.
+ReferenceRateTable TableOf(const std::vector<ReferenceRates>& days) {
+    ReferenceRateTable table;
+    std::map<std::string, unsigned, std::less<>> index;
+    for (const ReferenceRates& rates : days) {
+        ReferenceRateTable::Day day{rates.date, {}};
+        for (const auto& [code, rate] : rates.perEuro) {
+            auto [at, added] = index.emplace(code, static_cast<unsigned>(table.codes.size()));
+            if (added) table.codes.push_back(code);
+            day.rates.emplace_back(at->second, rate);
+        }
+        table.days.push_back(std::move(day));
+    }
+    return table;
+}
+
+// A table as days of rates.
+std::vector<ReferenceRates> DaysOf(const ReferenceRateTable& table) {
+    std::vector<ReferenceRates> days;
+    days.reserve(table.days.size());
+    for (const ReferenceRateTable::Day& day : table.days) {
+        ReferenceRates& rates = days.emplace_back();
+        rates.date = day.date;
+        for (const auto& [code, rate] : day.rates) rates.perEuro.emplace(table.codes[code], rate);
     }
     return days;
 }
 
-std::variant<std::vector<ReferenceRates>, std::string> ParseReferenceHistory(std::string_view text) {
+}  // namespace
+
+std::variant<std::vector<ReferenceRates>, std::string> ParseReferenceHistoryCsv(std::string_view text) {
+    auto table = CsvTable(text);
+    if (auto* error = std::get_if<std::string>(&table)) return *error;
+    return DaysOf(std::get<ReferenceRateTable>(table));
+}
+
+std::variant<ReferenceRateTable, std::string> ParseReferenceHistoryTable(std::string_view text) {
     std::string_view start = text;
     if (start.substr(0, 3) == "\xEF\xBB\xBF") start.remove_prefix(3);
     while (!start.empty() && (start.front() == ' ' || start.front() == '\t' || start.front() == '\r' ||
                               start.front() == '\n'))
         start.remove_prefix(1);
     if (start.empty()) return std::string("The history file is empty.");
-    auto parsed = start.front() == '<' ? ParseReferenceRateDays(text) : ParseReferenceHistoryCsv(text);
-    if (auto* error = std::get_if<std::string>(&parsed)) return *error;
-    auto& days = std::get<std::vector<ReferenceRates>>(parsed);
-    if (days.empty()) return std::string("The history file holds no day with a rate.");
+    ReferenceRateTable table;
+    if (start.front() == '<') {
+        auto days = ParseReferenceRateDays(text);
+        if (auto* error = std::get_if<std::string>(&days)) return *error;
+        table = TableOf(std::get<std::vector<ReferenceRates>>(days));
+    } else {
+        auto csv = CsvTable(text);
+        if (auto* error = std::get_if<std::string>(&csv)) return *error;
+        table = std::move(std::get<ReferenceRateTable>(csv));
+    }
+    if (table.days.empty()) return std::string("The history file holds no day with a rate.");
     std::set<std::string_view> seen;
-    for (const ReferenceRates& day : days)
+    for (const ReferenceRateTable::Day& day : table.days)
         if (!seen.insert(day.date).second) return "The history file gives the day " + day.date + " twice.";
-    return std::move(days);
+    return table;
+}
+
+std::variant<std::vector<ReferenceRates>, std::string> ParseReferenceHistory(std::string_view text) {
+    auto table = ParseReferenceHistoryTable(text);
+    if (auto* error = std::get_if<std::string>(&table)) return *error;
+    return DaysOf(std::get<ReferenceRateTable>(table));
 }
 
 }  // namespace moneta

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -17,6 +18,20 @@
 #include "app/core/reference_rates.h"
 
 namespace moneta {
+
+/// A history read: its currency codes once, and per day the rates by their index.
+struct ReferenceRateTable {
+    struct Day {
+        std::string date;                                 ///< "YYYY-MM-DD"
+        std::vector<std::pair<unsigned, double>> rates;   ///< index into codes -> units per euro
+    };
+    std::vector<std::string> codes;
+    std::vector<Day> days;  ///< in the file's order, each with at least one rate, none twice
+};
+
+/// Reads either shape (as ParseReferenceHistory) into a table, for an import
+/// of many days.
+std::variant<ReferenceRateTable, std::string> ParseReferenceHistoryTable(std::string_view text);
 
 /// Reads the CSV shape: a header "Date,USD,JPY,..." (a trailing comma allowed),
 /// then one line per day, "YYYY-MM-DD" and one field per header column, each a

@@ -1,5 +1,6 @@
 #include "app/history/history_import.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/core/reference_history.h"
@@ -7,19 +8,53 @@
 
 namespace moneta {
 
-std::variant<AddedCount, std::string> ImportReferenceHistory(HistoryStore& store, std::string_view text) {
-    auto parsed = ParseReferenceHistory(text);
-    if (auto* error = std::get_if<std::string>(&parsed)) return *error;
-    std::vector<DayRates> rows;
-    for (ReferenceRates& day : std::get<std::vector<ReferenceRates>>(parsed)) {
-        DayRates row{std::move(day.date), kEcbSource, kEuroCode, {}};
-        row.rates.reserve(day.perEuro.size());
-        for (auto& [code, rate] : day.perEuro) row.rates.emplace_back(code, rate);
-        rows.push_back(std::move(row));
+namespace {
+
+// Each day's rates and codes written as the store keeps them, straight from the table.
+std::vector<HistoryStore::JsonDay> JsonDays(const ReferenceRateTable& table) {
+    std::vector<std::string> keys;  // "\"USD\"" per code
+    for (const std::string& code : table.codes) AppendJsonString(keys.emplace_back(), code);
+    std::vector<unsigned> byName(table.codes.size());
+    for (unsigned i = 0; i < byName.size(); ++i) byName[i] = i;
+    std::sort(byName.begin(), byName.end(), [&](unsigned a, unsigned b) { return table.codes[a] < table.codes[b]; });
+    std::vector<char> held(table.codes.size());
+    std::vector<HistoryStore::JsonDay> days;
+    days.reserve(table.days.size());
+    for (const ReferenceRateTable::Day& day : table.days) {
+        HistoryStore::JsonDay& row = days.emplace_back();
+        row.day = day.date;
+        row.count = static_cast<long>(day.rates.size());
+        row.rates.reserve(day.rates.size() * 20);
+        row.rates += '{';
+        std::fill(held.begin(), held.end(), 0);
+        for (const auto& [code, rate] : day.rates) {
+            if (row.rates.size() > 1) row.rates += ',';
+            row.rates += keys[code];
+            row.rates += ':';
+            AppendJsonNumber(row.rates, rate);
+            held[code] = 1;
+        }
+        row.rates += '}';
+        row.codes += '[';
+        for (unsigned code : byName) {
+            if (!held[code]) continue;
+            if (row.codes.size() > 1) row.codes += ',';
+            row.codes += keys[code];
+        }
+        row.codes += ']';
     }
+    return days;
+}
+
+}  // namespace
+
+std::variant<AddedCount, std::string> ImportReferenceHistory(HistoryStore& store, std::string_view text) {
+    auto parsed = ParseReferenceHistoryTable(text);
+    if (auto* error = std::get_if<std::string>(&parsed)) return *error;
+    const std::vector<HistoryStore::JsonDay> days = JsonDays(std::get<ReferenceRateTable>(parsed));
     AddedCount added;
     std::string error = store.InTransaction([&]() -> std::string {
-        auto result = store.Add(rows);
+        auto result = store.AddJson(kEcbSource, kEuroCode, days);
         if (auto* failed = std::get_if<std::string>(&result)) return *failed;
         added = std::get<AddedCount>(result);
         return {};

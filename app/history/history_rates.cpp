@@ -1,8 +1,9 @@
 #include "app/history/history_rates.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <list>
+#include <tuple>
 #include <utility>
 
 #include "app/core/reference_rates.h"
@@ -20,21 +21,11 @@ std::string IsoDay(const std::chrono::year_month_day& day) {
 
 }  // namespace
 
-RateLinker::RateLinker(std::string day, std::string anchor, const std::vector<std::string>& wanted)
-    : day_(std::move(day)) {
+RateLinker::RateLinker(std::string day, std::string anchor, const std::vector<std::string>& wanted) {
+    euro_ = Node("EUR");
     anchor_ = Node(anchor);
-    for (const std::string& code : wanted) {
-        const int node = Node(code);
-        if (node == anchor_) {
-            linked_.emplace(node, HistoricRate{1, day_, {}});
-            continue;
-        }
-        if (linked_.count(node) || !waiting_[static_cast<size_t>(node)].empty()) continue;  // asked twice
-        waiting_[static_cast<size_t>(node)].push_back(node);
-        ++unresolved_;
-    }
-    for (const LegacyEuroRate& legacy : LegacyEuroRates())
-        if (IsoDay(legacy.since) <= day_) Link(legacy.iso, "EUR", legacy.unitsPerEuro, day_, kFixedRateSource);
+    for (const std::string& code : wanted) wanted_.push_back(Node(code));
+    StartDay(std::move(day));
 }
 
 int RateLinker::Node(std::string_view name) {
@@ -45,7 +36,44 @@ int RateLinker::Node(std::string_view name) {
     parent_.push_back(node);
     unitsPerParent_.push_back(1);
     waiting_.emplace_back();
+    linked_.push_back(0);
+    rates_.emplace_back();
     return node;
+}
+
+void RateLinker::StartDay(std::string day) {
+    day_ = std::move(day);
+    for (size_t n = 0; n < parent_.size(); ++n) {
+        parent_[n] = static_cast<int>(n);
+        unitsPerParent_[n] = 1;
+        waiting_[n].clear();
+        linked_[n] = 0;
+    }
+    unresolved_ = 0;
+    for (int node : wanted_) {
+        if (node == anchor_) {
+            linked_[static_cast<size_t>(node)] = 1;
+            rates_[static_cast<size_t>(node)] = HistoricRate{1, day_, {}};
+        } else {
+            Wait(node);
+        }
+    }
+    if (legacy_.empty()) {
+        for (const LegacyEuroRate& legacy : LegacyEuroRates()) legacy_.emplace_back(Node(legacy.iso), 0);
+    }
+    size_t i = 0;
+    for (const LegacyEuroRate& legacy : LegacyEuroRates()) {
+        if (IsoDay(legacy.since) <= day_)
+            TakeNodes(legacy_[i].first, euro_, legacy.unitsPerEuro, day_, kFixedRateSource);
+        ++i;
+    }
+}
+
+void RateLinker::Wait(int node) {
+    const auto n = static_cast<size_t>(node);
+    if (linked_[n] || !waiting_[n].empty()) return;  // asked twice
+    waiting_[n].push_back(node);
+    ++unresolved_;
 }
 
 int RateLinker::Find(int node, double& unitsPerRoot) {
@@ -62,10 +90,7 @@ int RateLinker::Find(int node, double& unitsPerRoot) {
     return root;
 }
 
-void RateLinker::Link(std::string_view code, std::string_view quote, double value, std::string_view day,
-                      std::string_view source) {
-    const int a = Node(code);
-    const int b = Node(quote);
+void RateLinker::TakeNodes(int a, int b, double value, std::string_view day, std::string_view source) {
     double aPerRootA = 1;
     double bPerRootB = 1;
     const int rootA = Find(a, aPerRootA);
@@ -73,7 +98,7 @@ void RateLinker::Link(std::string_view code, std::string_view quote, double valu
     if (rootA == rootB) return;  // already linked by newer observations
     double ignored = 1;
     const int anchorRoot = Find(anchor_, ignored);
-    // value units of code per quote: one unit of rootA is value * bPerRootB / aPerRootA units of rootB.
+    // value units of a per b: one unit of rootA is value * bPerRootB / aPerRootA units of rootB.
     parent_[static_cast<size_t>(rootA)] = rootB;
     unitsPerParent_[static_cast<size_t>(rootA)] = value * bPerRootB / aPerRootA;
     std::vector<int>& intoB = waiting_[static_cast<size_t>(rootB)];
@@ -82,7 +107,8 @@ void RateLinker::Link(std::string_view code, std::string_view quote, double valu
     if (anchorRoot == rootA || anchorRoot == rootB) {
         for (std::vector<int>* nowLinked : {&intoB, &fromA}) {
             for (int node : *nowLinked) {
-                linked_.emplace(node, HistoricRate{0, std::string(day), std::string(source)});
+                linked_[static_cast<size_t>(node)] = 1;
+                rates_[static_cast<size_t>(node)] = HistoricRate{0, std::string(day), std::string(source)};
                 --unresolved_;
             }
             nowLinked->clear();
@@ -94,35 +120,60 @@ void RateLinker::Link(std::string_view code, std::string_view quote, double valu
 }
 
 void RateLinker::Take(const Observation& observation) {
-    Link(observation.code, observation.quote, observation.value, observation.day, observation.source);
+    TakeNodes(Node(observation.code), Node(observation.quote), observation.value, observation.day,
+              observation.source);
+}
+
+std::optional<HistoricRate> RateLinker::RateOfNode(int node) {
+    if (node < 0 || static_cast<size_t>(node) >= linked_.size() || !linked_[static_cast<size_t>(node)])
+        return std::nullopt;
+    double codePerRoot = 1;
+    double anchorPerRoot = 1;
+    Find(node, codePerRoot);
+    Find(anchor_, anchorPerRoot);
+    HistoricRate rate = rates_[static_cast<size_t>(node)];
+    rate.value = codePerRoot / anchorPerRoot;
+    return rate;
 }
 
 std::optional<HistoricRate> RateLinker::RateOf(const std::string& code) {
     auto id = ids_.find(code);
     if (id == ids_.end()) return std::nullopt;
-    auto found = linked_.find(id->second);
-    if (found == linked_.end()) return std::nullopt;
-    double codePerRoot = 1;
-    double anchorPerRoot = 1;
-    Find(id->second, codePerRoot);
-    Find(anchor_, anchorPerRoot);
-    HistoricRate rate = found->second;
-    rate.value = codePerRoot / anchorPerRoot;
-    return rate;
+    return RateOfNode(id->second);
 }
+
+namespace {
+
+// An observation kept beyond the row it was read from.
+struct StoredObservation {
+    std::string day, source, quote, code;
+    double value;
+    Observation View() const { return Observation{day, source, quote, code, value}; }
+};
+
+}  // namespace
 
 std::variant<std::map<std::string, HistoricRate>, std::string> RatesOnDay(HistoryStore& store, const std::string& day,
                                                                           const std::string& anchor,
                                                                           const std::vector<std::string>& wanted) {
     RateLinker linker(day, anchor, wanted);
-    std::string error;
     if (!linker.Complete()) {
-        error = store.VisitBackward(day, [&](const Observation& observation) {
-            linker.Take(observation);
-            return !linker.Complete();
+        std::vector<StoredObservation> latest;
+        std::string error = store.VisitLatest(day, [&](const Observation& o) {
+            latest.push_back(StoredObservation{std::string(o.day), std::string(o.source), std::string(o.quote),
+                                               std::string(o.code), o.value});
         });
+        if (!error.empty()) return error;
+        // Newest first; within a day by source and currency, as the history's own scan.
+        std::sort(latest.begin(), latest.end(), [](const StoredObservation& a, const StoredObservation& b) {
+            if (a.day != b.day) return a.day > b.day;
+            return std::tie(a.source, a.quote) < std::tie(b.source, b.quote);
+        });
+        for (const StoredObservation& observation : latest) {
+            if (linker.Complete()) break;
+            linker.Take(observation.View());
+        }
     }
-    if (!error.empty()) return error;
     std::map<std::string, HistoricRate> rates;
     for (const std::string& code : wanted)
         if (auto rate = linker.RateOf(code)) rates.emplace(code, *rate);
@@ -131,33 +182,90 @@ std::variant<std::map<std::string, HistoricRate>, std::string> RatesOnDay(Histor
 
 namespace {
 
-// The latest observation of each code against each currency, newest first.
+// The latest observation of each code against each currency, newest day
+// first, within a day in the order they were taken (as RatesOnDay takes
+// them); names numbered by the linker they are fed to.
 class LatestObservations {
   public:
+    explicit LatestObservations(RateLinker& linker) : linker_(linker) {}
+
     void Take(const Observation& o) {
-        Key key{std::string(o.code), std::string(o.quote)};
-        auto found = index_.find(key);
-        if (found != index_.end()) order_.erase(found->second);
-        order_.push_front(Stored{key.first, key.second, o.value, std::string(o.day), std::string(o.source)});
-        index_[key] = order_.begin();
+        if (days_.empty() || o.day != days_.back()) {
+            days_.emplace_back(o.day);
+            olderDays_ = head_;
+        }
+        const std::pair<int, int> key{linker_.Node(o.code), linker_.Node(o.quote)};
+        auto [found, added] = index_.emplace(key, static_cast<int>(edges_.size()));
+        const int id = found->second;
+        if (added) {
+            edges_.push_back(Edge{key.first, key.second, 0, 0, 0});
+            prev_.push_back(-1);
+            next_.push_back(-1);
+        } else {
+            if (id == olderDays_) olderDays_ = next_[static_cast<size_t>(id)];
+            Unlink(id);
+        }
+        Edge& edge = edges_[static_cast<size_t>(id)];
+        edge.value = o.value;
+        edge.day = static_cast<int>(days_.size() - 1);
+        edge.source = SourceNumber(o.source);
+        InsertBefore(id, olderDays_);
     }
-    // Feeds them to linker, newest first, until it has every rate.
+    // Feeds them to the linker, newest first, until it has every rate.
     void FeedTo(RateLinker& linker) const {
-        for (const Stored& s : order_) {
-            if (linker.Complete()) return;
-            linker.Take(Observation{s.day, s.source, s.quote, s.code, s.value});
+        for (int id = head_; id >= 0 && !linker.Complete(); id = next_[static_cast<size_t>(id)]) {
+            const Edge& e = edges_[static_cast<size_t>(id)];
+            linker.TakeNodes(e.code, e.quote, e.value, days_[static_cast<size_t>(e.day)],
+                             sources_[static_cast<size_t>(e.source)]);
         }
     }
 
   private:
-    using Key = std::pair<std::string, std::string>;
-    struct Stored {
-        std::string code, quote;
+    struct Edge {
+        int code, quote;
         double value;
-        std::string day, source;
+        int day, source;
     };
-    std::list<Stored> order_;
-    std::map<Key, std::list<Stored>::iterator> index_;
+    int SourceNumber(std::string_view source) {
+        for (size_t i = 0; i < sources_.size(); ++i)
+            if (sources_[i] == source) return static_cast<int>(i);
+        sources_.emplace_back(source);
+        return static_cast<int>(sources_.size() - 1);
+    }
+    void Unlink(int id) {
+        const auto i = static_cast<size_t>(id);
+        if (prev_[i] >= 0) next_[static_cast<size_t>(prev_[i])] = next_[i];
+        else head_ = next_[i];
+        if (next_[i] >= 0) prev_[static_cast<size_t>(next_[i])] = prev_[i];
+        prev_[i] = next_[i] = -1;
+    }
+    // Inserts id before `before` (-1: at the end).
+    void InsertBefore(int id, int before) {
+        const auto i = static_cast<size_t>(id);
+        if (before < 0) {
+            int last = head_;
+            while (last >= 0 && next_[static_cast<size_t>(last)] >= 0) last = next_[static_cast<size_t>(last)];
+            prev_[i] = last;
+            if (last >= 0) next_[static_cast<size_t>(last)] = id;
+            else head_ = id;
+            return;
+        }
+        const auto b = static_cast<size_t>(before);
+        prev_[i] = prev_[b];
+        next_[i] = before;
+        if (prev_[b] >= 0) next_[static_cast<size_t>(prev_[b])] = id;
+        else head_ = id;
+        prev_[b] = id;
+    }
+
+    RateLinker& linker_;
+    std::vector<Edge> edges_;
+    std::map<std::pair<int, int>, int> index_;
+    std::vector<int> prev_, next_;
+    int head_ = -1;
+    int olderDays_ = -1;  // the first edge of the days before the newest
+    std::vector<std::string> days_;
+    std::vector<std::string> sources_;
 };
 
 }  // namespace
@@ -166,15 +274,17 @@ std::variant<std::map<std::string, std::vector<HistoryPoint>>, std::string> Rate
     HistoryStore& store, const std::vector<std::string>& codes, const std::string& anchor, const std::string& first,
     const std::string& last) {
     std::map<std::string, std::vector<HistoryPoint>> points;
-    for (const std::string& code : codes) points[code];
-    LatestObservations latest;
+    RateLinker linker("", anchor, codes);
+    std::vector<std::pair<int, std::vector<HistoryPoint>*>> wanted;
+    for (const std::string& code : codes) wanted.emplace_back(linker.Node(code), &points[code]);
+    LatestObservations latest(linker);
     auto pointsOfDay = [&](const std::string& day) {
         if (day.empty() || (!first.empty() && day < first)) return;
-        RateLinker linker(day, anchor, codes);
+        linker.StartDay(day);
         latest.FeedTo(linker);
-        for (const std::string& code : codes) {
-            std::optional<HistoricRate> rate = linker.RateOf(code);
-            if (rate && rate->day == day) points[code].push_back(HistoryPoint{day, rate->value, rate->source});
+        for (auto& [node, list] : wanted) {
+            std::optional<HistoricRate> rate = linker.RateOfNode(node);
+            if (rate && rate->day == day) list->push_back(HistoryPoint{day, rate->value, rate->source});
         }
     };
     // Observations before the first day still count: they are the latest on it.

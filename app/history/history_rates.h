@@ -7,7 +7,9 @@
 // A per euro and B per euro, or A per US Dollar saved by hand. Of all the
 // chains the one whose oldest observation is the newest wins: observations are
 // taken newest first and joined until A and B are linked, and the day of the
-// one that linked them is the day the rate is of. The currencies the euro
+// one that linked them is the day the rate is of (observations of one day are
+// taken by source and currency, so the same rate always names the same
+// source). The currencies the euro
 // replaced are linked to it by their fixed rates from the day they were fixed.
 #pragma once
 
@@ -48,17 +50,29 @@ class RateLinker {
     /// The rate of code against the anchor, std::nullopt when no chain links them.
     std::optional<HistoricRate> RateOf(const std::string& code);
 
-  private:
+    /// Starts over on another day with the same anchor and wanted currencies,
+    /// keeping the names it knows (for many days, cheaper than a new linker).
+    void StartDay(std::string day);
+    /// The number a name has in this linker (given when new), for TakeNodes and RateOfNode.
     int Node(std::string_view name);
+    /// Take, with names already numbered by Node.
+    void TakeNodes(int code, int quote, double value, std::string_view day, std::string_view source);
+    /// RateOf, with the name already numbered by Node.
+    std::optional<HistoricRate> RateOfNode(int node);
+
+  private:
     int Find(int node, double& unitsPerRoot);
-    void Link(std::string_view code, std::string_view quote, double value, std::string_view day,
-              std::string_view source);
+    void Wait(int node);
 
     std::map<std::string, int, std::less<>> ids_;
     std::vector<int> parent_;
-    std::vector<double> unitsPerParent_;  // units of a node per one unit of its parent
+    std::vector<double> unitsPerParent_;     // units of a node per one unit of its parent
     std::vector<std::vector<int>> waiting_;  // per root: wanted nodes not yet linked to the anchor
-    std::map<int, HistoricRate> linked_;     // wanted node -> its day and source (value read at the end)
+    std::vector<char> linked_;               // per node: has its rate
+    std::vector<HistoricRate> rates_;        // per node: its day and source once linked (value read at the end)
+    std::vector<int> wanted_;
+    std::vector<std::pair<int, double>> legacy_;  // fixed on the day asked for: node, units per euro
+    int euro_ = 0;
     int anchor_ = 0;
     int unresolved_ = 0;
     std::string day_;

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
+#include <map>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -28,12 +30,20 @@ constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 5000;
 
 constexpr const char* kSchema =
+    "CREATE TABLE code_sets ("
+    " id INTEGER PRIMARY KEY,"
+    " source TEXT NOT NULL,"
+    " quote TEXT NOT NULL,"
+    " codes TEXT NOT NULL,"
+    " UNIQUE (source, quote, codes));"
     "CREATE TABLE day_rates ("
     " day TEXT NOT NULL,"
     " source TEXT NOT NULL,"
     " quote TEXT NOT NULL,"
+    " code_set INTEGER NOT NULL REFERENCES code_sets (id),"
     " rates TEXT NOT NULL,"
     " PRIMARY KEY (day, source, quote)) WITHOUT ROWID;"
+    "CREATE INDEX day_rates_by_code_set ON day_rates (code_set, day);"
     "CREATE VIEW observations AS"
     " SELECT d.day AS day, d.source AS source, j.key AS code, j.value AS value, d.quote AS quote"
     " FROM day_rates AS d, json_each(d.rates) AS j;";
@@ -67,6 +77,8 @@ class Statement {
     bool ok_ = false;
 };
 
+}  // namespace
+
 void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
     for (char c : text) {
@@ -84,6 +96,27 @@ void AppendJsonString(std::string& out, std::string_view text) {
     }
     out += '"';
 }
+
+void AppendJsonNumber(std::string& out, double value) {
+    char number[32];
+    auto [end, error] = std::to_chars(number, number + sizeof number, value);
+    out.append(number, error == std::errc() ? end : number);
+}
+
+std::string CodesJson(const std::vector<std::pair<std::string, double>>& rates) {
+    std::vector<std::string_view> codes;
+    codes.reserve(rates.size());
+    for (const auto& rate : rates) codes.push_back(rate.first);
+    std::sort(codes.begin(), codes.end());
+    std::string json = "[";
+    for (std::string_view code : codes) {
+        if (json.size() > 1) json += ',';
+        AppendJsonString(json, code);
+    }
+    return json + "]";
+}
+
+namespace {
 
 // The date of the file's last change, "YYYY-MM-DD" (today when unknown).
 std::string ModificationDay(const std::string& path) {
@@ -208,9 +241,7 @@ std::string RatesJson(const std::vector<std::pair<std::string, double>>& rates) 
         if (json.size() > 1) json += ',';
         AppendJsonString(json, code);
         json += ':';
-        char number[32];
-        auto [end, error] = std::to_chars(number, number + sizeof number, value);
-        json.append(number, error == std::errc() ? end : number);
+        AppendJsonNumber(json, value);
     }
     json += '}';
     return json;
@@ -271,42 +302,87 @@ std::string HistoryStore::InTransaction(const std::function<std::string()>& work
     return error;
 }
 
+std::variant<long long, std::string> HistoryStore::CodeSet(std::string_view source, std::string_view quote,
+                                                           const std::string& codes) {
+    Statement add(db_, "INSERT OR IGNORE INTO code_sets (source, quote, codes) VALUES (?1, ?2, ?3)");
+    Statement find(db_, "SELECT id FROM code_sets WHERE source = ?1 AND quote = ?2 AND codes = ?3");
+    if (!add.ok() || !find.ok()) return LastError("read");
+    for (Statement* statement : {&add, &find}) {
+        statement->Bind(1, source);
+        statement->Bind(2, quote);
+        statement->Bind(3, codes);
+    }
+    if (add.Step() != SQLITE_DONE || find.Step() != SQLITE_ROW) return LastError("write");
+    return sqlite3_column_int64(find.get(), 0);
+}
+
 std::variant<AddedCount, std::string> HistoryStore::Add(const std::vector<DayRates>& days) {
-    Statement find(db_, "SELECT rates FROM day_rates WHERE day = ?1 AND source = ?2 AND quote = ?3");
-    Statement insert(db_, "INSERT INTO day_rates (day, source, quote, rates) VALUES (?1, ?2, ?3, ?4)");
-    // The codes of the new rates that the stored ones lack, and the two merged.
-    Statement merge(db_,
-                    "SELECT (SELECT count(*) FROM json_each(?2) AS n"
-                    "        WHERE n.key NOT IN (SELECT o.key FROM json_each(?1) AS o)),"
-                    " json_patch(?1, ?2)");
-    Statement update(db_, "UPDATE day_rates SET rates = ?4 WHERE day = ?1 AND source = ?2 AND quote = ?3");
-    if (!find.ok() || !insert.ok() || !merge.ok() || !update.ok()) return LastError("read");
     AddedCount added;
     for (const DayRates& day : days) {
         if (day.rates.empty()) continue;
-        const std::string json = RatesJson(day.rates);
+        auto one = AddJson(day.source, day.quote,
+                           {JsonDay{day.day, RatesJson(day.rates), CodesJson(day.rates),
+                                    static_cast<long>(day.rates.size())}});
+        if (auto* error = std::get_if<std::string>(&one)) return *error;
+        added.days += std::get<AddedCount>(one).days;
+        added.observations += std::get<AddedCount>(one).observations;
+    }
+    return added;
+}
+
+std::variant<AddedCount, std::string> HistoryStore::AddJson(std::string_view source, std::string_view quote,
+                                                            const std::vector<JsonDay>& days) {
+    Statement find(db_, "SELECT rates FROM day_rates WHERE day = ?1 AND source = ?2 AND quote = ?3");
+    Statement insert(db_,
+                     "INSERT INTO day_rates (day, source, quote, code_set, rates) VALUES (?1, ?2, ?3, ?4, ?5)");
+    // The codes of the new rates that the stored ones lack, the two merged,
+    // and the codes of what was merged.
+    Statement merge(db_,
+                    "SELECT (SELECT count(*) FROM json_each(?2) AS n"
+                    "        WHERE n.key NOT IN (SELECT o.key FROM json_each(?1) AS o)),"
+                    " json_patch(?1, ?2),"
+                    " (SELECT json_group_array(key) FROM (SELECT key FROM json_each(json_patch(?1, ?2)) ORDER BY key))");
+    Statement update(db_,
+                     "UPDATE day_rates SET code_set = ?4, rates = ?5 WHERE day = ?1 AND source = ?2 AND quote = ?3");
+    if (!find.ok() || !insert.ok() || !merge.ok() || !update.ok()) return LastError("read");
+    std::map<std::string, long long, std::less<>> codeSets;  // codes -> id, for this call
+    auto codeSetOf = [&](std::string_view codes) -> std::variant<long long, std::string> {
+        auto known = codeSets.find(codes);
+        if (known != codeSets.end()) return known->second;
+        auto id = CodeSet(source, quote, std::string(codes));
+        if (auto* found = std::get_if<long long>(&id)) codeSets.emplace(std::string(codes), *found);
+        return id;
+    };
+    AddedCount added;
+    for (const JsonDay& day : days) {
+        if (day.count == 0) continue;
         find.Bind(1, day.day);
-        find.Bind(2, day.source);
-        find.Bind(3, day.quote);
+        find.Bind(2, source);
+        find.Bind(3, quote);
         const int found = find.Step();
         if (found != SQLITE_ROW && found != SQLITE_DONE) return LastError("read");
         Statement& write = found == SQLITE_ROW ? update : insert;
+        std::variant<long long, std::string> codeSet;
         if (found == SQLITE_ROW) {
             merge.Bind(1, find.Text(0));
-            merge.Bind(2, json);
+            merge.Bind(2, day.rates);
             if (merge.Step() != SQLITE_ROW) return LastError("read");
             added.observations += sqlite3_column_int(merge.get(), 0);
-            update.Bind(4, merge.Text(1));
+            update.Bind(5, merge.Text(1));
+            codeSet = codeSetOf(merge.Text(2));
             merge.Reset();
         } else {
-            insert.Bind(4, json);
+            insert.Bind(5, day.rates);
+            codeSet = codeSetOf(day.codes);
             ++added.days;
-            added.observations += static_cast<long>(day.rates.size());
+            added.observations += day.count;
         }
         find.Reset();
+        if (auto* error = std::get_if<std::string>(&codeSet)) return *error;
         write.Bind(1, day.day);
-        write.Bind(2, day.source);
-        write.Bind(3, day.quote);
+        write.Bind(2, source);
+        write.Bind(3, quote);
+        sqlite3_bind_int64(write.get(), 4, std::get<long long>(codeSet));
         if (write.Step() != SQLITE_DONE) return LastError("write");
         write.Reset();
     }
@@ -339,12 +415,20 @@ std::string HistoryStore::Visit(const char* sql, std::string_view first, std::st
     return rc == SQLITE_DONE ? std::string() : LastError("read");
 }
 
-std::string HistoryStore::VisitBackward(std::string_view last,
-                                        const std::function<bool(const Observation&)>& visit) {
+std::string HistoryStore::VisitLatest(std::string_view last,
+                                      const std::function<void(const Observation&)>& visit) {
+    // The newest row of each code set on or before the day: one step down its
+    // index each (CROSS JOIN keeps the code sets the outer loop).
     return Visit(
-        "SELECT d.day, d.source, d.quote, j.key, j.value FROM day_rates AS d, json_each(d.rates) AS j"
-        " WHERE d.day >= ?1 AND d.day <= ?2 ORDER BY d.day DESC, d.source DESC, d.quote DESC",
-        "", last, visit);
+        "SELECT d.day, d.source, d.quote, j.key, j.value FROM"
+        " (SELECT c.id AS id, (SELECT max(n.day) FROM day_rates AS n WHERE n.code_set = c.id AND n.day >= ?1"
+        "   AND n.day <= ?2) AS latest FROM code_sets AS c) AS l"
+        " CROSS JOIN day_rates AS d ON d.code_set = l.id AND d.day = l.latest"
+        " CROSS JOIN json_each(d.rates) AS j",
+        "", last, [&](const Observation& observation) {
+            visit(observation);
+            return true;
+        });
 }
 
 std::string HistoryStore::VisitForward(std::string_view first, std::string_view last,

@@ -7,7 +7,10 @@
 // that currency). The bank's 25 years are then some 7,000 rows, which an
 // import writes in a fraction of a second; the view "observations" shows
 // them one observation a row (day, source, code, value, quote) for anyone
-// who reads the file with other tools.
+// who reads the file with other tools. Each row also names its code set (the
+// source, the currency and which codes it holds): the days of one code set
+// hold the same currencies, so the latest rates on or before a day are in
+// the newest row of each code set, found without reading the others.
 //
 // The file is in WAL mode: a reader never waits for a writer, and a write
 // that does not finish (a crash, kill -9) leaves the file as it was. A file
@@ -75,21 +78,37 @@ class HistoryStore {
     /// what was new. Use inside InTransaction for more than one row.
     std::variant<AddedCount, std::string> Add(const std::vector<DayRates>& days);
 
+    /// One day's rates already written as RatesJson, with their sorted codes as
+    /// a JSON array (CodesJson) and how many there are.
+    struct JsonDay {
+        std::string day;
+        std::string rates;
+        std::string codes;
+        long count = 0;
+    };
+    /// Add for many days of one source against one currency, written by the caller.
+    std::variant<AddedCount, std::string> AddJson(std::string_view source, std::string_view quote,
+                                                  const std::vector<JsonDay>& days);
+
     /// True when the store holds code on day, from any source against any currency.
     bool Holds(std::string_view day, std::string_view code);
 
-    /// Calls visit for every observation of a day up to last ("" for no
-    /// bound), newest day first; stops when visit returns false. Returns a
-    /// message when the store cannot be read.
-    std::string VisitBackward(std::string_view last, const std::function<bool(const Observation&)>& visit);
+    /// Calls visit for every observation of the newest row on or before last
+    /// of each code set: every observation that can be the latest of its
+    /// currency on that day (an older row of a code set holds the same
+    /// currencies, older). In no particular order. Returns a message when the
+    /// store cannot be read.
+    std::string VisitLatest(std::string_view last, const std::function<void(const Observation&)>& visit);
     /// Calls visit for every observation from first to last (inclusive; ""
-    /// for no bound), oldest day first. Returns a message when the store
-    /// cannot be read.
+    /// for no bound), oldest day first, within a day by source and currency.
+    /// Returns a message when the store cannot be read.
     std::string VisitForward(std::string_view first, std::string_view last,
                              const std::function<bool(const Observation&)>& visit);
 
   private:
     HistoryStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+    std::variant<long long, std::string> CodeSet(std::string_view source, std::string_view quote,
+                                                 const std::string& codes);
     std::string Visit(const char* sql, std::string_view first, std::string_view last,
                       const std::function<bool(const Observation&)>& visit);
     std::string LastError(const char* what) const;
@@ -101,5 +120,11 @@ class HistoryStore {
 /// The rates as the store writes them: a JSON object, codes escaped, values
 /// in the shortest text that reads back as the same number.
 std::string RatesJson(const std::vector<std::pair<std::string, double>>& rates);
+/// A text as a JSON string, quoted and escaped.
+void AppendJsonString(std::string& out, std::string_view text);
+/// A value as the store writes it (the shortest text that reads back the same).
+void AppendJsonNumber(std::string& out, double value);
+/// The codes of rates, sorted, as a JSON array: the name of their code set.
+std::string CodesJson(const std::vector<std::pair<std::string, double>>& rates);
 
 }  // namespace moneta

@@ -61,7 +61,7 @@ const DatedCase kDatedCases[] = {
     {"two legacy currencies rest on the fixed rates alone", "2017-03-08", "FRF", "DEM", 6.55957 / 1.95583,
      "2017-03-08", "fixed"},
     {"a name typed by hand, against the euro through US Dollars", "2017-03-10", "Oil", "EUR", 48.5 * 1.0606,
-     "2017-03-10", "ecb"},
+     "2017-03-10", "hand"},
     {"the anchor itself", "1900-01-01", "USD", "USD", 1, "1900-01-01", ""},
 };
 
