@@ -26,13 +26,16 @@ std::optional<DayRates> SettingsRates(const std::string& file) {
 std::string AddSettingsRates(HistoryStore& store, const std::string& file) {
     std::optional<DayRates> stored = SettingsRates(file);
     if (!stored) return {};
+    const auto held = store.CodesOn(stored->day);
     DayRates missing{stored->day, stored->source, stored->quote, {}};
     for (auto& rate : stored->rates)
-        if (!store.Holds(stored->day, rate.first)) missing.rates.push_back(rate);
-    if (missing.rates.empty()) return {};
-    auto added = store.Add({missing});
-    if (auto* error = std::get_if<std::string>(&added)) return *error;
-    return {};
+        if (!held.count(rate.first)) missing.rates.push_back(rate);
+    if (missing.rates.empty()) return {};  // nothing to write: no write lock taken either
+    return store.InTransaction([&]() -> std::string {
+        auto added = store.Add({missing});
+        if (auto* error = std::get_if<std::string>(&added)) return *error;
+        return {};
+    });
 }
 
 std::unique_ptr<HistoryStore> OpenHistory(const std::string& file, std::string& error) {
@@ -44,7 +47,7 @@ std::unique_ptr<HistoryStore> OpenHistory(const std::string& file, std::string& 
         return nullptr;
     }
     std::unique_ptr<HistoryStore> store = std::move(std::get<std::unique_ptr<HistoryStore>>(opened));
-    error = store->InTransaction([&] { return AddSettingsRates(*store, file); });
+    error = AddSettingsRates(*store, file);
     if (!error.empty()) return nullptr;
     return store;
 }

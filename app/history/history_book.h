@@ -24,7 +24,8 @@ namespace moneta {
 /// else kHandSource.
 std::optional<DayRates> SettingsRates(const std::string& file);
 
-/// Adds the settings file's rates where the store lacks them on their day.
+/// Adds the settings file's rates where the store lacks them on their day, in
+/// a transaction of its own (none when nothing is missing).
 std::string AddSettingsRates(HistoryStore& store, const std::string& file);
 
 /// Opens the history at its default place and adds the settings file's rates

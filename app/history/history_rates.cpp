@@ -194,7 +194,12 @@ class LatestObservations {
             days_.emplace_back(o.day);
             olderDays_ = head_;
         }
-        const std::pair<int, int> key{linker_.Node(o.code), linker_.Node(o.quote)};
+        // A row's observations share their currency: numbered once a row.
+        if (o.quote != quoteName_) {
+            quoteName_ = std::string(o.quote);
+            quote_ = linker_.Node(o.quote);
+        }
+        const std::pair<int, int> key{linker_.Node(o.code), quote_};
         auto [found, added] = index_.emplace(key, static_cast<int>(edges_.size()));
         const int id = found->second;
         if (added) {
@@ -259,6 +264,8 @@ class LatestObservations {
     }
 
     RateLinker& linker_;
+    std::string quoteName_;
+    int quote_ = -1;
     std::vector<Edge> edges_;
     std::map<std::pair<int, int>, int> index_;
     std::vector<int> prev_, next_;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <map>
+#include <unordered_map>
 #include <variant>
 #include <optional>
 #include <string>
@@ -64,7 +65,11 @@ class RateLinker {
     int Find(int node, double& unitsPerRoot);
     void Wait(int node);
 
-    std::map<std::string, int, std::less<>> ids_;
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> ids_;
     std::vector<int> parent_;
     std::vector<double> unitsPerParent_;     // units of a node per one unit of its parent
     std::vector<std::vector<int>> waiting_;  // per root: wanted nodes not yet linked to the anchor

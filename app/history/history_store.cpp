@@ -213,7 +213,8 @@ std::string CreateSchema(sqlite3* db) {
 sqlite3* OpenFile(const std::string& path, std::string& error) {
     if (!MakePrivateFile(path, error)) return nullptr;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
         error = "cannot open " + path + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
         sqlite3_close(db);
         return nullptr;
@@ -389,12 +390,13 @@ std::variant<AddedCount, std::string> HistoryStore::AddJson(std::string_view sou
     return added;
 }
 
-bool HistoryStore::Holds(std::string_view day, std::string_view code) {
-    Statement holds(db_, "SELECT 1 FROM day_rates AS d, json_each(d.rates) AS j WHERE d.day = ?1 AND j.key = ?2");
-    if (!holds.ok()) return false;
-    holds.Bind(1, day);
-    holds.Bind(2, code);
-    return holds.Step() == SQLITE_ROW;
+std::set<std::string, std::less<>> HistoryStore::CodesOn(std::string_view day) {
+    std::set<std::string, std::less<>> codes;
+    Statement held(db_, "SELECT DISTINCT j.key FROM day_rates AS d, json_each(d.rates) AS j WHERE d.day = ?1");
+    if (!held.ok()) return codes;
+    held.Bind(1, day);
+    while (held.Step() == SQLITE_ROW) codes.emplace(held.Text(0));
+    return codes;
 }
 
 std::string HistoryStore::Visit(const char* sql, std::string_view first, std::string_view last,

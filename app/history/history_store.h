@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -90,8 +91,8 @@ class HistoryStore {
     std::variant<AddedCount, std::string> AddJson(std::string_view source, std::string_view quote,
                                                   const std::vector<JsonDay>& days);
 
-    /// True when the store holds code on day, from any source against any currency.
-    bool Holds(std::string_view day, std::string_view code);
+    /// The codes the store holds on day, from any source against any currency.
+    std::set<std::string, std::less<>> CodesOn(std::string_view day);
 
     /// Calls visit for every observation of the newest row on or before last
     /// of each code set: every observation that can be the latest of its
