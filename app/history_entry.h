@@ -22,7 +22,8 @@ inline constexpr const char* kMonetaHistoryEntry = "MonetaHistoryMain";
 /// adds the settings file as it is, then runs save (which writes the settings
 /// file and fills rows with what it adds) and adds rows, in one transaction
 /// (see SaveWithHistory); messages go to standard error.
-extern "C" void MonetaSaveWithHistory(void (*save)(void* context, std::vector<moneta::DayRates>* rows),
+extern "C" void MonetaSaveWithHistory(void (*save)(void* context,
+                                                   std::vector<moneta::DayRates>* rows),
                                       void* context);
 /// The entry's name, as the program looks it up.
 inline constexpr const char* kMonetaSaveWithHistoryEntry = "MonetaSaveWithHistory";
@@ -37,8 +38,9 @@ inline bool IsHistoryCommand(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         for (std::string_view option : {"--import-history", "--history", "--date"}) {
-            if (arg == option || (arg.size() > option.size() && arg.substr(0, option.size()) == option &&
-                                  arg[option.size()] == '='))
+            if (arg == option ||
+                (arg.size() > option.size() && arg.substr(0, option.size()) == option &&
+                 arg[option.size()] == '='))
                 return true;
         }
     }

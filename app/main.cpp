@@ -8,8 +8,8 @@
 
 #include "app/cli/command_line.h"
 #include "app/cli/reference_update_mode.h"
-#include "app/core/internet_update.h"
 #include "app/core/history_rows.h"
+#include "app/core/internet_update.h"
 #include "app/download_entry.h"
 #include "app/history_entry.h"
 #include "app/program_library.h"
@@ -73,8 +73,10 @@ void SaveWithHistoryLibrary(const moneta::SettingsSave& save) {
         moneta::LoadProgramLibraryEntry(kMonetaHistoryLibrary, kMonetaSaveWithHistoryEntry, why));
     if (!entry) {
         save();
-        std::fprintf(stderr, "moneta: the rates were saved, but the rate history lacks them: cannot load %s\n",
-                     why.c_str());
+        std::fprintf(
+            stderr,
+            "moneta: the rates were saved, but the rate history lacks them: cannot load %s\n",
+            why.c_str());
         return;
     }
     entry(RunSave, const_cast<moneta::SettingsSave*>(&save));
@@ -90,7 +92,8 @@ int main(int argc, char** argv) {
         return RunLibrary(kMonetaUpdateLibrary, kMonetaUpdateEntry, "the online update", argc,
                           argv);
     if (IsHistoryCommand(argc, argv))
-        return RunLibrary(kMonetaHistoryLibrary, kMonetaHistoryEntry, "the rate history", argc, argv);
+        return RunLibrary(kMonetaHistoryLibrary, kMonetaHistoryEntry, "the rate history", argc,
+                          argv);
     moneta::SetRatesDownloader(DownloadWithLibrary);
     moneta::SetHistorySaver(SaveWithHistoryLibrary);
     if (auto rc = RunCommandLine(argc, argv)) return *rc;

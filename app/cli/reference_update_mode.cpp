@@ -3,15 +3,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
-
 #include <algorithm>
 #include <cstdio>
 #include <utility>
 
-#include "app/core/history_rows.h"
 #include "app/core/change_list.h"
 #include "app/core/currency_settings.h"
 #include "app/core/currency_table.h"
+#include "app/core/history_rows.h"
 #include "app/core/internet_update.h"
 #include "app/core/message_service.h"
 #include "app/core/misreported.h"

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/history_rows.h"
 #include "app/core/currency_settings.h"
 #include "app/core/currency_table.h"
 #include "app/core/dates.h"
+#include "app/core/history_rows.h"
 #include "app/core/message_service.h"
 #include "app/core/number_format.h"
 #include "app/core/rate_editor.h"

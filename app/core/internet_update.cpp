@@ -1,10 +1,10 @@
-#include "app/core/history_rows.h"
 #include "app/core/internet_update.h"
 
 #include <QFileInfo>
 #include <QUrl>
 
 #include "app/core/currency_table.h"
+#include "app/core/history_rows.h"
 #include "app/core/rate_math.h"
 #include "app/core/settings_file.h"
 #include "app/core/update_review.h"
@@ -64,9 +64,9 @@ std::string ReferenceMisreportedMessage(const std::string& list) {
 
 bool ReviewAndSaveReferencePlan(const ReferencePlan& plan, const std::string& source) {
     ApplyReferencePlan(plan);
-    const ReviewOutcome outcome = ReviewUpdatedRates(ReferenceMisreportedMessage, [&] {
-        SaveUpdateDate(IniFile, plan.date, source);
-    }, kEcbSource);
+    const ReviewOutcome outcome = ReviewUpdatedRates(
+        ReferenceMisreportedMessage, [&] { SaveUpdateDate(IniFile, plan.date, source); },
+        kEcbSource);
     return outcome == ReviewOutcome::kSaved;
 }
 

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
-#include <optional>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace moneta {
@@ -95,9 +95,11 @@ std::string AtLine(size_t line) {
 }
 
 // The header's currency codes, or a message.
-std::variant<std::vector<std::string>, std::string> HeaderCodes(const std::vector<std::string_view>& fields) {
+std::variant<std::vector<std::string>, std::string> HeaderCodes(
+    const std::vector<std::string_view>& fields) {
     if (fields.empty() || fields.front() != "Date")
-        return std::string("The file is no reference-rate history: its first line does not start with \"Date\".");
+        return std::string(
+            "The file is no reference-rate history: its first line does not start with \"Date\".");
     std::vector<std::string> codes;
     std::set<std::string_view> seen;
     for (size_t i = 1; i < fields.size(); ++i) {
@@ -146,8 +148,8 @@ std::variant<ReferenceRateTable, std::string> CsvTable(std::string_view text) {
             if (field.empty() || field == kNotQuoted) continue;
             std::optional<double> rate = PlainRate(field);
             if (!rate)
-                return AtLine(lineNumber) + " gives " + table.codes[i - 1] + " the rate " + Quoted(field) +
-                       ", which is no positive number.";
+                return AtLine(lineNumber) + " gives " + table.codes[i - 1] + " the rate " +
+                       Quoted(field) + ", which is no positive number.";
             day.rates.emplace_back(static_cast<unsigned>(i - 1), *rate);
         }
         if (day.rates.empty()) continue;
@@ -187,7 +189,8 @@ std::vector<ReferenceRates> DaysOf(const ReferenceRateTable& table) {
 
 }  // namespace
 
-std::variant<std::vector<ReferenceRates>, std::string> ParseReferenceHistoryCsv(std::string_view text) {
+std::variant<std::vector<ReferenceRates>, std::string> ParseReferenceHistoryCsv(
+    std::string_view text) {
     auto table = CsvTable(text);
     if (auto* error = std::get_if<std::string>(&table)) return *error;
     return DaysOf(std::get<ReferenceRateTable>(table));
@@ -196,8 +199,8 @@ std::variant<std::vector<ReferenceRates>, std::string> ParseReferenceHistoryCsv(
 std::variant<ReferenceRateTable, std::string> ParseReferenceHistoryTable(std::string_view text) {
     std::string_view start = text;
     if (start.substr(0, 3) == "\xEF\xBB\xBF") start.remove_prefix(3);
-    while (!start.empty() && (start.front() == ' ' || start.front() == '\t' || start.front() == '\r' ||
-                              start.front() == '\n'))
+    while (!start.empty() && (start.front() == ' ' || start.front() == '\t' ||
+                              start.front() == '\r' || start.front() == '\n'))
         start.remove_prefix(1);
     if (start.empty()) return std::string("The history file is empty.");
     ReferenceRateTable table;
@@ -213,11 +216,13 @@ std::variant<ReferenceRateTable, std::string> ParseReferenceHistoryTable(std::st
     if (table.days.empty()) return std::string("The history file holds no day with a rate.");
     std::set<std::string_view> seen;
     for (const ReferenceRateTable::Day& day : table.days)
-        if (!seen.insert(day.date).second) return "The history file gives the day " + day.date + " twice.";
+        if (!seen.insert(day.date).second)
+            return "The history file gives the day " + day.date + " twice.";
     return table;
 }
 
-std::variant<std::vector<ReferenceRates>, std::string> ParseReferenceHistory(std::string_view text) {
+std::variant<std::vector<ReferenceRates>, std::string> ParseReferenceHistory(
+    std::string_view text) {
     auto table = ParseReferenceHistoryTable(text);
     if (auto* error = std::get_if<std::string>(&table)) return *error;
     return DaysOf(std::get<ReferenceRateTable>(table));

@@ -10,8 +10,8 @@
 #pragma once
 
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -22,8 +22,8 @@ namespace moneta {
 /// A history read: its currency codes once, and per day the rates by their index.
 struct ReferenceRateTable {
     struct Day {
-        std::string date;                                 ///< "YYYY-MM-DD"
-        std::vector<std::pair<unsigned, double>> rates;   ///< index into codes -> units per euro
+        std::string date;                                ///< "YYYY-MM-DD"
+        std::vector<std::pair<unsigned, double>> rates;  ///< index into codes -> units per euro
     };
     std::vector<std::string> codes;
     std::vector<Day> days;  ///< in the file's order, each with at least one rate, none twice
@@ -38,7 +38,8 @@ std::variant<ReferenceRateTable, std::string> ParseReferenceHistoryTable(std::st
 /// positive decimal rate, "N/A" or empty; blank lines and CR LF endings are
 /// taken. Returns the days in the file's order (each with at least one rate;
 /// a line of only "N/A" is no day), or a message for the user naming the line.
-std::variant<std::vector<ReferenceRates>, std::string> ParseReferenceHistoryCsv(std::string_view text);
+std::variant<std::vector<ReferenceRates>, std::string> ParseReferenceHistoryCsv(
+    std::string_view text);
 
 /// Reads either shape (XML when the text starts with '<' after blanks and a
 /// byte-order mark, else CSV) and checks what both must hold: at least one day,

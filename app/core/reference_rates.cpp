@@ -20,10 +20,10 @@ constexpr std::chrono::year_month_day kEuroStart{std::chrono::year(1999), std::c
 constexpr std::chrono::year_month_day kDrachmaStart{std::chrono::year(2001), std::chrono::January,
                                                     std::chrono::day(1)};
 constexpr LegacyEuroRate kLegacyRates[] = {
-    {"BEF", 40.3399, kEuroStart},  {"LUF", 40.3399, kEuroStart},  {"DEM", 1.95583, kEuroStart},
-    {"ESP", 166.386, kEuroStart},  {"FRF", 6.55957, kEuroStart},  {"IEP", 0.787564, kEuroStart},
-    {"ITL", 1936.27, kEuroStart},  {"NLG", 2.20371, kEuroStart},  {"ATS", 13.7603, kEuroStart},
-    {"PTE", 200.482, kEuroStart},  {"FIM", 5.94573, kEuroStart},  {"GRD", 340.750, kDrachmaStart},
+    {"BEF", 40.3399, kEuroStart}, {"LUF", 40.3399, kEuroStart}, {"DEM", 1.95583, kEuroStart},
+    {"ESP", 166.386, kEuroStart}, {"FRF", 6.55957, kEuroStart}, {"IEP", 0.787564, kEuroStart},
+    {"ITL", 1936.27, kEuroStart}, {"NLG", 2.20371, kEuroStart}, {"ATS", 13.7603, kEuroStart},
+    {"PTE", 200.482, kEuroStart}, {"FIM", 5.94573, kEuroStart}, {"GRD", 340.750, kDrachmaStart},
 };
 
 bool IsIsoCode(QStringView code) {
@@ -127,7 +127,7 @@ bool LooksLikeWebPage(std::string_view text) {
 }  // namespace
 
 std::variant<std::vector<ReferenceRates>, std::string> ParseReferenceRateDays(std::string_view text,
-                                                                               size_t maxDays) {
+                                                                              size_t maxDays) {
     if (LooksLikeWebPage(text)) return std::string("The address gave a web page, not the rates file.");
     QXmlStreamReader xml(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
     if (!xml.readNextStartElement()) {

@@ -10,9 +10,9 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <span>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -39,8 +39,8 @@ std::variant<ReferenceRates, std::string> ParseReferenceRates(std::string_view x
 /// since 1999, newest first), at most maxDays of them, in the file's order.
 /// Returns the days, or a message for the user saying why the text is not a
 /// usable file; a day without rates is refused like one with a bad rate.
-std::variant<std::vector<ReferenceRates>, std::string> ParseReferenceRateDays(std::string_view xml,
-                                                                               size_t maxDays = SIZE_MAX);
+std::variant<std::vector<ReferenceRates>, std::string> ParseReferenceRateDays(
+    std::string_view xml, size_t maxDays = SIZE_MAX);
 
 /// A currency the euro replaced: units of it per euro, fixed from since on.
 struct LegacyEuroRate {

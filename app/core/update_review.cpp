@@ -1,9 +1,9 @@
-#include "app/core/history_rows.h"
 #include "app/core/update_review.h"
 
 #include "app/core/change_list.h"
 #include "app/core/currency_settings.h"
 #include "app/core/currency_table.h"
+#include "app/core/history_rows.h"
 #include "app/core/message_service.h"
 #include "app/core/misreported.h"
 #include "app/core/update_save.h"
@@ -11,8 +11,9 @@
 
 namespace moneta {
 
-ReviewOutcome ReviewUpdatedRates(const std::function<std::string(const std::string&)>& misreportedMessage,
-                                 const std::function<void()>& afterSave, const std::string& historySource) {
+ReviewOutcome ReviewUpdatedRates(
+    const std::function<std::string(const std::string&)>& misreportedMessage,
+    const std::function<void()>& afterSave, const std::string& historySource) {
     const std::string suspects = CheckMisreported();
     if (!suspects.empty()) ShowMessage(misreportedMessage(suspects), kMisreportedTitle, MB_OK | MB_ICONEXCLAMATION);
     const std::string changes = BuildChangeList();

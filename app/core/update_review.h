@@ -26,7 +26,8 @@ inline constexpr const char* kNoChangesText = "No rate changes made.  All rates 
 /// for saving (Yes / No / Cancel). On Yes every rate is written and afterSave
 /// runs (the caller saves its date there), and the rates saved go into the
 /// rate history under historySource, in the same step.
-ReviewOutcome ReviewUpdatedRates(const std::function<std::string(const std::string&)>& misreportedMessage,
-                                 const std::function<void()>& afterSave, const std::string& historySource);
+ReviewOutcome ReviewUpdatedRates(
+    const std::function<std::string(const std::string&)>& misreportedMessage,
+    const std::function<void()>& afterSave, const std::string& historySource);
 
 }  // namespace moneta

@@ -46,7 +46,8 @@ std::unique_ptr<HistoryStore> OpenHistory(const std::string& file, std::string& 
         error = *failed;
         return nullptr;
     }
-    std::unique_ptr<HistoryStore> store = std::move(std::get<std::unique_ptr<HistoryStore>>(opened));
+    std::unique_ptr<HistoryStore> store =
+        std::move(std::get<std::unique_ptr<HistoryStore>>(opened));
     error = AddSettingsRates(*store, file);
     if (!error.empty()) return nullptr;
     return store;

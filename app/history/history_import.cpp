@@ -16,7 +16,8 @@ std::vector<HistoryStore::JsonDay> JsonDays(const ReferenceRateTable& table) {
     for (const std::string& code : table.codes) AppendJsonString(keys.emplace_back(), code);
     std::vector<unsigned> byName(table.codes.size());
     for (unsigned i = 0; i < byName.size(); ++i) byName[i] = i;
-    std::sort(byName.begin(), byName.end(), [&](unsigned a, unsigned b) { return table.codes[a] < table.codes[b]; });
+    std::sort(byName.begin(), byName.end(),
+              [&](unsigned a, unsigned b) { return table.codes[a] < table.codes[b]; });
     std::vector<char> held(table.codes.size());
     std::vector<HistoryStore::JsonDay> days;
     days.reserve(table.days.size());
@@ -48,7 +49,8 @@ std::vector<HistoryStore::JsonDay> JsonDays(const ReferenceRateTable& table) {
 
 }  // namespace
 
-std::variant<AddedCount, std::string> ImportReferenceHistory(HistoryStore& store, std::string_view text) {
+std::variant<AddedCount, std::string> ImportReferenceHistory(HistoryStore& store,
+                                                             std::string_view text) {
     auto parsed = ParseReferenceHistoryTable(text);
     if (auto* error = std::get_if<std::string>(&parsed)) return *error;
     const std::vector<HistoryStore::JsonDay> days = JsonDays(std::get<ReferenceRateTable>(parsed));
@@ -65,8 +67,8 @@ std::variant<AddedCount, std::string> ImportReferenceHistory(HistoryStore& store
 
 std::string AddedText(const AddedCount& added) {
     return std::to_string(added.days) + (added.days == 1 ? " day and " : " days and ") +
-           std::to_string(added.observations) + (added.observations == 1 ? " observation" : " observations") +
-           " added";
+           std::to_string(added.observations) +
+           (added.observations == 1 ? " observation" : " observations") + " added";
 }
 
 }  // namespace moneta

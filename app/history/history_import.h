@@ -15,7 +15,8 @@ namespace moneta {
 /// every day in one transaction. A file refused, or a store that cannot be
 /// written, changes nothing; an import repeated adds nothing twice. Returns
 /// what was new, or a message.
-std::variant<AddedCount, std::string> ImportReferenceHistory(HistoryStore& store, std::string_view text);
+std::variant<AddedCount, std::string> ImportReferenceHistory(HistoryStore& store,
+                                                             std::string_view text);
 
 /// "N days and M observations added" (the words in the singular for one).
 std::string AddedText(const AddedCount& added);

@@ -21,7 +21,8 @@ std::string IsoDay(const std::chrono::year_month_day& day) {
 
 }  // namespace
 
-RateLinker::RateLinker(std::string day, std::string anchor, const std::vector<std::string>& wanted) {
+RateLinker::RateLinker(std::string day, std::string anchor,
+                       const std::vector<std::string>& wanted) {
     euro_ = Node("EUR");
     anchor_ = Node(anchor);
     for (const std::string& code : wanted) wanted_.push_back(Node(code));
@@ -59,7 +60,8 @@ void RateLinker::StartDay(std::string day) {
         }
     }
     if (legacy_.empty()) {
-        for (const LegacyEuroRate& legacy : LegacyEuroRates()) legacy_.emplace_back(Node(legacy.iso), 0);
+        for (const LegacyEuroRate& legacy : LegacyEuroRates())
+            legacy_.emplace_back(Node(legacy.iso), 0);
     }
     size_t i = 0;
     for (const LegacyEuroRate& legacy : LegacyEuroRates()) {
@@ -90,7 +92,8 @@ int RateLinker::Find(int node, double& unitsPerRoot) {
     return root;
 }
 
-void RateLinker::TakeNodes(int a, int b, double value, std::string_view day, std::string_view source) {
+void RateLinker::TakeNodes(int a, int b, double value, std::string_view day,
+                           std::string_view source) {
     double aPerRootA = 1;
     double bPerRootB = 1;
     const int rootA = Find(a, aPerRootA);
@@ -108,7 +111,8 @@ void RateLinker::TakeNodes(int a, int b, double value, std::string_view day, std
         for (std::vector<int>* nowLinked : {&intoB, &fromA}) {
             for (int node : *nowLinked) {
                 linked_[static_cast<size_t>(node)] = 1;
-                rates_[static_cast<size_t>(node)] = HistoricRate{0, std::string(day), std::string(source)};
+                rates_[static_cast<size_t>(node)] =
+                    HistoricRate{0, std::string(day), std::string(source)};
                 --unresolved_;
             }
             nowLinked->clear();
@@ -125,7 +129,8 @@ void RateLinker::Take(const Observation& observation) {
 }
 
 std::optional<HistoricRate> RateLinker::RateOfNode(int node) {
-    if (node < 0 || static_cast<size_t>(node) >= linked_.size() || !linked_[static_cast<size_t>(node)])
+    if (node < 0 || static_cast<size_t>(node) >= linked_.size() ||
+        !linked_[static_cast<size_t>(node)])
         return std::nullopt;
     double codePerRoot = 1;
     double anchorPerRoot = 1;
@@ -153,22 +158,23 @@ struct StoredObservation {
 
 }  // namespace
 
-std::variant<std::map<std::string, HistoricRate>, std::string> RatesOnDay(HistoryStore& store, const std::string& day,
-                                                                          const std::string& anchor,
-                                                                          const std::vector<std::string>& wanted) {
+std::variant<std::map<std::string, HistoricRate>, std::string> RatesOnDay(
+    HistoryStore& store, const std::string& day, const std::string& anchor,
+    const std::vector<std::string>& wanted) {
     RateLinker linker(day, anchor, wanted);
     if (!linker.Complete()) {
         std::vector<StoredObservation> latest;
         std::string error = store.VisitLatest(day, [&](const Observation& o) {
-            latest.push_back(StoredObservation{std::string(o.day), std::string(o.source), std::string(o.quote),
-                                               std::string(o.code), o.value});
+            latest.push_back(StoredObservation{std::string(o.day), std::string(o.source),
+                                               std::string(o.quote), std::string(o.code), o.value});
         });
         if (!error.empty()) return error;
         // Newest first; within a day by source and currency, as the history's own scan.
-        std::sort(latest.begin(), latest.end(), [](const StoredObservation& a, const StoredObservation& b) {
-            if (a.day != b.day) return a.day > b.day;
-            return std::tie(a.source, a.quote) < std::tie(b.source, b.quote);
-        });
+        std::sort(latest.begin(), latest.end(),
+                  [](const StoredObservation& a, const StoredObservation& b) {
+                      if (a.day != b.day) return a.day > b.day;
+                      return std::tie(a.source, a.quote) < std::tie(b.source, b.quote);
+                  });
         for (const StoredObservation& observation : latest) {
             if (linker.Complete()) break;
             linker.Take(observation.View());
@@ -239,8 +245,10 @@ class LatestObservations {
     }
     void Unlink(int id) {
         const auto i = static_cast<size_t>(id);
-        if (prev_[i] >= 0) next_[static_cast<size_t>(prev_[i])] = next_[i];
-        else head_ = next_[i];
+        if (prev_[i] >= 0)
+            next_[static_cast<size_t>(prev_[i])] = next_[i];
+        else
+            head_ = next_[i];
         if (next_[i] >= 0) prev_[static_cast<size_t>(next_[i])] = prev_[i];
         prev_[i] = next_[i] = -1;
     }
@@ -249,17 +257,22 @@ class LatestObservations {
         const auto i = static_cast<size_t>(id);
         if (before < 0) {
             int last = head_;
-            while (last >= 0 && next_[static_cast<size_t>(last)] >= 0) last = next_[static_cast<size_t>(last)];
+            while (last >= 0 && next_[static_cast<size_t>(last)] >= 0)
+                last = next_[static_cast<size_t>(last)];
             prev_[i] = last;
-            if (last >= 0) next_[static_cast<size_t>(last)] = id;
-            else head_ = id;
+            if (last >= 0)
+                next_[static_cast<size_t>(last)] = id;
+            else
+                head_ = id;
             return;
         }
         const auto b = static_cast<size_t>(before);
         prev_[i] = prev_[b];
         next_[i] = before;
-        if (prev_[b] >= 0) next_[static_cast<size_t>(prev_[b])] = id;
-        else head_ = id;
+        if (prev_[b] >= 0)
+            next_[static_cast<size_t>(prev_[b])] = id;
+        else
+            head_ = id;
         prev_[b] = id;
     }
 
@@ -278,8 +291,8 @@ class LatestObservations {
 }  // namespace
 
 std::variant<std::map<std::string, std::vector<HistoryPoint>>, std::string> RateHistory(
-    HistoryStore& store, const std::vector<std::string>& codes, const std::string& anchor, const std::string& first,
-    const std::string& last) {
+    HistoryStore& store, const std::vector<std::string>& codes, const std::string& anchor,
+    const std::string& first, const std::string& last) {
     std::map<std::string, std::vector<HistoryPoint>> points;
     RateLinker linker("", anchor, codes);
     std::vector<std::pair<int, std::vector<HistoryPoint>*>> wanted;
@@ -291,7 +304,8 @@ std::variant<std::map<std::string, std::vector<HistoryPoint>>, std::string> Rate
         latest.FeedTo(linker);
         for (auto& [node, list] : wanted) {
             std::optional<HistoricRate> rate = linker.RateOfNode(node);
-            if (rate && rate->day == day) list->push_back(HistoryPoint{day, rate->value, rate->source});
+            if (rate && rate->day == day)
+                list->push_back(HistoryPoint{day, rate->value, rate->source});
         }
     };
     // Observations before the first day still count: they are the latest on it.

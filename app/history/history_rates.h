@@ -14,11 +14,11 @@
 #pragma once
 
 #include <map>
-#include <unordered_map>
-#include <variant>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <variant>
 #include <vector>
 
 #include "app/history/history_store.h"
@@ -30,9 +30,9 @@ inline constexpr const char* kFixedRateSource = "fixed";
 
 /// A rate found in the history.
 struct HistoricRate {
-    double value = 0;     ///< units of the currency per one unit of the other
-    std::string day;      ///< "YYYY-MM-DD": the day of the observation the rate rests on
-    std::string source;   ///< that observation's source
+    double value = 0;    ///< units of the currency per one unit of the other
+    std::string day;     ///< "YYYY-MM-DD": the day of the observation the rate rests on
+    std::string source;  ///< that observation's source
 };
 
 /// The rates of currencies against one currency (the anchor) on one day.
@@ -57,7 +57,8 @@ class RateLinker {
     /// The number a name has in this linker (given when new), for TakeNodes and RateOfNode.
     int Node(std::string_view name);
     /// Take, with names already numbered by Node.
-    void TakeNodes(int code, int quote, double value, std::string_view day, std::string_view source);
+    void TakeNodes(int code, int quote, double value, std::string_view day,
+                   std::string_view source);
     /// RateOf, with the name already numbered by Node.
     std::optional<HistoricRate> RateOfNode(int node);
 
@@ -67,16 +68,20 @@ class RateLinker {
 
     struct NameHash {
         using is_transparent = void;
-        size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+        size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>()(name);
+        }
     };
     std::unordered_map<std::string, int, NameHash, std::equal_to<>> ids_;
     std::vector<int> parent_;
     std::vector<double> unitsPerParent_;     // units of a node per one unit of its parent
     std::vector<std::vector<int>> waiting_;  // per root: wanted nodes not yet linked to the anchor
     std::vector<char> linked_;               // per node: has its rate
-    std::vector<HistoricRate> rates_;        // per node: its day and source once linked (value read at the end)
+    std::vector<HistoricRate>
+        rates_;  // per node: its day and source once linked (value read at the end)
     std::vector<int> wanted_;
-    std::vector<std::pair<int, double>> legacy_;  // fixed on the day asked for: node, units per euro
+    std::vector<std::pair<int, double>>
+        legacy_;  // fixed on the day asked for: node, units per euro
     int euro_ = 0;
     int anchor_ = 0;
     int unresolved_ = 0;
@@ -85,9 +90,9 @@ class RateLinker {
 
 /// Reads the rates of wanted against anchor on day from store; a message when
 /// the store cannot be read.
-std::variant<std::map<std::string, HistoricRate>, std::string> RatesOnDay(HistoryStore& store, const std::string& day,
-                                                                          const std::string& anchor,
-                                                                          const std::vector<std::string>& wanted);
+std::variant<std::map<std::string, HistoricRate>, std::string> RatesOnDay(
+    HistoryStore& store, const std::string& day, const std::string& anchor,
+    const std::vector<std::string>& wanted);
 
 /// One point of a currency's history: the rate on a day it was observed.
 struct HistoryPoint {
@@ -101,7 +106,7 @@ struct HistoryPoint {
 /// observation of that day. Returns the points per code, or a message when the
 /// store cannot be read.
 std::variant<std::map<std::string, std::vector<HistoryPoint>>, std::string> RateHistory(
-    HistoryStore& store, const std::vector<std::string>& codes, const std::string& anchor, const std::string& first,
-    const std::string& last);
+    HistoryStore& store, const std::vector<std::string>& codes, const std::string& anchor,
+    const std::string& first, const std::string& last);
 
 }  // namespace moneta

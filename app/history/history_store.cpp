@@ -7,13 +7,13 @@
 
 #include <algorithm>
 #include <charconv>
-#include <map>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <optional>
 
 #include "platform/windir.h"
@@ -50,7 +50,9 @@ constexpr const char* kSchema =
 
 class Statement {
   public:
-    Statement(sqlite3* db, const char* sql) { ok_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) == SQLITE_OK; }
+    Statement(sqlite3* db, const char* sql) {
+        ok_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) == SQLITE_OK;
+    }
     ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -68,7 +70,8 @@ class Statement {
     }
     std::string_view Text(int column) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-        return text ? std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column)))
+        return text ? std::string_view(text,
+                                       static_cast<size_t>(sqlite3_column_bytes(stmt_, column)))
                     : std::string_view();
     }
 
@@ -159,13 +162,16 @@ enum class Health { kGood, kEmpty, kForeign, kBroken, kNewer, kUnreadable };
 
 // What the file at db holds; reason says why when it is not ours.
 Health Inspect(sqlite3* db, std::string& reason) {
-    Statement probe(db, "SELECT (SELECT count(*) FROM sqlite_schema),"
-                        " (SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'day_rates')");
+    Statement probe(
+        db,
+        "SELECT (SELECT count(*) FROM sqlite_schema),"
+        " (SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'day_rates')");
     int rc = probe.ok() ? probe.Step() : sqlite3_errcode(db);
     if (rc != SQLITE_ROW) {
         reason = sqlite3_errmsg(db);
         const int primary = rc & 0xFF;
-        return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Health::kBroken : Health::kUnreadable;
+        return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Health::kBroken
+                                                                     : Health::kUnreadable;
     }
     const int objects = sqlite3_column_int(probe.get(), 0);
     const int table = sqlite3_column_int(probe.get(), 1);
@@ -202,9 +208,9 @@ std::string Exec(sqlite3* db, const char* sql) {
 }
 
 std::string CreateSchema(sqlite3* db) {
-    std::string sql = "BEGIN IMMEDIATE;" + std::string(kSchema) + "PRAGMA application_id = " +
-                      std::to_string(kApplicationId) + "; PRAGMA user_version = " +
-                      std::to_string(kSchemaVersion) + "; COMMIT;";
+    std::string sql = "BEGIN IMMEDIATE;" + std::string(kSchema) +
+                      "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                      "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
     std::string error = Exec(db, sql.c_str());
     if (!error.empty()) Exec(db, "ROLLBACK");
     return error;
@@ -213,7 +219,8 @@ std::string CreateSchema(sqlite3* db) {
 sqlite3* OpenFile(const std::string& path, std::string& error) {
     if (!MakePrivateFile(path, error)) return nullptr;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX,
+    if (sqlite3_open_v2(path.c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         error = "cannot open " + path + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
         sqlite3_close(db);
@@ -253,7 +260,7 @@ std::string HistoryStore::DefaultPath() {
 }
 
 std::variant<std::unique_ptr<HistoryStore>, std::string> HistoryStore::Open(const std::string& path,
-                                                                             std::string& notice) {
+                                                                            std::string& notice) {
     notice.clear();
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::string error;
@@ -276,9 +283,11 @@ std::variant<std::unique_ptr<HistoryStore>, std::string> HistoryStore::Open(cons
         if (health == Health::kUnreadable || health == Health::kNewer)
             return "cannot use the rate history " + path + ": " + reason;
         const std::string aside = SetAside(path);
-        if (aside.empty()) return "cannot set aside the unreadable rate history " + path + ": " + std::strerror(errno);
-        notice = "The rate history " + path + " could not be used (" + reason + "); it was set aside as " +
-                 aside + " and a new one was started.";
+        if (aside.empty())
+            return "cannot set aside the unreadable rate history " + path + ": " +
+                   std::strerror(errno);
+        notice = "The rate history " + path + " could not be used (" + reason +
+                 "); it was set aside as " + aside + " and a new one was started.";
     }
     return "cannot start a new rate history at " + path;
 }
@@ -288,7 +297,8 @@ HistoryStore::~HistoryStore() {
 }
 
 std::string HistoryStore::LastError(const char* what) const {
-    return std::string("cannot ") + what + " the rate history " + path_ + ": " + sqlite3_errmsg(db_);
+    return std::string("cannot ") + what + " the rate history " + path_ + ": " +
+           sqlite3_errmsg(db_);
 }
 
 std::string HistoryStore::InTransaction(const std::function<std::string()>& work) {
@@ -303,9 +313,11 @@ std::string HistoryStore::InTransaction(const std::function<std::string()>& work
     return error;
 }
 
-std::variant<long long, std::string> HistoryStore::CodeSet(std::string_view source, std::string_view quote,
+std::variant<long long, std::string> HistoryStore::CodeSet(std::string_view source,
+                                                           std::string_view quote,
                                                            const std::string& codes) {
-    Statement add(db_, "INSERT OR IGNORE INTO code_sets (source, quote, codes) VALUES (?1, ?2, ?3)");
+    Statement add(db_,
+                  "INSERT OR IGNORE INTO code_sets (source, quote, codes) VALUES (?1, ?2, ?3)");
     Statement find(db_, "SELECT id FROM code_sets WHERE source = ?1 AND quote = ?2 AND codes = ?3");
     if (!add.ok() || !find.ok()) return LastError("read");
     for (Statement* statement : {&add, &find}) {
@@ -331,20 +343,25 @@ std::variant<AddedCount, std::string> HistoryStore::Add(const std::vector<DayRat
     return added;
 }
 
-std::variant<AddedCount, std::string> HistoryStore::AddJson(std::string_view source, std::string_view quote,
+std::variant<AddedCount, std::string> HistoryStore::AddJson(std::string_view source,
+                                                            std::string_view quote,
                                                             const std::vector<JsonDay>& days) {
-    Statement find(db_, "SELECT rates FROM day_rates WHERE day = ?1 AND source = ?2 AND quote = ?3");
-    Statement insert(db_,
-                     "INSERT INTO day_rates (day, source, quote, code_set, rates) VALUES (?1, ?2, ?3, ?4, ?5)");
+    Statement find(db_,
+                   "SELECT rates FROM day_rates WHERE day = ?1 AND source = ?2 AND quote = ?3");
+    Statement insert(
+        db_,
+        "INSERT INTO day_rates (day, source, quote, code_set, rates) VALUES (?1, ?2, ?3, ?4, ?5)");
     // The codes of the new rates that the stored ones lack, the two merged,
     // and the codes of what was merged.
     Statement merge(db_,
                     "SELECT (SELECT count(*) FROM json_each(?2) AS n"
                     "        WHERE n.key NOT IN (SELECT o.key FROM json_each(?1) AS o)),"
                     " json_patch(?1, ?2),"
-                    " (SELECT json_group_array(key) FROM (SELECT key FROM json_each(json_patch(?1, ?2)) ORDER BY key))");
+                    " (SELECT json_group_array(key) FROM (SELECT key FROM json_each(json_patch(?1, "
+                    "?2)) ORDER BY key))");
     Statement update(db_,
-                     "UPDATE day_rates SET code_set = ?4, rates = ?5 WHERE day = ?1 AND source = ?2 AND quote = ?3");
+                     "UPDATE day_rates SET code_set = ?4, rates = ?5 WHERE day = ?1 AND source = "
+                     "?2 AND quote = ?3");
     if (!find.ok() || !insert.ok() || !merge.ok() || !update.ok()) return LastError("read");
     std::map<std::string, long long, std::less<>> codeSets;  // codes -> id, for this call
     auto codeSetOf = [&](std::string_view codes) -> std::variant<long long, std::string> {
@@ -392,7 +409,8 @@ std::variant<AddedCount, std::string> HistoryStore::AddJson(std::string_view sou
 
 std::set<std::string, std::less<>> HistoryStore::CodesOn(std::string_view day) {
     std::set<std::string, std::less<>> codes;
-    Statement held(db_, "SELECT DISTINCT j.key FROM day_rates AS d, json_each(d.rates) AS j WHERE d.day = ?1");
+    Statement held(
+        db_, "SELECT DISTINCT j.key FROM day_rates AS d, json_each(d.rates) AS j WHERE d.day = ?1");
     if (!held.ok()) return codes;
     held.Bind(1, day);
     while (held.Step() == SQLITE_ROW) codes.emplace(held.Text(0));
@@ -408,7 +426,8 @@ std::string HistoryStore::Visit(const char* sql, std::string_view first, std::st
     int rc;
     while ((rc = rows.Step()) == SQLITE_ROW) {
         const int type = sqlite3_column_type(rows.get(), 4);
-        if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) continue;  // not written by us: passed over
+        if (type != SQLITE_FLOAT && type != SQLITE_INTEGER)
+            continue;  // not written by us: passed over
         Observation observation{rows.Text(0), rows.Text(1), rows.Text(2), rows.Text(3),
                                 sqlite3_column_double(rows.get(), 4)};
         if (!(observation.value > 0) || !std::isfinite(observation.value)) continue;
@@ -423,7 +442,8 @@ std::string HistoryStore::VisitLatest(std::string_view last,
     // index each (CROSS JOIN keeps the code sets the outer loop).
     return Visit(
         "SELECT d.day, d.source, d.quote, j.key, j.value FROM"
-        " (SELECT c.id AS id, (SELECT max(n.day) FROM day_rates AS n WHERE n.code_set = c.id AND n.day >= ?1"
+        " (SELECT c.id AS id, (SELECT max(n.day) FROM day_rates AS n WHERE n.code_set = c.id AND "
+        "n.day >= ?1"
         "   AND n.day <= ?2) AS latest FROM code_sets AS c) AS l"
         " CROSS JOIN day_rates AS d ON d.code_set = l.id AND d.day = l.latest"
         " CROSS JOIN json_each(d.rates) AS j",
@@ -436,7 +456,8 @@ std::string HistoryStore::VisitLatest(std::string_view last,
 std::string HistoryStore::VisitForward(std::string_view first, std::string_view last,
                                        const std::function<bool(const Observation&)>& visit) {
     return Visit(
-        "SELECT d.day, d.source, d.quote, j.key, j.value FROM day_rates AS d, json_each(d.rates) AS j"
+        "SELECT d.day, d.source, d.quote, j.key, j.value FROM day_rates AS d, json_each(d.rates) "
+        "AS j"
         " WHERE d.day >= ?1 AND d.day <= ?2 ORDER BY d.day, d.source, d.quote",
         first, last, visit);
 }

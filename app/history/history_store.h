@@ -61,7 +61,7 @@ class HistoryStore {
     /// message when none can be opened (nothing is renamed for a file that is
     /// merely busy or made by a newer version).
     static std::variant<std::unique_ptr<HistoryStore>, std::string> Open(const std::string& path,
-                                                                          std::string& notice);
+                                                                         std::string& notice);
     ~HistoryStore();
     HistoryStore(const HistoryStore&) = delete;
     HistoryStore& operator=(const HistoryStore&) = delete;
@@ -99,7 +99,8 @@ class HistoryStore {
     /// currency on that day (an older row of a code set holds the same
     /// currencies, older). In no particular order. Returns a message when the
     /// store cannot be read.
-    std::string VisitLatest(std::string_view last, const std::function<void(const Observation&)>& visit);
+    std::string VisitLatest(std::string_view last,
+                            const std::function<void(const Observation&)>& visit);
     /// Calls visit for every observation from first to last (inclusive; ""
     /// for no bound), oldest day first, within a day by source and currency.
     /// Returns a message when the store cannot be read.

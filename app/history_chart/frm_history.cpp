@@ -15,8 +15,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 #include <algorithm>
 #include <map>
 
@@ -34,9 +34,10 @@ constexpr int kMaxPointsPerStretch = 2400;
 constexpr double kLogarithmicSpread = 20;
 
 const QColor kSlotColors[] = {
-    QColor(0x1f, 0x77, 0xb4), QColor(0xd6, 0x27, 0x28), QColor(0x2c, 0xa0, 0x2c), QColor(0xff, 0x7f, 0x0e),
-    QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b), QColor(0xe3, 0x77, 0xc2), QColor(0x7f, 0x7f, 0x7f),
-    QColor(0xbc, 0xbd, 0x22), QColor(0x17, 0xbe, 0xcf), QColor(0x00, 0x00, 0x80), QColor(0x80, 0x00, 0x00),
+    QColor(0x1f, 0x77, 0xb4), QColor(0xd6, 0x27, 0x28), QColor(0x2c, 0xa0, 0x2c),
+    QColor(0xff, 0x7f, 0x0e), QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b),
+    QColor(0xe3, 0x77, 0xc2), QColor(0x7f, 0x7f, 0x7f), QColor(0xbc, 0xbd, 0x22),
+    QColor(0x17, 0xbe, 0xcf), QColor(0x00, 0x00, 0x80), QColor(0x80, 0x00, 0x00),
     QColor(0x00, 0x80, 0x00), QColor(0x80, 0x80, 0x00),
 };
 
@@ -60,7 +61,8 @@ const SourceLine& LineOf(const std::string& source) {
 }
 
 qint64 DayMsecs(const std::string& day) {
-    const QDate date(std::atoi(day.c_str()), std::atoi(day.c_str() + 5), std::atoi(day.c_str() + 8));
+    const QDate date(std::atoi(day.c_str()), std::atoi(day.c_str() + 5),
+                     std::atoi(day.c_str() + 8));
     return QDateTime(date, QTime(12, 0), Qt::UTC).toMSecsSinceEpoch();
 }
 
@@ -81,9 +83,11 @@ QList<QPointF> Thinned(const QList<QPointF>& points) {
     const double perBucket = static_cast<double>(points.size()) / static_cast<double>(buckets);
     for (qsizetype b = 0; b < buckets; ++b) {
         const auto first = static_cast<qsizetype>(static_cast<double>(b) * perBucket);
-        const auto last = std::min(points.size(), static_cast<qsizetype>(static_cast<double>(b + 1) * perBucket));
-        auto [low, high] = std::minmax_element(points.begin() + first, points.begin() + last,
-                                               [](const QPointF& a, const QPointF& c) { return a.y() < c.y(); });
+        const auto last =
+            std::min(points.size(), static_cast<qsizetype>(static_cast<double>(b + 1) * perBucket));
+        auto [low, high] =
+            std::minmax_element(points.begin() + first, points.begin() + last,
+                                [](const QPointF& a, const QPointF& c) { return a.y() < c.y(); });
         if (low->x() <= high->x()) {
             thinned << *low;
             if (high != low) thinned << *high;
@@ -97,7 +101,8 @@ QList<QPointF> Thinned(const QList<QPointF>& points) {
 
 }  // namespace
 
-frmHistory::frmHistory(HistoryChartData data, QWidget* parent) : QDialog(parent), data_(std::move(data)) {
+frmHistory::frmHistory(HistoryChartData data, QWidget* parent)
+    : QDialog(parent), data_(std::move(data)) {
     setObjectName(QStringLiteral("frmHistory"));
     setWindowTitle(QStringLiteral("Rate History"));
     shown_.assign(data_.currencies.size(), false);
@@ -116,7 +121,8 @@ void frmHistory::Build() {
     logValues_ = new QLogValueAxis(chart_);
     logValues_->setLabelFormat(QStringLiteral("%g"));
     logValues_->setMinorTickCount(-1);
-    for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(linearValues_), static_cast<QAbstractAxis*>(logValues_)})
+    for (QAbstractAxis* axis :
+         {static_cast<QAbstractAxis*>(linearValues_), static_cast<QAbstractAxis*>(logValues_)})
         axis->setTitleText(QStringLiteral("per 1 ") + QString::fromStdString(data_.relativeName));
     chart_->addAxis(days_, Qt::AlignBottom);
     chart_->addAxis(linearValues_, Qt::AlignLeft);
@@ -132,7 +138,8 @@ void frmHistory::Build() {
     lstCurrencies_->setObjectName(QStringLiteral("lstCurrencies"));
     lstCurrencies_->setMaximumWidth(200);
     for (size_t i = 0; i < data_.currencies.size(); ++i) {
-        auto* item = new QListWidgetItem(QString::fromStdString(data_.currencies[i].name), lstCurrencies_);
+        auto* item =
+            new QListWidgetItem(QString::fromStdString(data_.currencies[i].name), lstCurrencies_);
         item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
         item->setCheckState(shown_[i] ? Qt::Checked : Qt::Unchecked);
     }
@@ -147,7 +154,8 @@ void frmHistory::Build() {
         optRange_[r]->setObjectName(QStringLiteral("optRange%1").arg(r));
         group->addButton(optRange_[r]);
         ranges->addWidget(optRange_[r]);
-        connect(optRange_[r], &QRadioButton::clicked, this, [this, r] { ShowRange(static_cast<Range>(r)); });
+        connect(optRange_[r], &QRadioButton::clicked, this,
+                [this, r] { ShowRange(static_cast<Range>(r)); });
     }
     optRange_.back()->setChecked(true);
     ranges->addStretch();
@@ -183,7 +191,8 @@ void frmHistory::ShowRange(Range range) {
 }
 
 void frmHistory::ShowSlot(int i, bool shown) {
-    if (i < 0 || static_cast<size_t>(i) >= shown_.size() || shown_[static_cast<size_t>(i)] == shown) return;
+    if (i < 0 || static_cast<size_t>(i) >= shown_.size() || shown_[static_cast<size_t>(i)] == shown)
+        return;
     shown_[static_cast<size_t>(i)] = shown;
     QListWidgetItem* item = lstCurrencies_->item(i);
     if (item->checkState() != (shown ? Qt::Checked : Qt::Unchecked)) {
@@ -204,7 +213,8 @@ void frmHistory::Redraw() {
     if (!newest.empty() && range_ != Range::kAll) {
         const QDate end = QDate::fromString(QString::fromStdString(newest), Qt::ISODate);
         const int months[] = {1, 3, 12, 60};
-        oldest = end.addMonths(-months[static_cast<int>(range_)]).toString(Qt::ISODate).toStdString();
+        oldest =
+            end.addMonths(-months[static_cast<int>(range_)]).toString(Qt::ISODate).toStdString();
     }
 
     struct Stretch {
@@ -220,13 +230,16 @@ void frmHistory::Redraw() {
     for (size_t i = 0; i < data_.currencies.size(); ++i) {
         if (!shown_[i]) continue;
         const std::vector<HistoryPoint>& points = data_.currencies[i].points;
-        auto first = std::lower_bound(points.begin(), points.end(), oldest,
-                                      [](const HistoryPoint& p, const std::string& day) { return p.day < day; });
+        auto first = std::lower_bound(
+            points.begin(), points.end(), oldest,
+            [](const HistoryPoint& p, const std::string& day) { return p.day < day; });
         for (auto p = first; p != points.end(); ++p) {
-            if (stretches.empty() || stretches.back().slot != i || stretches.back().source != p->source) {
+            if (stretches.empty() || stretches.back().slot != i ||
+                stretches.back().source != p->source) {
                 Stretch next{i, p->source, {}};
                 // A stretch goes on from where the one before it ended.
-                if (!stretches.empty() && stretches.back().slot == i) next.points << stretches.back().points.back();
+                if (!stretches.empty() && stretches.back().slot == i)
+                    next.points << stretches.back().points.back();
                 stretches.push_back(std::move(next));
             }
             stretches.back().points << QPointF(static_cast<double>(DayMsecs(p->day)), p->value);
@@ -245,7 +258,8 @@ void frmHistory::Redraw() {
     QAbstractAxis* values = logarithmic ? static_cast<QAbstractAxis*>(logValues_) : linearValues_;
     linearValues_->setVisible(!logarithmic);
     logValues_->setVisible(logarithmic);
-    days_->setFormat(range_ <= Range::kThreeMonths ? QStringLiteral("d MMM yyyy") : QStringLiteral("MMM yyyy"));
+    days_->setFormat(range_ <= Range::kThreeMonths ? QStringLiteral("d MMM yyyy")
+                                                   : QStringLiteral("MMM yyyy"));
     std::vector<bool> inLegend(data_.currencies.size(), false);
     for (Stretch& stretch : stretches) {
         auto* series = new QLineSeries;
@@ -258,7 +272,8 @@ void frmHistory::Redraw() {
         chart_->addSeries(series);
         series->attachAxis(days_);
         series->attachAxis(values);
-        for (QLegendMarker* marker : chart_->legend()->markers(series)) marker->setVisible(!inLegend[stretch.slot]);
+        for (QLegendMarker* marker : chart_->legend()->markers(series))
+            marker->setVisible(!inLegend[stretch.slot]);
         inLegend[stretch.slot] = true;
     }
     if (any) {
@@ -274,12 +289,14 @@ void frmHistory::Redraw() {
     }
     QStringList described;
     for (const auto& [source, span] : sourceDays) {
-        QString text = QString::fromStdString(source) + " (" + LineOf(source).described + ") " + DayText(span.first);
+        QString text = QString::fromStdString(source) + " (" + LineOf(source).described + ") " +
+                       DayText(span.first);
         if (span.second != span.first) text += QStringLiteral(" to ") + DayText(span.second);
         described << text;
     }
-    lblSources_->setText(any ? QStringLiteral("Sources: ") + described.join(QStringLiteral("; "))
-                             : QStringLiteral("The rate history holds no rate of the chosen currencies."));
+    lblSources_->setText(
+        any ? QStringLiteral("Sources: ") + described.join(QStringLiteral("; "))
+            : QStringLiteral("The rate history holds no rate of the chosen currencies."));
 }
 
 void frmHistory::PointAt(double x) {
@@ -290,15 +307,18 @@ void frmHistory::PointAt(double x) {
     for (size_t i = 0; i < data_.currencies.size(); ++i) {
         if (!shown_[i]) continue;
         const std::vector<HistoryPoint>& points = data_.currencies[i].points;
-        auto after = std::upper_bound(points.begin(), points.end(), msecs,
-                                      [](qint64 at, const HistoryPoint& p) { return at < DayMsecs(p.day); });
+        auto after =
+            std::upper_bound(points.begin(), points.end(), msecs,
+                             [](qint64 at, const HistoryPoint& p) { return at < DayMsecs(p.day); });
         if (after == points.begin()) continue;
         const HistoryPoint& point = *(after - 1);
         day = std::max(day, point.day);
-        parts << QString::fromStdString(data_.currencies[i].name) + ": " + RateText(point.value) + " (" +
-                     QString::fromStdString(point.source) + ", " + DayText(point.day) + ")";
+        parts << QString::fromStdString(data_.currencies[i].name) + ": " + RateText(point.value) +
+                     " (" + QString::fromStdString(point.source) + ", " + DayText(point.day) + ")";
     }
-    lblPointer_->setText(parts.isEmpty() ? QStringLiteral(" ") : DayText(day) + QStringLiteral(" \u2014 ") + parts.join("; "));
+    lblPointer_->setText(parts.isEmpty()
+                             ? QStringLiteral(" ")
+                             : DayText(day) + QStringLiteral(" \u2014 ") + parts.join("; "));
 }
 
 bool frmHistory::eventFilter(QObject* watched, QEvent* event) {
@@ -316,8 +336,8 @@ void frmHistory::OnSavePicture() {
     std::optional<std::string> path = data_.askPictureFile();
     if (!path) return;
     if (!SavePicture(QString::fromStdString(*path)))
-        MessageBox(0, ("The picture could not be written to " + *path + ".").c_str(), "Save picture",
-                   MB_OK | MB_ICONEXCLAMATION);
+        MessageBox(0, ("The picture could not be written to " + *path + ".").c_str(),
+                   "Save picture", MB_OK | MB_ICONEXCLAMATION);
 }
 
 }  // namespace moneta

@@ -14,15 +14,15 @@ namespace moneta {
 
 /// One slot's history.
 struct HistoryChartSlot {
-    std::string name;                 ///< as the slot shows it
-    std::vector<HistoryPoint> points; ///< oldest first; empty when the history holds none
+    std::string name;                  ///< as the slot shows it
+    std::vector<HistoryPoint> points;  ///< oldest first; empty when the history holds none
 };
 
 /// Everything the chart window needs.
 struct HistoryChartData {
-    std::string relativeName;              ///< the currency the rates are against
+    std::string relativeName;                  ///< the currency the rates are against
     std::vector<HistoryChartSlot> currencies;  ///< one per slot, in slot order
-    std::vector<int> chosen;               ///< the slots shown first
+    std::vector<int> chosen;                   ///< the slots shown first
     /// Asks where to save the picture (a PNG file); std::nullopt: cancelled.
     std::function<std::optional<std::string>()> askPictureFile;
 };

@@ -1,7 +1,6 @@
 #include "app/history_cli/history_command.h"
 
 #include <QFile>
-
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -72,15 +71,18 @@ bool IsIsoDayText(const std::string& text) {
 
 bool ParseSlotNumber(const std::string& text, int& slot) {
     std::optional<double> value = StrictNumber(text, NumberSeparators{});
-    if (!value || *value < 0 || *value >= kCurrencyCount || *value != std::floor(*value)) return false;
+    if (!value || *value < 0 || *value >= kCurrencyCount || *value != std::floor(*value))
+        return false;
     slot = static_cast<int>(*value);
     return true;
 }
 
 // "--name value" or "--name=value": true with value set; i moves past what it used.
-bool OptionValue(int argc, char** argv, int& i, std::string_view name, std::string& value, bool& matched) {
+bool OptionValue(int argc, char** argv, int& i, std::string_view name, std::string& value,
+                 bool& matched) {
     const std::string_view arg = argv[i];
-    matched = arg == name || (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=');
+    matched = arg == name || (arg.size() > name.size() && arg.substr(0, name.size()) == name &&
+                              arg[name.size()] == '=');
     if (!matched) return false;
     if (arg == name) {
         if (i + 1 >= argc) return false;
@@ -120,7 +122,8 @@ std::string ParseOptions(int argc, char** argv, HistoryOptions& o) {
         } else if (OptionValue(argc, argv, i, "--base", value, matched) || matched) {
             if (!ParseSlotNumber(value, o.base)) return "--base needs a slot number from 0 to 13";
         } else if (OptionValue(argc, argv, i, "--history", value, matched) || matched) {
-            if (!ParseSlotNumber(value, o.slot)) return "--history needs a slot number from 0 to 13";
+            if (!ParseSlotNumber(value, o.slot))
+                return "--history needs a slot number from 0 to 13";
             error = SetMode(o, HistoryMode::kHistory, "--history");
         } else if (OptionValue(argc, argv, i, "--from", value, matched) || matched) {
             if (!IsIsoDayText(value)) return "--from needs a day YYYY-MM-DD";
@@ -138,13 +141,16 @@ std::string ParseOptions(int argc, char** argv, HistoryOptions& o) {
         }
         if (!error.empty()) return error;
     }
-    if (o.mode == HistoryMode::kNone) return dated ? "--date goes with --convert AMOUNT" : "no mode given";
-    if (o.mode == HistoryMode::kDatedConvert && !dated) return "--convert with the history needs --date";
+    if (o.mode == HistoryMode::kNone)
+        return dated ? "--date goes with --convert AMOUNT" : "no mode given";
+    if (o.mode == HistoryMode::kDatedConvert && !dated)
+        return "--convert with the history needs --date";
     if (o.mode != HistoryMode::kDatedConvert && (dated || o.base >= 0))
         return "--date and --base go with --convert AMOUNT";
     if (o.mode != HistoryMode::kHistory && (!o.from.empty() || !o.to.empty()))
         return "--from and --to go with --history SLOT";
-    if (o.mode != HistoryMode::kImport && o.timeoutSeconds) return "--timeout goes with --import-history";
+    if (o.mode != HistoryMode::kImport && o.timeoutSeconds)
+        return "--timeout goes with --import-history";
     if (!o.from.empty() && !o.to.empty() && o.to < o.from) return "--to is before --from";
     return {};
 }
@@ -169,7 +175,8 @@ std::optional<std::string> FetchHistory(const HistoryOptions& o, std::string& er
     }
     QFile file(QString::fromStdString(o.source));
     if (!file.open(QIODevice::ReadOnly)) {
-        error = "cannot read the history file " + o.source + ": " + file.errorString().toStdString();
+        error =
+            "cannot read the history file " + o.source + ": " + file.errorString().toStdString();
         return std::nullopt;
     }
     const QByteArray text = file.read(kMaxHistoryFileBytes + 1);
@@ -208,14 +215,17 @@ std::string JoinNames(const std::vector<int>& indexes) {
 }
 
 // On standard error: the day the rates are of, where it is not the day asked for.
-void TellDaysUsed(const std::map<std::string, std::vector<int>>& slotsByDay, const std::string& asked) {
+void TellDaysUsed(const std::map<std::string, std::vector<int>>& slotsByDay,
+                  const std::string& asked) {
     if (slotsByDay.size() == 1) {
         if (slotsByDay.begin()->first != asked)
-            Error("the latest rates on or before " + asked + " are of " + slotsByDay.begin()->first);
+            Error("the latest rates on or before " + asked + " are of " +
+                  slotsByDay.begin()->first);
         return;
     }
     for (auto day = slotsByDay.rbegin(); day != slotsByDay.rend(); ++day)
-        if (day->first != asked) Error("the rates of " + JoinNames(day->second) + " are of " + day->first);
+        if (day->first != asked)
+            Error("the rates of " + JoinNames(day->second) + " are of " + day->first);
 }
 
 int DatedConvert(const HistoryOptions& o) {
@@ -249,10 +259,12 @@ int DatedConvert(const HistoryOptions& o) {
         }
         Currencies[i].Rate = rate->second.value;
         // The base's own rate is 1 on any day: it has no day to tell.
-        if (codes[static_cast<size_t>(i)] != codes[static_cast<size_t>(base)]) slotsByDay[rate->second.day].push_back(i);
+        if (codes[static_cast<size_t>(i)] != codes[static_cast<size_t>(base)])
+            slotsByDay[rate->second.day].push_back(i);
     }
     OutputCaptions captions;
-    const RecalcResult result = Recalculate(o.amount, base, ReadDisplayFormat(IniFile), UserSeparators(), captions);
+    const RecalcResult result =
+        Recalculate(o.amount, base, ReadDisplayFormat(IniFile), UserSeparators(), captions);
     if (std::string text = RecalcErrorText(result); !text.empty()) {
         for (char& c : text)
             if (c == '\r') c = '\n';
@@ -263,7 +275,8 @@ int DatedConvert(const HistoryOptions& o) {
     for (int i = 0; i < kCurrencyCount; ++i)
         if (std::find(missing.begin(), missing.end(), i) == missing.end())
             out += Currencies[i].Name + "\t" + captions[static_cast<size_t>(i)] + "\n";
-    const bool written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0;
+    const bool written =
+        std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0;
     TellDaysUsed(slotsByDay, o.day);
     if (!missing.empty()) Error("no rate on or before " + o.day + " of " + JoinNames(missing));
     if (!written) Error("cannot write the table");
@@ -289,7 +302,8 @@ int History(const HistoryOptions& o) {
         Error(*failed);
         return kRefused;
     }
-    const std::vector<HistoryPoint>& points = std::get<std::map<std::string, std::vector<HistoryPoint>>>(history)[code];
+    const std::vector<HistoryPoint>& points =
+        std::get<std::map<std::string, std::vector<HistoryPoint>>>(history)[code];
     std::string out;
     for (const HistoryPoint& point : points) out += point.day + "\t" + RateText(point.value) + "\n";
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
@@ -298,7 +312,8 @@ int History(const HistoryOptions& o) {
     }
     if (points.empty()) {
         Error("the history holds no rate of " + Currencies[o.slot].Name + " against " +
-              Currencies[RelativeCurrency].Name + (o.from.empty() && o.to.empty() ? "" : " in those days"));
+              Currencies[RelativeCurrency].Name +
+              (o.from.empty() && o.to.empty() ? "" : " in those days"));
         return kRefused;
     }
     return kDone;

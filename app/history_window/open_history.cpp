@@ -30,10 +30,12 @@ std::variant<HistoryChartData, std::string> HistoryChartFromStore(HistoryStore& 
     HistoryChartData data;
     data.relativeName = Currencies[RelativeCurrency].Name;
     for (int i = 0; i < kCurrencyCount; ++i)
-        data.currencies.push_back(HistoryChartSlot{Currencies[i].Name, points[codes[static_cast<size_t>(i)]]});
+        data.currencies.push_back(
+            HistoryChartSlot{Currencies[i].Name, points[codes[static_cast<size_t>(i)]]});
     int chosen = BaseCurrency;
     for (int i = 0; chosen == RelativeCurrency && i < kCurrencyCount; ++i)
-        if (i != RelativeCurrency && !data.currencies[static_cast<size_t>(i)].points.empty()) chosen = i;
+        if (i != RelativeCurrency && !data.currencies[static_cast<size_t>(i)].points.empty())
+            chosen = i;
     if (chosen != RelativeCurrency) data.chosen.push_back(chosen);
     return data;
 }
@@ -43,11 +45,13 @@ void OpenHistoryWindow(QWidget* parent) {
     std::unique_ptr<HistoryStore> store = OpenHistory(IniFile, error);
     if (!store) return Tell("The rate history cannot be read: " + error);
     auto read = HistoryChartFromStore(*store);
-    if (auto* failed = std::get_if<std::string>(&read)) return Tell("The rate history cannot be read: " + *failed);
+    if (auto* failed = std::get_if<std::string>(&read))
+        return Tell("The rate history cannot be read: " + *failed);
     store.reset();  // the chart reads nothing more
     HistoryChartData data = std::get<HistoryChartData>(std::move(read));
     data.askPictureFile = [parent] {
-        return AskSaveFileName(parent, "Save picture", (QDir::homePath() + "/moneta-history.png").toStdString(),
+        return AskSaveFileName(parent, "Save picture",
+                               (QDir::homePath() + "/moneta-history.png").toStdString(),
                                "PNG pictures (*.png)");
     };
     std::string why;

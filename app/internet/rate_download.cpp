@@ -128,7 +128,8 @@ void RateDownload::fail(const std::string& error) {
 }
 
 DownloadResult DownloadRatesFile(const QUrl& url, int timeoutMs,
-                                 const std::function<void(qint64, qint64)>& progress, std::int64_t maxBytes) {
+                                 const std::function<void(qint64, qint64)>& progress,
+                                 std::int64_t maxBytes) {
     RateDownload download;
     DownloadResult result;
     QEventLoop loop;

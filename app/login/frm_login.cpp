@@ -16,11 +16,11 @@
 #include <iterator>
 
 #include "app/call_status/frm_call_status.h"
-#include "app/core/history_rows.h"
 #include "app/core/change_list.h"
 #include "app/core/compuserve_files.h"
 #include "app/core/currency_settings.h"
 #include "app/core/help_pages.h"
+#include "app/core/history_rows.h"
 #include "app/core/message_service.h"
 #include "app/core/misreported.h"
 #include "app/core/password_scramble.h"
@@ -452,8 +452,8 @@ void frmLogin::AfterUpdate() {
         QApplication::processEvents();
         const Date today = Today();
         // Both questions before the save: the save and its history rows are one step.
-        const bool dated =
-            ShowMessage(DateQuestion(today), "Date of Last Update", MB_YESNO | MB_ICONQUESTION) == IDYES;
+        const bool dated = ShowMessage(DateQuestion(today), "Date of Last Update",
+                                       MB_YESNO | MB_ICONQUESTION) == IDYES;
         SaveWithHistoryRows([&] {
             SaveUpdatedRates(IniFile);
             if (dated) SaveUpdateDate(IniFile, today);

@@ -218,8 +218,8 @@ void frmMoneta::BuildMenus() {
         RunInternetUpdate(this);
         Recalculate();  // the rates in memory may have changed, saved or not
     });
-    connect(Named(rates->addAction(QStringLiteral("&History...")), "mnuHistory"), &QAction::triggered, this,
-            [this] { OpenHistoryWindow(this); });
+    connect(Named(rates->addAction(QStringLiteral("&History...")), "mnuHistory"),
+            &QAction::triggered, this, [this] { OpenHistoryWindow(this); });
 
     QMenu* run = Named(bar->addMenu(QStringLiteral("Ru&n")), "mnuRun");
     auto runs = [](RunEntry entry) { return [entry] { RunProgramEntry(entry, IniFile); }; };

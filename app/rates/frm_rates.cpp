@@ -10,10 +10,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/core/history_rows.h"
 #include "app/core/change_list.h"
 #include "app/core/dates.h"
 #include "app/core/help_pages.h"
+#include "app/core/history_rows.h"
 #include "app/core/message_service.h"
 #include "app/core/number_format.h"
 #include "app/core/rate_editor.h"

@@ -11,12 +11,12 @@
 #include <memory>
 #include <ostream>
 
-#include "app/core/history_rows.h"
 #include "app/core/change_list.h"
 #include "app/core/com_settings.h"
 #include "app/core/currency_settings.h"
 #include "app/core/currency_table.h"
 #include "app/core/dates.h"
+#include "app/core/history_rows.h"
 #include "app/core/message_service.h"
 #include "app/core/misreported.h"
 #include "app/core/number_text.h"

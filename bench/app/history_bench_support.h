@@ -25,9 +25,10 @@ namespace bench {
 /// The 41 currencies of the bank's full history file, in its column order.
 inline const std::vector<std::string>& EcbHistoryCodes() {
     static const std::vector<std::string> codes = {
-        "USD", "JPY", "BGN", "CYP", "CZK", "DKK", "EEK", "GBP", "HUF", "LTL", "LVL", "MTL", "PLN", "ROL",
-        "RON", "SEK", "SIT", "SKK", "CHF", "ISK", "NOK", "HRK", "RUB", "TRL", "TRY", "AUD", "BRL", "CAD",
-        "CNY", "HKD", "IDR", "ILS", "INR", "KRW", "MXN", "MYR", "NZD", "PHP", "SGD", "THB", "ZAR"};
+        "USD", "JPY", "BGN", "CYP", "CZK", "DKK", "EEK", "GBP", "HUF", "LTL", "LVL",
+        "MTL", "PLN", "ROL", "RON", "SEK", "SIT", "SKK", "CHF", "ISK", "NOK", "HRK",
+        "RUB", "TRL", "TRY", "AUD", "BRL", "CAD", "CNY", "HKD", "IDR", "ILS", "INR",
+        "KRW", "MXN", "MYR", "NZD", "PHP", "SGD", "THB", "ZAR"};
     return codes;
 }
 
@@ -41,7 +42,8 @@ inline bool WriteEcbHistoryCsv(const std::string& path, int days) {
     out << "\n";
     using namespace std::chrono;
     int written = 0;
-    for (sys_days day = sys_days(year(2024) / December / 31); written < days; day -= std::chrono::days(1)) {
+    for (sys_days day = sys_days(year(2024) / December / 31); written < days;
+         day -= std::chrono::days(1)) {
         const weekday wd(day);
         if (wd == Saturday || wd == Sunday) continue;
         const year_month_day ymd(day);
@@ -50,12 +52,14 @@ inline bool WriteEcbHistoryCsv(const std::string& path, int days) {
                       static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
         out << text;
         for (size_t c = 0; c < EcbHistoryCodes().size(); ++c) {
-            if ((c == 3 || c == 6) && written % 7 == 0) {  // as the currencies the euro replaced later
+            if ((c == 3 || c == 6) &&
+                written % 7 == 0) {  // as the currencies the euro replaced later
                 out << "N/A,";
                 continue;
             }
             char rate[32];
-            std::snprintf(rate, sizeof rate, "%.4f,", (1.0 + static_cast<double>(c)) * (1 + 0.1 * std::sin(written / 50.0)));
+            std::snprintf(rate, sizeof rate, "%.4f,",
+                          (1.0 + static_cast<double>(c)) * (1 + 0.1 * std::sin(written / 50.0)));
             out << rate;
         }
         out << "\n";
@@ -66,9 +70,9 @@ inline bool WriteEcbHistoryCsv(const std::string& path, int days) {
 
 /// What one run of a program took.
 struct ProcessTimes {
-    int status = -1;    ///< exit status; -1: not run or not ended normally
-    double cpu = 0;     ///< user and system seconds of the process
-    double wall = 0;    ///< seconds from start to end
+    int status = -1;  ///< exit status; -1: not run or not ended normally
+    double cpu = 0;   ///< user and system seconds of the process
+    double wall = 0;  ///< seconds from start to end
 };
 
 /// Runs argv (argv[0] the program's path) with its output discarded.

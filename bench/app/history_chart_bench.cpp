@@ -57,8 +57,10 @@ int main(int argc, char** argv) {
     text << in.rdbuf();
     std::string error;
     std::unique_ptr<moneta::HistoryStore> store = moneta::OpenHistory(moneta::IniFile, error);
-    if (!store || !std::holds_alternative<moneta::AddedCount>(moneta::ImportReferenceHistory(*store, text.str()))) {
-        std::fprintf(stderr, "bench_history_chart: the history could not be made: %s\n", error.c_str());
+    if (!store || !std::holds_alternative<moneta::AddedCount>(
+                      moneta::ImportReferenceHistory(*store, text.str()))) {
+        std::fprintf(stderr, "bench_history_chart: the history could not be made: %s\n",
+                     error.c_str());
         return 1;
     }
     size_t points = 0;
@@ -81,8 +83,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("history chart, 25 years of 14 currencies (%zu points), reading to first full frame: median %.1f ms "
-                "over %d openings (min %.1f, max %.1f)\n",
-                points, ms[ms.size() / 2], runs, ms.front(), ms.back());
+    std::printf(
+        "history chart, 25 years of 14 currencies (%zu points), reading to first full frame: "
+        "median %.1f ms "
+        "over %d openings (min %.1f, max %.1f)\n",
+        points, ms[ms.size() / 2], runs, ms.front(), ms.back());
     return 0;
 }

@@ -16,14 +16,17 @@
 
 int main(int argc, char** argv) {
     std::error_code error;
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).parent_path().string();
+    const std::string self =
+        std::filesystem::read_symlink("/proc/self/exe", error).parent_path().string();
     const std::string program = argc > 1 ? argv[1] : self + "/moneta";
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 40;
     if (access(program.c_str(), X_OK) != 0) {
-        std::fprintf(stderr, "bench_history_convert: %s is not an executable program\n", program.c_str());
+        std::fprintf(stderr, "bench_history_convert: %s is not an executable program\n",
+                     program.c_str());
         return 1;
     }
-    std::string dir = std::filesystem::temp_directory_path().string() + "/moneta-history-convert-XXXXXX";
+    std::string dir =
+        std::filesystem::temp_directory_path().string() + "/moneta-history-convert-XXXXXX";
     if (!mkdtemp(dir.data())) {
         std::perror("bench_history_convert: mkdtemp");
         return 1;
@@ -52,8 +55,9 @@ int main(int argc, char** argv) {
     }
     const double t = bench::Median(dated);
     const double s = bench::Median(plain);
-    std::printf("moneta --convert 100 --date %s: %.1f ms, moneta --convert 100: %.1f ms, ratio: %.2f\n", day, t, s,
-                s > 0 ? t / s : 0);
+    std::printf(
+        "moneta --convert 100 --date %s: %.1f ms, moneta --convert 100: %.1f ms, ratio: %.2f\n",
+        day, t, s, s > 0 ? t / s : 0);
     std::printf("(processor time, median of %d runs each; wall clock: %.1f ms and %.1f ms)\n", runs,
                 bench::Median(datedWall), bench::Median(plainWall));
     return 0;

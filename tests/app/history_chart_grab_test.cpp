@@ -39,7 +39,8 @@ moneta::HistoryChartData SampleData() {
     for (QDate day(2014, 1, 1); day <= QDate(2017, 3, 10); day = day.addDays(1)) {
         if (day.dayOfWeek() > 5) continue;
         const bool typed = day >= QDate(2015, 6, 1) && day < QDate(2015, 9, 1);
-        yen.points.push_back(HistoryPoint{IsoDay(day), 110 + 10 * std::sin(n / 40.0), typed ? "hand" : "ecb"});
+        yen.points.push_back(
+            HistoryPoint{IsoDay(day), 110 + 10 * std::sin(n / 40.0), typed ? "hand" : "ecb"});
         pound.points.push_back(HistoryPoint{IsoDay(day), 0.7 + 0.1 * std::cos(n / 60.0), "ecb"});
         ++n;
     }
@@ -62,7 +63,8 @@ int PixelsOf(const QImage& image, QColor colour) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
             if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
-                    std::abs(c.blue() - colour.blue()) < 40)
+                    std::abs(c.blue() - colour.blue()) <
+                40)
                 ++count;
         }
     return count;
@@ -81,10 +83,13 @@ class HistoryChartGrab : public ::testing::Test {
     QString Label(const char* name) { return window->findChild<QLabel*>(name)->text(); }
     int VisibleMarkers() {
         int visible = 0;
-        for (QLegendMarker* marker : view->chart()->legend()->markers()) visible += marker->isVisible() ? 1 : 0;
+        for (QLegendMarker* marker : view->chart()->legend()->markers())
+            visible += marker->isVisible() ? 1 : 0;
         return visible;
     }
-    QDateTimeAxis* Days() { return qobject_cast<QDateTimeAxis*>(view->chart()->axes(Qt::Horizontal).value(0)); }
+    QDateTimeAxis* Days() {
+        return qobject_cast<QDateTimeAxis*>(view->chart()->axes(Qt::Horizontal).value(0));
+    }
 
     std::unique_ptr<frmHistory> window;
     QChartView* view = nullptr;
@@ -101,7 +106,8 @@ TEST_F(HistoryChartGrab, ShowsTheChosenCurrencyInItsSourcesStretches) {
     ASSERT_NE(typed, nullptr);
     EXPECT_EQ(typed->pen().style(), Qt::DashLine);
     EXPECT_EQ(Label("lblSources").toStdString(),
-              "Sources: ecb (solid line) 1 January 2014 to 10 March 2017; hand (dashed line) 1 June 2015 to "
+              "Sources: ecb (solid line) 1 January 2014 to 10 March 2017; hand (dashed line) 1 "
+              "June 2015 to "
               "31 August 2015");
 }
 
@@ -110,7 +116,8 @@ TEST_F(HistoryChartGrab, AnotherSlotAddsItsLineAndLegend) {
     QCoreApplication::processEvents();  // the chart lays its new lines out from the event loop
     EXPECT_EQ(VisibleMarkers(), 2);
     SaveScreenshot(window.get(), "history_chart_two");
-    EXPECT_GT(PixelsOf(window->grab().toImage(), QColor(0xd6, 0x27, 0x28)), 200);  // the pound's line
+    EXPECT_GT(PixelsOf(window->grab().toImage(), QColor(0xd6, 0x27, 0x28)),
+              200);  // the pound's line
     // Yen and pounds: a logarithmic scale shows both.
     EXPECT_FALSE(view->chart()->axes(Qt::Vertical).at(0)->isVisible());
     EXPECT_TRUE(view->chart()->axes(Qt::Vertical).at(1)->isVisible());
@@ -130,7 +137,8 @@ TEST_F(HistoryChartGrab, RangesEndOnTheNewestDay) {
     for (const auto& r : kRanges) {
         window->ShowRange(r.range);
         ASSERT_NE(Days(), nullptr);
-        EXPECT_LE(std::abs(Days()->min().date().daysTo(r.from)), 3) << Days()->min().date().toString().toStdString();
+        EXPECT_LE(std::abs(Days()->min().date().daysTo(r.from)), 3)
+            << Days()->min().date().toString().toStdString();
         EXPECT_EQ(Days()->max().date(), QDate(2017, 3, 10));
     }
     window->ShowRange(frmHistory::Range::kMonth);
@@ -145,8 +153,10 @@ TEST_F(HistoryChartGrab, PointerShowsTheDayTheValueAndTheSource) {
     EXPECT_NE(text.find("Japanese Yen: 1"), std::string::npos) << text;
     EXPECT_NE(text.find("(hand, "), std::string::npos) << text;
     // The mouse moving over the chart does the same.
-    QTest::mouseMove(view->viewport(), QPoint(static_cast<int>(plot.right()) - 2, static_cast<int>(plot.center().y())));
-    EXPECT_NE(Label("lblPointer").toStdString().find("(ecb, "), std::string::npos) << Label("lblPointer").toStdString();
+    QTest::mouseMove(view->viewport(), QPoint(static_cast<int>(plot.right()) - 2,
+                                              static_cast<int>(plot.center().y())));
+    EXPECT_NE(Label("lblPointer").toStdString().find("(ecb, "), std::string::npos)
+        << Label("lblPointer").toStdString();
 }
 
 TEST_F(HistoryChartGrab, SavePictureWritesWhatIsShownAsPng) {
@@ -160,7 +170,9 @@ TEST_F(HistoryChartGrab, SavePictureWritesWhatIsShownAsPng) {
 
 TEST(HistoryChartSave, PictureThatCannotBeWrittenIsTold) {
     moneta::HistoryChartData data = SampleData();
-    data.askPictureFile = [] { return std::optional<std::string>("/nonexistent-folder/chart.png"); };
+    data.askPictureFile = [] {
+        return std::optional<std::string>("/nonexistent-folder/chart.png");
+    };
     frmHistory window(data);
     std::vector<std::string> told;
     SetMessageBoxAnswerer([&](const std::string& text, const std::string&, UINT) {

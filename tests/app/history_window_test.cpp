@@ -34,13 +34,15 @@ class HistoryWindowTest : public RateEditorTest {
         auto opened = moneta::HistoryStore::Open(moneta::HistoryStore::DefaultPath(), notice);
         std::vector<std::string> rows;
         if (!std::holds_alternative<std::unique_ptr<moneta::HistoryStore>>(opened)) return rows;
-        std::get<std::unique_ptr<moneta::HistoryStore>>(opened)->VisitForward("", "", [&](const moneta::Observation& o) {
-            char value[32];
-            auto [end, ignored] = std::to_chars(value, value + sizeof value, o.value);
-            rows.push_back(std::string(o.day) + " " + std::string(o.source) + " " + std::string(o.code) + " " +
-                           std::string(o.quote) + " " + std::string(value, end));
-            return true;
-        });
+        std::get<std::unique_ptr<moneta::HistoryStore>>(opened)->VisitForward(
+            "", "", [&](const moneta::Observation& o) {
+                char value[32];
+                auto [end, ignored] = std::to_chars(value, value + sizeof value, o.value);
+                rows.push_back(std::string(o.day) + " " + std::string(o.source) + " " +
+                               std::string(o.code) + " " + std::string(o.quote) + " " +
+                               std::string(value, end));
+                return true;
+            });
         return rows;
     }
     bool Has(const std::string& row) {

@@ -14,10 +14,10 @@
 #include "app/core/currency_table.h"
 #include "app/core/dates.h"
 #include "app/core/history_rows.h"
-#include "app/history/history_book.h"
-#include "app/history/history_rates.h"
 #include "app/core/password_scramble.h"
 #include "app/core/settings_file.h"
+#include "app/history/history_book.h"
+#include "app/history/history_rates.h"
 #include "platform/profile.h"
 #include "platform/windir.h"
 #include "tests/app_core/core_test_support.h"
@@ -114,14 +114,16 @@ TEST_F(UpdateCommand, FetchedRatesGoIntoTheHistoryAsTheModemsOfToday) {
     std::string notice;
     auto opened = HistoryStore::Open(HistoryStore::DefaultPath(), notice);
     ASSERT_TRUE(std::holds_alternative<std::unique_ptr<HistoryStore>>(opened));
-    auto rates = RatesOnDay(*std::get<std::unique_ptr<HistoryStore>>(opened), "2026-12-22", "USD", {"GBP", "JPY"});
+    auto rates = RatesOnDay(*std::get<std::unique_ptr<HistoryStore>>(opened), "2026-12-22", "USD",
+                            {"GBP", "JPY"});
     auto& found = std::get<std::map<std::string, HistoricRate>>(rates);
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found["GBP"].value, 0.6452);
     EXPECT_EQ(found["GBP"].source, "modem");
     EXPECT_EQ(found["JPY"].day, "2026-12-22");
     // The rates stored before the update are the history of their own day.
-    auto before = RatesOnDay(*std::get<std::unique_ptr<HistoryStore>>(opened), "2026-12-21", "USD", {"GBP"});
+    auto before =
+        RatesOnDay(*std::get<std::unique_ptr<HistoryStore>>(opened), "2026-12-21", "USD", {"GBP"});
     auto& stored = std::get<std::map<std::string, HistoricRate>>(before);
     EXPECT_EQ(stored["GBP"].value, 0.65);
 }

@@ -21,7 +21,8 @@ using moneta_test::ProgramRun;
 using moneta_test::RunMoneta;
 
 // Wednesday to Friday; the 11th is a Saturday.
-const std::vector<FileDay> kWeek = {{"2017-03-10", 1.002}, {"2017-03-09", 1.001}, {"2017-03-08", 1}};
+const std::vector<FileDay> kWeek = {
+    {"2017-03-10", 1.002}, {"2017-03-09", 1.001}, {"2017-03-08", 1}};
 
 class HistoryCommand : public moneta_test::HistoryTest {
   protected:
@@ -48,7 +49,8 @@ TEST_F(HistoryCommand, ImportPrintsTheDaysAndObservationsAddedAndAddsNothingTwic
     ProgramRun again = Import(HistoryCsv(kWeek));
     EXPECT_EQ(again.exitCode, 0);
     EXPECT_EQ(again.out, "0 days and 0 observations added\n");
-    const std::string xml = WriteWinFile("hist.xml", HistoryXml({{"2017-03-13", 1.003}, {"2017-03-10", 1.002}}));
+    const std::string xml =
+        WriteWinFile("hist.xml", HistoryXml({{"2017-03-13", 1.003}, {"2017-03-10", 1.002}}));
     ProgramRun more = RunMoneta({"--import-history", xml});
     EXPECT_EQ(more.out, "1 day and 31 observations added\n");
 }
@@ -58,7 +60,8 @@ TEST_F(HistoryCommand, ImportFromAWebAddress) {
     moneta_test::HttpRoute route;
     route.body = QByteArray::fromStdString(HistoryXml(kWeek));
     server.route("/eurofxref-hist.xml", route);
-    ProgramRun run = RunMoneta({"--import-history", server.url("/eurofxref-hist.xml").toStdString()});
+    ProgramRun run =
+        RunMoneta({"--import-history", server.url("/eurofxref-hist.xml").toStdString()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "3 days and 93 observations added\n");
 }
@@ -69,7 +72,9 @@ TEST_F(HistoryCommand, BadFileIsRefusedAndTheHistoryKept) {
     ProgramRun run = Import("Date,USD,\n2017-03-13,1.06,\n2017-03-12,one,\n");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("line 3 of the history file gives USD the rate \"one\""), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("line 3 of the history file gives USD the rate \"one\""),
+              std::string::npos)
+        << run.err;
     EXPECT_NE(run.err.find("The history was not changed."), std::string::npos);
     EXPECT_EQ(Observations(), before);
     ProgramRun missing = RunMoneta({"--import-history", winDir() + "/no-such.csv"});
@@ -82,13 +87,14 @@ TEST_F(HistoryCommand, ConvertOnADayWithRatesPrintsRowsLikeConvert) {
     ProgramRun today = RunMoneta({"--convert", "100"});
     ProgramRun run = RunMoneta({"--convert", "100", "--date", "2017-03-08"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(Row(run, "Japanese Yen"), "11,429.5188  ");    // 100 * 120.65 / 1.0556
-    EXPECT_EQ(Row(run, "British Pounds"), "82.1836  ");      // 100 * 0.86753 / 1.0556
-    EXPECT_EQ(Row(run, "German DEM"), "185.2814  ");         // 100 * 1.95583 / 1.0556: the fixed rate
+    EXPECT_EQ(Row(run, "Japanese Yen"), "11,429.5188  ");  // 100 * 120.65 / 1.0556
+    EXPECT_EQ(Row(run, "British Pounds"), "82.1836  ");    // 100 * 0.86753 / 1.0556
+    EXPECT_EQ(Row(run, "German DEM"), "185.2814  ");       // 100 * 1.95583 / 1.0556: the fixed rate
     EXPECT_EQ(Row(run, "US Dollars"), "100.  ");
-    EXPECT_EQ(Row(run, "Custom Currency"), "100.  ");        // its own typed rate of 1996 is the latest
+    EXPECT_EQ(Row(run, "Custom Currency"), "100.  ");  // its own typed rate of 1996 is the latest
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 14);
-    EXPECT_NE(run.err.find("the rates of Custom Currency are of 1996-04-04"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("the rates of Custom Currency are of 1996-04-04"), std::string::npos)
+        << run.err;
     EXPECT_EQ(run.err.find("Japanese Yen"), std::string::npos) << run.err;
     EXPECT_EQ(Row(today, "Japanese Yen"), "10,701.  ");  // today's conversion: the stored rates
 }
@@ -97,8 +103,10 @@ TEST_F(HistoryCommand, ConvertOnAWeekendTellsTheDayUsed) {
     ASSERT_EQ(Import(HistoryCsv(kWeek)).exitCode, 0);
     ProgramRun run = RunMoneta({"--convert", "100", "--date", "2017-03-11", "--base", "1"});
     EXPECT_EQ(Row(run, "British Pounds"), "100.  ");
-    EXPECT_EQ(Row(run, "Japanese Yen"), "13,907.2665  ");  // 100 * 120.891 / 0.869265, as the file has them
-    EXPECT_NE(run.err.find("the rates of Australian Dollars, Canadian Dollar"), std::string::npos) << run.err;
+    EXPECT_EQ(Row(run, "Japanese Yen"),
+              "13,907.2665  ");  // 100 * 120.891 / 0.869265, as the file has them
+    EXPECT_NE(run.err.find("the rates of Australian Dollars, Canadian Dollar"), std::string::npos)
+        << run.err;
     EXPECT_NE(run.err.find("are of 2017-03-10"), std::string::npos) << run.err;
 }
 
@@ -116,7 +124,8 @@ TEST_F(HistoryCommand, FirstStartsTableIsAnObservationOfItsDay) {
     ProgramRun run = RunMoneta({"--convert", "100", "--date", "1996-04-05"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(Row(run, "Japanese Yen"), "10,701.  ");
-    EXPECT_NE(run.err.find("the latest rates on or before 1996-04-05 are of 1996-04-04"), std::string::npos)
+    EXPECT_NE(run.err.find("the latest rates on or before 1996-04-05 are of 1996-04-04"),
+              std::string::npos)
         << run.err;
     // Resetting the settings keeps the history.
     ASSERT_EQ(RunMoneta({"--set-rate", "8", "110"}).exitCode, 0);
@@ -137,7 +146,8 @@ TEST_F(HistoryCommand, HistoryPrintsDayTabRateOldestFirst) {
     ProgramRun none = RunMoneta({"--history", "8", "--from", "2018-01-01"});
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_EQ(none.out, "");
-    EXPECT_NE(none.err.find("no rate of Japanese Yen against US Dollars"), std::string::npos) << none.err;
+    EXPECT_NE(none.err.find("no rate of Japanese Yen against US Dollars"), std::string::npos)
+        << none.err;
 }
 
 struct Usage {
@@ -148,12 +158,20 @@ struct Usage {
 
 const Usage kUsage[] = {
     {"date without convert", {"--date", "2017-03-08"}, "--date goes with --convert"},
-    {"day that does not exist", {"--convert", "1", "--date", "2017-02-30"}, "--date needs a day YYYY-MM-DD"},
-    {"day not in ISO form", {"--convert", "1", "--date", "8 March 2017"}, "--date needs a day YYYY-MM-DD"},
-    {"from with convert", {"--convert", "1", "--date", "2017-03-08", "--from", "2017-01-01"}, "--from and --to go"},
+    {"day that does not exist",
+     {"--convert", "1", "--date", "2017-02-30"},
+     "--date needs a day YYYY-MM-DD"},
+    {"day not in ISO form",
+     {"--convert", "1", "--date", "8 March 2017"},
+     "--date needs a day YYYY-MM-DD"},
+    {"from with convert",
+     {"--convert", "1", "--date", "2017-03-08", "--from", "2017-01-01"},
+     "--from and --to go"},
     {"history without slot", {"--history"}, "--history needs a slot number"},
     {"history of slot 14", {"--history", "14"}, "--history needs a slot number"},
-    {"to before from", {"--history", "1", "--from", "2017-03-08", "--to", "2017-03-01"}, "--to is before --from"},
+    {"to before from",
+     {"--history", "1", "--from", "2017-03-08", "--to", "2017-03-01"},
+     "--to is before --from"},
     {"import without file", {"--import-history"}, "--import-history needs a FILE or URL"},
     {"two modes", {"--history", "1", "--import-history", "x.csv"}, "choose one of the modes"},
 };
@@ -193,7 +211,8 @@ TEST_F(HistoryCommand, DamagedHistoryIsSetAsideOnceByAModeThatReadsIt) {
     moneta_test::WriteFileText(historyPath(), std::string(4096, 'x'));
     ProgramRun run = RunMoneta({"--convert", "100", "--date", "1996-04-04"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.err.find("could not be used (file is not a database); it was set aside as"), std::string::npos)
+    EXPECT_NE(run.err.find("could not be used (file is not a database); it was set aside as"),
+              std::string::npos)
         << run.err;
     ProgramRun second = RunMoneta({"--convert", "100", "--date", "1996-04-04"});
     EXPECT_EQ(second.err.find("set aside"), std::string::npos) << second.err;

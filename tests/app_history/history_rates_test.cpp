@@ -18,7 +18,10 @@ class HistoryRates : public moneta_test::HistoryTest {
         store = OpenStore();
         ASSERT_TRUE(store);
         auto added = store->Add({
-            {"1996-04-04", "hand", "USD", {{"JPY", 107.01}, {"DEM", 1.48}, {"GRD", 240.48}, {"Oil", 20}}},
+            {"1996-04-04",
+             "hand",
+             "USD",
+             {{"JPY", 107.01}, {"DEM", 1.48}, {"GRD", 240.48}, {"Oil", 20}}},
             {"2000-06-01", "ecb", "EUR", {{"USD", 0.9}, {"JPY", 100}, {"GRD", 336.5}}},
             {"2017-03-08", "ecb", "EUR", {{"USD", 1.0556}, {"JPY", 120.65}, {"GBP", 0.86753}}},
             {"2017-03-09", "ecb", "EUR", {{"USD", 1.0545}, {"JPY", 121.0}, {"GBP", 0.8668}}},
@@ -39,29 +42,33 @@ class HistoryRates : public moneta_test::HistoryTest {
 struct DatedCase {
     const char* name;
     const char* day;
-    const char* code;    // per one unit of the anchor
+    const char* code;  // per one unit of the anchor
     const char* anchor;
-    double value;        // 0: no rate by then
+    double value;  // 0: no rate by then
     const char* usedDay;
     const char* source;
 };
 
 const DatedCase kDatedCases[] = {
-    {"day with rates, both against the euro", "2017-03-08", "JPY", "USD", 120.65 / 1.0556, "2017-03-08", "ecb"},
+    {"day with rates, both against the euro", "2017-03-08", "JPY", "USD", 120.65 / 1.0556,
+     "2017-03-08", "ecb"},
     {"weekend takes the Friday", "2017-03-11", "JPY", "USD", 121.7 / 1.0606, "2017-03-10", "ecb"},
-    {"currency missing on the newest day takes its own latest", "2017-03-10", "GBP", "USD", 0.8668 / 1.0606,
-     "2017-03-09", "ecb"},
-    {"before the bank's days the hand-typed rates", "1998-12-31", "JPY", "USD", 107.01, "1996-04-04", "hand"},
+    {"currency missing on the newest day takes its own latest", "2017-03-10", "GBP", "USD",
+     0.8668 / 1.0606, "2017-03-09", "ecb"},
+    {"before the bank's days the hand-typed rates", "1998-12-31", "JPY", "USD", 107.01,
+     "1996-04-04", "hand"},
     {"day before the first observation", "1996-04-03", "JPY", "USD", 0, "", ""},
-    {"German DEM through the euro's fixed rate", "2017-03-08", "DEM", "USD", 1.95583 / 1.0556, "2017-03-08", "ecb"},
+    {"German DEM through the euro's fixed rate", "2017-03-08", "DEM", "USD", 1.95583 / 1.0556,
+     "2017-03-08", "ecb"},
     {"German DEM before the euro", "1998-01-01", "DEM", "USD", 1.48, "1996-04-04", "hand"},
-    {"Greek drachma before it was fixed has its market rate", "2000-06-01", "GRD", "USD", 336.5 / 0.9, "2000-06-01",
+    {"Greek drachma before it was fixed has its market rate", "2000-06-01", "GRD", "USD",
+     336.5 / 0.9, "2000-06-01", "ecb"},
+    {"Greek drachma after it was fixed", "2017-03-08", "GRD", "USD", 340.750 / 1.0556, "2017-03-08",
      "ecb"},
-    {"Greek drachma after it was fixed", "2017-03-08", "GRD", "USD", 340.750 / 1.0556, "2017-03-08", "ecb"},
-    {"two legacy currencies rest on the fixed rates alone", "2017-03-08", "FRF", "DEM", 6.55957 / 1.95583,
-     "2017-03-08", "fixed"},
-    {"a name typed by hand, against the euro through US Dollars", "2017-03-10", "Oil", "EUR", 48.5 * 1.0606,
-     "2017-03-10", "hand"},
+    {"two legacy currencies rest on the fixed rates alone", "2017-03-08", "FRF", "DEM",
+     6.55957 / 1.95583, "2017-03-08", "fixed"},
+    {"a name typed by hand, against the euro through US Dollars", "2017-03-10", "Oil", "EUR",
+     48.5 * 1.0606, "2017-03-10", "hand"},
     {"the anchor itself", "1900-01-01", "USD", "USD", 1, "1900-01-01", ""},
 };
 
@@ -96,12 +103,14 @@ TEST_F(HistoryRates, NewerChainWinsOverAnOlderDirectOne) {
 
 TEST_F(HistoryRates, HistoryHasAPointOnEveryDayItWasObserved) {
     auto history = moneta::RateHistory(*store, {"JPY", "Oil"}, "USD", "", "");
-    ASSERT_TRUE((std::holds_alternative<std::map<std::string, std::vector<moneta::HistoryPoint>>>(history)));
+    ASSERT_TRUE((
+        std::holds_alternative<std::map<std::string, std::vector<moneta::HistoryPoint>>>(history)));
     auto& points = std::get<std::map<std::string, std::vector<moneta::HistoryPoint>>>(history);
     std::vector<std::string> jpyDays;
     for (const auto& p : points["JPY"]) jpyDays.push_back(p.day + " " + p.source);
-    EXPECT_EQ(jpyDays, (std::vector<std::string>{"1996-04-04 hand", "2000-06-01 ecb", "2017-03-08 ecb",
-                                                 "2017-03-09 ecb", "2017-03-10 ecb"}));
+    EXPECT_EQ(jpyDays,
+              (std::vector<std::string>{"1996-04-04 hand", "2000-06-01 ecb", "2017-03-08 ecb",
+                                        "2017-03-09 ecb", "2017-03-10 ecb"}));
     EXPECT_NEAR(points["JPY"][2].value, 120.65 / 1.0556, 1e-9);
     std::vector<std::string> oilDays;
     for (const auto& p : points["Oil"]) oilDays.push_back(p.day);

@@ -59,7 +59,8 @@ TEST_F(HistorySaves, UpdateFromTheBanksFileAddsItsWholeDayAndTheSavedTable) {
     EXPECT_TRUE(Has(rows, "2017-03-08 ecb JPY EUR 120.65")) << ::testing::PrintToString(rows);
     EXPECT_TRUE(Has(rows, "2017-03-08 ecb ZAR EUR 13.7908"));  // no slot holds it: the day is whole
     EXPECT_TRUE(Has(rows, "2017-03-08 ecb JPY USD 114.2952"));  // as saved, four places
-    EXPECT_TRUE(Has(rows, "2017-03-08 ecb AUD USD 1.28"));  // not asked: kept as it was, and saved so
+    EXPECT_TRUE(
+        Has(rows, "2017-03-08 ecb AUD USD 1.28"));  // not asked: kept as it was, and saved so
 }
 
 TEST_F(HistorySaves, DryRunAddsNothing) {
@@ -83,7 +84,8 @@ TEST_F(HistorySaves, InternetUpdatesReviewSavesIntoTheHistoryInTheSameStep) {
     moneta::StartUp();
     auto planned = moneta::PlanReferenceUpdate(moneta_test::SampleRatesText());
     ASSERT_TRUE(std::holds_alternative<moneta::ReferencePlan>(planned));
-    EXPECT_TRUE(moneta::ReviewAndSaveReferencePlan(std::get<moneta::ReferencePlan>(planned), "daily.xml"));
+    EXPECT_TRUE(
+        moneta::ReviewAndSaveReferencePlan(std::get<moneta::ReferencePlan>(planned), "daily.xml"));
     moneta::SetHistorySaver({});
     const std::vector<std::string> rows = Observations();
     EXPECT_TRUE(Has(rows, "2017-03-08 ecb JPY USD 114.2952")) << ::testing::PrintToString(rows);

@@ -31,7 +31,8 @@ std::string Query(const std::string& path, const std::string& sql) {
     std::string value = "<error>";
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
             value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
         sqlite3_finalize(stmt);
     }
@@ -42,7 +43,8 @@ std::string Query(const std::string& path, const std::string& sql) {
 void Exec(const std::string& path, const std::string& sql) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
     sqlite3_close(db);
 }
 
@@ -63,11 +65,14 @@ TEST_F(HistoryFile, NewStoreIsWalTheUsersAloneAndReadableAsObservations) {
     ASSERT_TRUE(store);
     auto added = store->Add({{"2017-03-08", "ecb", "EUR", {{"USD", 1.0556}, {"JPY", 120.65}}}});
     ASSERT_TRUE(std::holds_alternative<moneta::AddedCount>(added));
-    EXPECT_EQ(fs::status(historyPath()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(fs::status(winDir() + "/data/moneta").permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(historyPath()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(winDir() + "/data/moneta").permissions() & fs::perms::all,
+              fs::perms::owner_all);
     EXPECT_EQ(Query(historyPath(), "PRAGMA journal_mode"), "wal");
-    EXPECT_EQ(Query(historyPath(), "SELECT value FROM observations WHERE code = 'JPY' AND day = '2017-03-08' "
-                                   "AND source = 'ecb' AND quote = 'EUR'"),
+    EXPECT_EQ(Query(historyPath(),
+                    "SELECT value FROM observations WHERE code = 'JPY' AND day = '2017-03-08' "
+                    "AND source = 'ecb' AND quote = 'EUR'"),
               "120.65");
 }
 
@@ -75,7 +80,8 @@ TEST_F(HistoryFile, WiderModeOfAnExistingFileIsNarrowed) {
     OpenStore().reset();
     ASSERT_EQ(chmod(historyPath().c_str(), 0644), 0);
     OpenStore().reset();
-    EXPECT_EQ(fs::status(historyPath()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(historyPath()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 struct NotOurs {
@@ -87,10 +93,12 @@ struct NotOurs {
 const NotOurs kNotOurs[] = {
     {"garbage", [](const std::string& p) { moneta_test::WriteFileText(p, std::string(8192, 'x')); },
      "not a database"},
-    {"another program's database", [](const std::string& p) { Exec(p, "CREATE TABLE prices (a, b)"); },
-     "another program"},
+    {"another program's database",
+     [](const std::string& p) { Exec(p, "CREATE TABLE prices (a, b)"); }, "another program"},
     {"ours without its table",
-     [](const std::string& p) { Exec(p, "PRAGMA application_id = 1296979016; CREATE TABLE other (a)"); },
+     [](const std::string& p) {
+         Exec(p, "PRAGMA application_id = 1296979016; CREATE TABLE other (a)");
+     },
      "table of rates is missing"},
 };
 
@@ -100,18 +108,22 @@ TEST_P(SetAside, FileIsRenamedWithItsDateSaidOnceAndANewOneStarted) {
     fs::create_directories(winDir() + "/data/moneta");
     GetParam().make(historyPath());
     const std::string bytes = moneta_test::ReadFileText(historyPath());
-    const std::string aside = winDir() + "/data/moneta/history-" + ModifiedDay(historyPath()) + ".sqlite";
+    const std::string aside =
+        winDir() + "/data/moneta/history-" + ModifiedDay(historyPath()) + ".sqlite";
     std::string notice;
     auto opened = HistoryStore::Open(historyPath(), notice);
-    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<HistoryStore>>(opened)) << std::get<std::string>(opened);
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<HistoryStore>>(opened))
+        << std::get<std::string>(opened);
     EXPECT_NE(notice.find(GetParam().reason), std::string::npos) << notice;
     EXPECT_NE(notice.find(aside), std::string::npos) << notice;
     EXPECT_EQ(moneta_test::ReadFileText(aside), bytes);
     auto& store = std::get<std::unique_ptr<HistoryStore>>(opened);
-    EXPECT_TRUE(std::holds_alternative<moneta::AddedCount>(store->Add({{"2017-03-08", "hand", "USD", {{"JPY", 107}}}})));
+    EXPECT_TRUE(std::holds_alternative<moneta::AddedCount>(
+        store->Add({{"2017-03-08", "hand", "USD", {{"JPY", 107}}}})));
     store.reset();
     std::string second;
-    EXPECT_TRUE(std::holds_alternative<std::unique_ptr<HistoryStore>>(HistoryStore::Open(historyPath(), second)));
+    EXPECT_TRUE(std::holds_alternative<std::unique_ptr<HistoryStore>>(
+        HistoryStore::Open(historyPath(), second)));
     EXPECT_EQ(second, "");  // said once
     EXPECT_EQ(Observations(), std::vector<std::string>{"2017-03-08 hand JPY USD 107"});
 }
@@ -124,16 +136,19 @@ TEST_F(HistoryFile, SecondFileSetAsideTheSameDayGetsANumber) {
     std::string notice;
     for (int i = 0; i < 2; ++i) {
         moneta_test::WriteFileText(historyPath(), std::string(4096, 'y'));
-        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<HistoryStore>>(HistoryStore::Open(historyPath(), notice)));
+        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<HistoryStore>>(
+            HistoryStore::Open(historyPath(), notice)));
     }
-    EXPECT_NE(notice.find("history-" + ModifiedDay(historyPath()) + "-2.sqlite"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("history-" + ModifiedDay(historyPath()) + "-2.sqlite"), std::string::npos)
+        << notice;
 }
 
 TEST_F(HistoryFile, EmptyFileIsStartedWithoutNotice) {
     fs::create_directories(winDir() + "/data/moneta");
     moneta_test::WriteFileText(historyPath(), "");
     std::string notice;
-    EXPECT_TRUE(std::holds_alternative<std::unique_ptr<HistoryStore>>(HistoryStore::Open(historyPath(), notice)));
+    EXPECT_TRUE(std::holds_alternative<std::unique_ptr<HistoryStore>>(
+        HistoryStore::Open(historyPath(), notice)));
     EXPECT_EQ(notice, "");
 }
 
@@ -180,7 +195,8 @@ TEST_F(HistoryFile, KillDuringAnImportLeavesTheHistoryAsBefore) {
     ASSERT_EQ(before.size(), 14u);
     // Some 27,000 days of 31 currencies: many megabytes, written well before the commit.
     std::vector<moneta_test::FileDay> days;
-    for (std::chrono::sys_days day{std::chrono::year(2080) / 1 / 1}; days.size() < 27000; day -= std::chrono::days(1)) {
+    for (std::chrono::sys_days day{std::chrono::year(2080) / 1 / 1}; days.size() < 27000;
+         day -= std::chrono::days(1)) {
         const std::chrono::year_month_day ymd(day);
         char text[16];
         std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(ymd.year()),
@@ -193,7 +209,8 @@ TEST_F(HistoryFile, KillDuringAnImportLeavesTheHistoryAsBefore) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         const std::string program = BuiltBinary("moneta");
-        execl(program.c_str(), program.c_str(), "--import-history", file.c_str(), static_cast<char*>(nullptr));
+        execl(program.c_str(), program.c_str(), "--import-history", file.c_str(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     // Wait until the import has written a megabyte into the write-ahead log.

@@ -14,9 +14,7 @@
 
 namespace moneta_test {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 std::string FileRateText(double value) {
     char text[32];
@@ -28,7 +26,8 @@ std::vector<std::pair<std::string, double>> SampleDayRates() {
     const std::string text = SampleRatesText();
     const std::regex cube("<Cube currency='([A-Z]{3})' rate='([0-9.]+)'/>");
     std::vector<std::pair<std::string, double>> rates;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), cube); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), cube);
+         it != std::sregex_iterator(); ++it)
         rates.emplace_back((*it)[1].str(), std::stod((*it)[2].str()));
     return rates;
 }
@@ -39,18 +38,21 @@ std::string HistoryXml(const std::vector<FileDay>& days) {
         "<gesmes:Envelope xmlns:gesmes=\"http://www.gesmes.org/xml/2002-08-01\" "
         "xmlns=\"http://www.ecb.int/vocabulary/2002-08-01/eurofxref\">\n"
         "\t<gesmes:subject>Reference rates</gesmes:subject>\n"
-        "\t<gesmes:Sender>\n\t\t<gesmes:name>European Central Bank</gesmes:name>\n\t</gesmes:Sender>\n"
+        "\t<gesmes:Sender>\n\t\t<gesmes:name>European Central "
+        "Bank</gesmes:name>\n\t</gesmes:Sender>\n"
         "\t<Cube>\n";
     for (const FileDay& day : days) {
         xml += "\t\t<Cube time='" + day.date + "'>\n";
         for (const auto& [code, rate] : SampleDayRates())
-            xml += "\t\t\t<Cube currency='" + code + "' rate='" + FileRateText(rate * day.factor) + "'/>\n";
+            xml += "\t\t\t<Cube currency='" + code + "' rate='" + FileRateText(rate * day.factor) +
+                   "'/>\n";
         xml += "\t\t</Cube>\n";
     }
     return xml + "\t</Cube>\n</gesmes:Envelope>\n";
 }
 
-std::string HistoryCsv(const std::vector<FileDay>& days, const std::vector<std::string>& notQuoted) {
+std::string HistoryCsv(const std::vector<FileDay>& days,
+                       const std::vector<std::string>& notQuoted) {
     const auto rates = SampleDayRates();
     std::string csv = "Date,";
     for (const auto& rate : rates) csv += rate.first + ",";
@@ -58,7 +60,8 @@ std::string HistoryCsv(const std::vector<FileDay>& days, const std::vector<std::
     for (const FileDay& day : days) {
         csv += day.date + ",";
         for (const auto& [code, rate] : rates) {
-            const bool missing = std::find(notQuoted.begin(), notQuoted.end(), code) != notQuoted.end();
+            const bool missing =
+                std::find(notQuoted.begin(), notQuoted.end(), code) != notQuoted.end();
             csv += (missing ? std::string("N/A") : FileRateText(rate * day.factor)) + ",";
         }
         csv += "\n";
@@ -71,7 +74,8 @@ ProgramRun RunMoneta(const std::vector<std::string>& args) {
     QStringList arguments;
     for (const std::string& a : args) arguments << QString::fromStdString(a);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* proxy : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"}) env.remove(proxy);
+    for (const char* proxy : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"})
+        env.remove(proxy);
     process.setProcessEnvironment(env);
     QEventLoop loop;
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
@@ -124,8 +128,9 @@ std::vector<std::string> HistoryTest::Observations() {
     std::string error = store->VisitForward("", "", [&](const moneta::Observation& o) {
         char value[32];
         auto [end, ignored] = std::to_chars(value, value + sizeof value, o.value);
-        rows.push_back(std::string(o.day) + " " + std::string(o.source) + " " + std::string(o.code) + " " +
-                       std::string(o.quote) + " " + std::string(value, end));
+        rows.push_back(std::string(o.day) + " " + std::string(o.source) + " " +
+                       std::string(o.code) + " " + std::string(o.quote) + " " +
+                       std::string(value, end));
         return true;
     });
     EXPECT_EQ(error, "");

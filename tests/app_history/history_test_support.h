@@ -30,7 +30,8 @@ std::string FileRateText(double value);
 std::string HistoryXml(const std::vector<FileDay>& days);
 /// The days in the layout of eurofxref-hist.csv: "Date,USD,...," then a line
 /// per day ending in a comma; notQuoted currencies are "N/A" on every day.
-std::string HistoryCsv(const std::vector<FileDay>& days, const std::vector<std::string>& notQuoted = {});
+std::string HistoryCsv(const std::vector<FileDay>& days,
+                       const std::vector<std::string>& notQuoted = {});
 
 /// What a program run gave.
 struct ProgramRun {

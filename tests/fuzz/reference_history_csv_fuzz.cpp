@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::set<std::string> seen;
         if (days->empty()) std::abort();
         for (const moneta::ReferenceRates& day : *days) {
-            if (day.date.size() != 10 || day.perEuro.empty() || !seen.insert(day.date).second) std::abort();
+            if (day.date.size() != 10 || day.perEuro.empty() || !seen.insert(day.date).second)
+                std::abort();
             for (const auto& [code, rate] : day.perEuro)
                 if (code.size() != 3 || !(rate > 0) || !std::isfinite(rate)) std::abort();
         }

@@ -100,8 +100,8 @@ TEST_F(InstalledProgram, LaysOutTheFreedesktopFolders) {
     const std::string data = MONETA_INSTALL_DATADIR;
     for (const std::string& file :
          {bin + "/moneta", lib + "/libmoneta_window.so", lib + "/libmoneta_update.so",
-          lib + "/libmoneta_download.so", lib + "/libmoneta_history.so", lib + "/libmoneta_chart.so",
-          lib + "/libtazuplat.so",
+          lib + "/libmoneta_download.so", lib + "/libmoneta_history.so",
+          lib + "/libmoneta_chart.so", lib + "/libtazuplat.so",
           std::string(MONETA_INSTALL_MANDIR) + "/man1/moneta.1",
           data + "/applications/moneta.desktop",
           data + "/icons/hicolor/scalable/apps/moneta.svg"}) {
