@@ -1,6 +1,5 @@
 // Hanging up: escape to command mode, confirm, issue the hang-up command and
-// close the line, with short waits of its own. A line that never brought a byte
-// since it opened is only closed.
+// close the line, with short waits of its own.
 //
 // The hang-up command goes through ModemCommand, whose failure hangs up again.
 // A modem that confirms the escape but never the hang-up command would so
@@ -116,10 +115,6 @@ uint16_t Hangup(tagTAZU* lpTazu) {
 
     uint32_t dwSavedSecs = 0;
     GetTimeout(lpTazu, &dwSavedSecs);
-    // A line that never brought a byte has no modem that heard us, let alone a
-    // call: there is nothing to escape from, and the escape's waits would only
-    // run out. Closing the port drops DTR all the same.
-    if (!LineHeardSinceOpen()) return CloseAndRestore(lpTazu, dwSavedSecs, 1);
     SetTimeout(lpTazu, kHangupTimeoutSecs);
     KeepEscapeGuard(lpTazu, idComDev);
     DrainPort(idComDev);

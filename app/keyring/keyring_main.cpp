@@ -16,31 +16,46 @@ constexpr int kAnswerWaitMs = 5000;
 constexpr char kService[] = "moneta";
 constexpr char kAccount[] = "online service password";
 
-/// Starts job and waits for it; false when it did not finish in time.
-bool RunJob(QKeychain::Job& job) {
-    job.setAutoDelete(false);
-    job.setKey(QString::fromLatin1(kAccount));
-    QEventLoop loop;
-    QTimer bound;
-    bound.setSingleShot(true);
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+/// What a finished job left: kept apart from the job, which may outlive the wait.
+struct JobResult {
     bool finished = false;
-    QObject::connect(&job, &QKeychain::Job::finished, [&finished] { finished = true; });
-    bound.start(kAnswerWaitMs);
-    job.start();
-    if (!finished) loop.exec();
-    return finished;
+    QKeychain::Error error = QKeychain::NoError;
+    std::string errorText;
+    std::string text;
+};
+
+/// Starts job and waits for it at most kAnswerWaitMs. A job that has not
+/// finished by then is left to finish (and delete itself) on its own: the
+/// keyring's answer may still arrive, and must find the job alive.
+std::shared_ptr<JobResult> RunJob(QKeychain::Job* job) {
+    auto result = std::make_shared<JobResult>();
+    job->setAutoDelete(true);
+    job->setKey(QString::fromLatin1(kAccount));
+    QEventLoop loop;
+    QObject::connect(job, &QKeychain::Job::finished, job, [result, &loop](QKeychain::Job* done) {
+        result->finished = true;
+        result->error = done->error();
+        result->errorText = done->errorString().toStdString();
+        if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(done))
+            result->text = read->textData().toStdString();
+        loop.quit();
+    });
+    QTimer::singleShot(kAnswerWaitMs, &loop, &QEventLoop::quit);
+    job->start();
+    if (!result->finished) loop.exec();
+    // From here on the job may finish after the loop is gone; it must not quit it.
+    QObject::disconnect(job, &QKeychain::Job::finished, nullptr, nullptr);
+    return result;
 }
 
-KeyringAnswer Outcome(const QKeychain::Job& job, bool finished, std::string* error) {
-    if (!finished) {
+KeyringAnswer Outcome(const JobResult& result, std::string* error) {
+    if (!result.finished) {
         *error = "the desktop keyring did not answer";
         return KeyringAnswer::NoKeyring;
     }
-    if (job.error() == QKeychain::NoError) return KeyringAnswer::Done;
-    if (job.error() == QKeychain::EntryNotFound) return KeyringAnswer::NotFound;
-    *error = job.errorString().toStdString();
+    if (result.error == QKeychain::NoError) return KeyringAnswer::Done;
+    if (result.error == QKeychain::EntryNotFound) return KeyringAnswer::NotFound;
+    *error = result.errorText;
     return KeyringAnswer::NoKeyring;
 }
 
@@ -48,23 +63,18 @@ KeyringAnswer Run(KeyringOperation operation, std::string* secret, std::string* 
     const QString service = QString::fromLatin1(kService);
     switch (operation) {
         case KeyringOperation::Read: {
-            QKeychain::ReadPasswordJob job(service);
-            const bool finished = RunJob(job);
-            KeyringAnswer answer = Outcome(job, finished, error);
-            if (answer == KeyringAnswer::Done) *secret = job.textData().toStdString();
+            std::shared_ptr<JobResult> result = RunJob(new QKeychain::ReadPasswordJob(service));
+            KeyringAnswer answer = Outcome(*result, error);
+            if (answer == KeyringAnswer::Done) *secret = result->text;
             return answer;
         }
         case KeyringOperation::Write: {
-            QKeychain::WritePasswordJob job(service);
-            job.setTextData(QString::fromStdString(*secret));
-            const bool finished = RunJob(job);
-            return Outcome(job, finished, error);
+            auto* job = new QKeychain::WritePasswordJob(service);
+            job->setTextData(QString::fromStdString(*secret));
+            return Outcome(*RunJob(job), error);
         }
-        case KeyringOperation::Erase: {
-            QKeychain::DeletePasswordJob job(service);
-            const bool finished = RunJob(job);
-            return Outcome(job, finished, error);
-        }
+        case KeyringOperation::Erase:
+            return Outcome(*RunJob(new QKeychain::DeletePasswordJob(service)), error);
     }
     *error = "unknown keyring operation";
     return KeyringAnswer::NoKeyring;
