@@ -44,9 +44,7 @@ void NoteInKeyring(const std::string& file) {
 
 }  // namespace
 
-void TakeRememberedPassword(ComSettings& s, const std::string& file, const std::string& key,
-                            std::string* notice) {
-    (void)key;
+void TakeRememberedPassword(ComSettings& s, const std::string& file, std::string* notice) {
     if (!s.rememberPassword) return;
     std::string secret = s.password;
     if (!secret.empty()) {  // still scrambled in the file: move it

@@ -17,14 +17,13 @@
 
 namespace moneta {
 
-/// Completes settings read by LoadComSettings(file, key): when the password is
+/// Completes settings LoadComSettings read from file: when the password is
 /// remembered, s.password is the keyring's (a scrambled form in the file is moved
 /// there first). *notice is set to a sentence for the user when they must be
 /// told that no keyring answers (once), else left empty; a caller that tells
 /// nobody (the command line, whose runs must change and say nothing more) passes
 /// null, and the user is then told later by one that does.
-void TakeRememberedPassword(ComSettings& s, const std::string& file, const std::string& key,
-                            std::string* notice);
+void TakeRememberedPassword(ComSettings& s, const std::string& file, std::string* notice);
 
 /// Saves s as SaveComSettings does, with a remembered password in the keyring
 /// when one answers (else scrambled with key in the file); a password no longer

@@ -225,7 +225,7 @@ void frmLogin::LoadValues() {
     const std::string key = PasswordRemembered(IniFile) ? Key() : "";
     ComSettings s = LoadComSettings(IniFile, key);
     std::string notice;
-    TakeRememberedPassword(s, IniFile, key, &notice);
+    TakeRememberedPassword(s, IniFile, &notice);
     if (!notice.empty()) ShowMessage(notice, kAppTitle, MB_OK | MB_ICONINFORMATION);
     baud_->setCurrentIndex(s.baudIndex);
     port_->setCurrentIndex(s.portNumber - 1);

@@ -216,7 +216,7 @@ std::string BuildRequest(const UpdateOptions& options, std::istream& in, UpdateR
     const std::string key =
         PasswordRemembered(IniFile) ? InstallationScrambleKey(StateDirectory()).value_or("") : "";
     ComSettings s = LoadComSettings(IniFile, key);
-    if (!options.passwordStdin) TakeRememberedPassword(s, IniFile, key, nullptr);
+    if (!options.passwordStdin) TakeRememberedPassword(s, IniFile, nullptr);
     if (s.userId.empty())
         return "A valid CompuServe user ID must be entered in order to login properly.";
     if (s.phoneNumber.empty())

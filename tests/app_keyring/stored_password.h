@@ -37,7 +37,7 @@ class StoredPassword : public ::testing::Test {
     /// Reads the settings as the window and the update do.
     moneta::ComSettings Read(std::string& notice) {
         moneta::ComSettings s = moneta::LoadComSettings(file_, key_);
-        moneta::TakeRememberedPassword(s, file_, key_, &notice);
+        moneta::TakeRememberedPassword(s, file_, &notice);
         return s;
     }
     std::string FileText() const {
