@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <cstdio>
@@ -48,20 +49,28 @@ constexpr int kExposeWaitMs = 1000;
 // again before every test, so it shows its text all through.
 QPointer<QWidget> progressBox;
 
-void PaintProgressBox() {
-    if (!progressBox) return;
-    QWindow* window = progressBox->windowHandle();
+// Waits (a bounded while) until the window system shows the box; the timer only
+// wakes the wait, which otherwise sleeps until an event comes.
+void WaitUntilShown(QWidget* box) {
+    QWindow* window = box->windowHandle();
     QElapsedTimer waited;
     waited.start();
+    QTimer wake;
+    wake.start(20);
     while (window && !window->isExposed() && waited.elapsed() < kExposeWaitMs)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-    progressBox->repaint();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::WaitForMoreEvents);
+}
+
+void PaintProgressBox() {
+    if (progressBox) progressBox->repaint();
 }
 
 /// The box is shown for the search's time and forgotten afterwards.
 struct ProgressBoxShown {
     explicit ProgressBoxShown(HWND box) {
         progressBox = GetFace(box);
+        if (progressBox) WaitUntilShown(progressBox);
         PaintProgressBox();
     }
     ~ProgressBoxShown() { progressBox = nullptr; }
