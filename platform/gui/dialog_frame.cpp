@@ -42,6 +42,9 @@ class FixSizeOnFirstShow : public QObject {
         } else {
             QSize size = dialog->size().expandedTo(dialog->minimumSizeHint());
             size.setWidth(std::max(size.width(), width));
+            // A layout that sets the least and largest size itself would undo the fixing.
+            if (QLayout* layout = dialog->layout())
+                layout->setSizeConstraint(QLayout::SetNoConstraint);
             dialog->setFixedSize(size);
         }
         dialog->removeEventFilter(this);
