@@ -5,16 +5,21 @@
 
 namespace {
 
-// The space between two columns, in pixels of the box's font size.
+// The space between two columns, in pixels.
 constexpr int kColumnGap = 16;
 
 QString Escaped(const QString& text) {
     return text.toHtmlEscaped();
 }
 
+// One paragraph a line; an empty line keeps its height.
 QString Paragraph(const QStringList& lines) {
-    return QStringLiteral("<p style=\"margin:0; white-space:pre-wrap\">") +
-           Escaped(lines.join(QLatin1Char('\n'))) + QStringLiteral("</p>");
+    QString html;
+    for (const QString& line : lines)
+        html += QStringLiteral("<p style=\"margin:0; white-space:pre-wrap\">") +
+                (line.isEmpty() ? QStringLiteral("&nbsp;") : Escaped(line)) +
+                QStringLiteral("</p>");
+    return html;
 }
 
 QString Table(const QStringList& lines) {
