@@ -104,7 +104,6 @@ DesktopEntry ParseDesktopEntry(std::string_view text) {
         if (key == "Exec") entry.exec = DesktopExecWords(value);
         if (key == "TryExec") entry.szTryExec = value;
         if (key == "Hidden") entry.bHidden = IsTrue(value);
-        if (key == "NoDisplay") entry.bNoDisplay = IsTrue(value);
     }
     return entry;
 }

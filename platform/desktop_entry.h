@@ -2,7 +2,7 @@
 // which program the desktop names for a kind of application.
 //
 // An entry is read from its [Desktop Entry] group only: Type, Categories,
-// Exec, TryExec, Hidden and NoDisplay. Exec becomes an argument vector by the
+// Exec, TryExec and Hidden. Exec becomes an argument vector by the
 // entry's own quoting rules, with its field codes (%f, %U, ...) left out, so the
 // program is started with it directly, never through a shell.
 #pragma once
@@ -20,7 +20,6 @@ struct DesktopEntry {
     std::vector<std::string> exec;  ///< Exec as words, field codes left out; empty when unusable
     std::string szTryExec;
     bool bHidden = false;
-    bool bNoDisplay = false;
 };
 
 /// Reads the text of a desktop entry file; keys of other groups, comments and
