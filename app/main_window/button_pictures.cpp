@@ -34,9 +34,10 @@ class DrawingIconEngine : public QIconEngine {
         return scaledPixmap(size, mode, state, 1.0);
     }
 
+    // size counts the screen's pixels already (QIcon multiplies it by scale).
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
                          qreal scale) override {
-        QPixmap picture(size * scale);
+        QPixmap picture(size);
         picture.fill(Qt::transparent);
         {
             QPainter painter(&picture);
