@@ -94,10 +94,6 @@ void Panel3D::changeEvent(QEvent* event) {
         ApplyLook();
 }
 
-QColor Panel3D::background() const {
-    return palette().color(QPalette::Window);
-}
-
 QSize Panel3D::minimumSizeHint() const {
     const QSize least = QLabel::minimumSizeHint();
     if (!numberCaption_) return least;

@@ -31,9 +31,6 @@ class Panel3D : public QLabel {
     /// What the panel paints of its text in its present width.
     QString shownText() const;
 
-    /// The background the panel paints.
-    QColor background() const;
-
     QSize minimumSizeHint() const override;
 
   protected:
