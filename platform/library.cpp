@@ -98,9 +98,10 @@ const char* GetPluginDirectory() {
     if (env && *env) {
         dir = env;
     } else {
-        // Beside the program in the build; in the private library folder once installed.
+        // Beside the program in the build; in the private library folder once
+        // installed, whichever folder the program itself lies in.
         dir = ProgramDirectory() + "/" MONETA_PLUGIN_SUBDIR;
-        const std::string installed = ProgramDirectory() + "/" MONETA_INSTALLED_PLUGIN_SUBDIR;
+        const std::string installed = PlatformLibraryDirectory() + "/" MONETA_PLUGIN_SUBDIR;
         std::error_code error;
         if (!std::filesystem::is_directory(dir, error) &&
             std::filesystem::is_directory(installed, error))
@@ -145,12 +146,9 @@ HMODULE LoadLibrary(const char* name) {
 
 HMODULE LoadProgramLibrary(const char* name) {
     HMODULE module = LoadFromDirectory(ProgramDirectory(), name, RTLD_NODELETE);
-#ifdef MONETA_INSTALLED_LIBRARY_SUBDIR
-    // Installed, the libraries live in the private library folder beside bin/.
+    // Installed, the libraries live in the private library folder with this one.
     if (module < kFirstHandle)
-        module = LoadFromDirectory(ProgramDirectory() + "/" MONETA_INSTALLED_LIBRARY_SUBDIR, name,
-                                   RTLD_NODELETE);
-#endif
+        module = LoadFromDirectory(PlatformLibraryDirectory(), name, RTLD_NODELETE);
     return module;
 }
 

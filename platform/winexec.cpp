@@ -110,10 +110,30 @@ std::string OldProgramKey(const std::string& oldName) {
     return name;
 }
 
-std::string Beside(const std::string& name) {
-    std::string path = ProgramDirectory() + "/" + name;
+std::string ExecutableIn(const std::string& dir, const std::string& name) {
+    std::string path = dir + "/" + name;
     QFileInfo info(QString::fromStdString(path));
     return info.isFile() && info.isExecutable() ? path : std::string();
+}
+
+std::string Beside(const std::string& name) {
+    return ExecutableIn(ProgramDirectory(), name);
+}
+
+// Where the installed helper programs lie: not on PATH, beside the private
+// library folder.
+std::string HelperDirectory() {
+    return QFileInfo(QString::fromStdString(PlatformLibraryDirectory() +
+                                            "/" MONETA_HELPER_DIR_FROM_LIBDIR))
+        .absoluteFilePath()
+        .toStdString();
+}
+
+// A helper program of ours: beside the running program in the build tree,
+// in the helper folder once installed.
+std::string OurHelper(const std::string& name) {
+    if (std::string beside = Beside(name); !beside.empty()) return beside;
+    return ExecutableIn(HelperDirectory(), name);
 }
 
 // Programs of the old Windows directory and what the desktop offers instead; the
@@ -154,8 +174,9 @@ std::string FirstInstalled(const std::vector<const char*>& candidates) {
 }
 
 bool IsOurs(const std::string& path) {
-    return QFileInfo(QString::fromStdString(path)).absolutePath().toStdString() ==
-           QFileInfo(QString::fromStdString(ProgramDirectory())).absoluteFilePath().toStdString();
+    const std::string dir = QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
+    return dir == QFileInfo(QString::fromStdString(ProgramDirectory())).absoluteFilePath().toStdString() ||
+           dir == HelperDirectory();
 }
 
 uint32_t FreshToken() {
@@ -227,7 +248,7 @@ std::string ResolveProgram(const std::string& oldName) {
     }
     std::string key = OldProgramKey(oldName);
     if (key.empty() || key == "." || key == "..") return {};
-    if (key == "tazu") return Beside("tazu");
+    if (key == "tazu") return OurHelper("tazu");
     if (const Counterpart* counterpart = FindCounterpart(key))
         return FirstInstalled(counterpart->candidates);
     if (std::string beside = Beside(key); !beside.empty()) return beside;
