@@ -63,7 +63,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/app/data/moneta.1 ${CMAKE_SOURCE_DIR}/app/data
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/app/data/moneta.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_SOURCE_DIR}/app/data/moneta.metainfo.xml
+install(FILES ${CMAKE_SOURCE_DIR}/app/data/org.moneta.Moneta.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_SOURCE_DIR}/app/data/moneta.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
