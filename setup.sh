@@ -14,6 +14,11 @@ PACKAGES=(
   units hyperfine
   # the fuzz targets (libFuzzer)
   clang
+  # the Debian packages and their checks (tools/package/build-deb.sh), the
+  # metainfo's and the user units' validators, a CSV reader for the tests
+  debhelper dpkg-dev fakeroot lintian appstream systemd man-db python3
+  # the window test on a real X server
+  x11-utils
 )
 
 missing=()
