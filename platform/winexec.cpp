@@ -175,7 +175,9 @@ std::string FirstInstalled(const std::vector<const char*>& candidates) {
 
 bool IsOurs(const std::string& path) {
     const std::string dir = QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
-    return dir == QFileInfo(QString::fromStdString(ProgramDirectory())).absoluteFilePath().toStdString() ||
+    return dir == QFileInfo(QString::fromStdString(ProgramDirectory()))
+                      .absoluteFilePath()
+                      .toStdString() ||
            dir == HelperDirectory();
 }
 

@@ -175,7 +175,8 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
         } else if (arg == "--version") {
             o.version = true;
         } else if (IsOption(arg, "--format")) {
-            if (!TakeValue(argc, argv, i, "--format", value) || !(o.format = OutputFormatNamed(value)))
+            if (!TakeValue(argc, argv, i, "--format", value) ||
+                !(o.format = OutputFormatNamed(value)))
                 return "--format needs one of " + OutputFormatKeywords();
         } else if (IsOption(arg, "--convert")) {
             if (!TakeValue(argc, argv, i, "--convert", value)) return "--convert needs an AMOUNT";

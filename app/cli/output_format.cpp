@@ -28,11 +28,20 @@ std::string TsvField(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\\': out += "\\\\"; break;
-            default: out += c;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -49,25 +58,36 @@ std::string CsvField(const std::string& text) {
 }
 
 // JSON strings are UTF-8; the settings file's names may be anything, so
-// control characters are escaped and bytes that are no UTF-8 are kept as they
-// are only when they form a valid sequence, else replaced by U+FFFD.
+// control characters are escaped, valid UTF-8 sequences kept as they are and
+// any other byte replaced by U+FFFD.
+struct Utf8Lead {
+    unsigned char first, last;  ///< the lead bytes of sequences of this length
+    size_t length;
+    unsigned char valueBits;  ///< the lead byte's share of the code point
+    unsigned minimum;         ///< below it the sequence is overlong
+};
+
+constexpr Utf8Lead kUtf8Leads[] = {
+    {0xC2, 0xDF, 2, 0x1F, 0x80},
+    {0xE0, 0xEF, 3, 0x0F, 0x800},
+    {0xF0, 0xF4, 4, 0x07, 0x10000},
+};
+
+/// The length of the valid UTF-8 sequence at text[i], 0 when there is none.
 size_t Utf8SequenceLength(const std::string& text, size_t i) {
     const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    size_t length = 0;
-    unsigned minimum = 0;
-    unsigned code = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2, code = lead & 0x1F, minimum = 0x80;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, code = lead & 0x0F, minimum = 0x800;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, code = lead & 0x07, minimum = 0x10000;
-    else return 0;
-    if (i + length > text.size()) return 0;
-    for (size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-        code = code << 6 | (byte(i + k) & 0x3F);
+    for (const Utf8Lead& lead : kUtf8Leads) {
+        if (byte(i) < lead.first || byte(i) > lead.last) continue;
+        if (i + lead.length > text.size()) return 0;
+        unsigned code = byte(i) & lead.valueBits;
+        for (size_t k = 1; k < lead.length; ++k) {
+            if ((byte(i + k) & 0xC0) != 0x80) return 0;
+            code = code << 6 | (byte(i + k) & 0x3F);
+        }
+        const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+        return code >= lead.minimum && code <= 0x10FFFF && !surrogate ? lead.length : 0;
     }
-    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    return length;
+    return 0;
 }
 
 std::string JsonString(const std::string& text) {
@@ -141,7 +161,8 @@ std::optional<OutputFormat> OutputFormatNamed(std::string_view keyword) {
 
 std::string OutputFormatKeywords() {
     std::string keywords;
-    for (const FormatRow& row : kFormats) keywords += (keywords.empty() ? "" : "|") + std::string(row.keyword);
+    for (const FormatRow& row : kFormats)
+        keywords += (keywords.empty() ? "" : "|") + std::string(row.keyword);
     return keywords;
 }
 
@@ -163,7 +184,8 @@ std::string PlainNumber(double value) {
     // Fixed notation with the shortest digits that read back exactly; the
     // largest double has 309 digits before the point.
     char buffer[400];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     if (error != std::errc()) return {};
     std::string text(buffer, end);
     return text == "-0" ? "0" : text;

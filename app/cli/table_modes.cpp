@@ -86,8 +86,7 @@ int Convert(const Options& o) {
     if (!FileExists(IniFile))
         PrintError("cannot create " + IniFile + "; converting with the built-in rates");
     if (base < 0) base = StoredBaseCurrency();
-    if (IsMachineFormat(o) && IsSlotIndex(base))
-        return ConvertMachine(o.amount, base, *o.format);
+    if (IsMachineFormat(o) && IsSlotIndex(base)) return ConvertMachine(o.amount, base, *o.format);
     OutputCaptions captions;
     RecalcResult result =
         Recalculate(o.amount, base, ReadDisplayFormat(IniFile), UserSeparators(), captions);
@@ -176,7 +175,8 @@ int RunMode(const Options& o) {
         case Mode::kConvert:
             return Convert(o);
         case Mode::kRates:
-            if (IsMachineFormat(o)) return WriteOut(RenderMachineTable(RatesTable(), *o.format), "the table");
+            if (IsMachineFormat(o))
+                return WriteOut(RenderMachineTable(RatesTable(), *o.format), "the table");
             return Rates();
         case Mode::kExport:
             if (IsMachineFormat(o))

@@ -56,8 +56,8 @@ TEST_F(MainWindowTest, ScreenshotForTheMetainfo) {
     // The metainfo names the file the screenshot is published as.
     QFile metainfo(MONETA_METAINFO);
     ASSERT_TRUE(metainfo.open(QIODevice::ReadOnly));
-    const QRegularExpressionMatch image =
-        QRegularExpression("<image>[^<]*/([^/<]+\\.png)</image>").match(QString(metainfo.readAll()));
+    const QRegularExpressionMatch image = QRegularExpression("<image>[^<]*/([^/<]+\\.png)</image>")
+                                              .match(QString(metainfo.readAll()));
     ASSERT_TRUE(image.hasMatch()) << "the metainfo has no screenshot";
     std::filesystem::create_directories(MONETA_SCREENSHOT_OUT);
     const QString saved = QStringLiteral(MONETA_SCREENSHOT_OUT "/") + image.captured(1);

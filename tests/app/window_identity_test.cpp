@@ -82,13 +82,15 @@ TEST(WindowIdentity, TheMainWindowHasItsIconAndTheDesktopEntrysClass) {
             QThread::msleep(100);
     }
     QString properties;
-    if (!window.isEmpty()) properties = OutputOf(xprop, {"-id", window, "WM_CLASS", "_NET_WM_ICON"}, env);
+    if (!window.isEmpty())
+        properties = OutputOf(xprop, {"-id", window, "WM_CLASS", "_NET_WM_ICON"}, env);
     moneta.terminate();
     if (!moneta.waitForFinished(10000)) moneta.kill();
     moneta.waitForFinished(1000);
 
     ASSERT_FALSE(window.isEmpty()) << "no main window appeared";
-    EXPECT_TRUE(properties.contains("WM_CLASS(STRING) = \"moneta\", \"Moneta\"")) << properties.toStdString();
+    EXPECT_TRUE(properties.contains("WM_CLASS(STRING) = \"moneta\", \"Moneta\""))
+        << properties.toStdString();
     EXPECT_TRUE(properties.contains("_NET_WM_ICON(CARDINAL) =")) << properties.toStdString();
     EXPECT_TRUE(properties.contains("Icon (64 x 64)")) << properties.toStdString();
 }

@@ -84,7 +84,10 @@ const FieldCase kFields[] = {
     {"csv quote", "The \"Euro\"", OutputFormat::kCsv, "\"The \"\"Euro\"\"\""},
     {"csv line break", "a\r\nb", OutputFormat::kCsv, "\"a\r\nb\""},
     {"json quote and backslash", "a\"b\\c", OutputFormat::kJson, "\"a\\\"b\\\\c\""},
-    {"json control character", "a\x01" "b", OutputFormat::kJson, "\"a\\u0001b\""},
+    {"json control character",
+     "a\x01"
+     "b",
+     OutputFormat::kJson, "\"a\\u0001b\""},
     {"json UTF-8 kept", "Z\xc5\x82oty", OutputFormat::kJson, "\"Z\xc5\x82oty\""},
     {"json stray byte replaced", "Z\xe9oty", OutputFormat::kJson, "\"Z\\ufffdoty\""},
 };
@@ -98,9 +101,14 @@ TEST_P(MachineFields, AreEscapedAsTheFormatWants) {
     const std::string out = RenderMachineTable(table, row.format);
     std::string expected;
     switch (row.format) {
-        case OutputFormat::kTsv: expected = "name\n" + row.written + "\n"; break;
-        case OutputFormat::kCsv: expected = "name\r\n" + row.written + "\r\n"; break;
-        default: expected = "[\n  {\"name\": " + row.written + "}\n]\n";
+        case OutputFormat::kTsv:
+            expected = "name\n" + row.written + "\n";
+            break;
+        case OutputFormat::kCsv:
+            expected = "name\r\n" + row.written + "\r\n";
+            break;
+        default:
+            expected = "[\n  {\"name\": " + row.written + "}\n]\n";
     }
     EXPECT_EQ(out, expected);
 }
@@ -133,7 +141,8 @@ struct ProcessRun {
     QByteArray err;
 };
 
-ProcessRun RunProcess(const QString& program, const QStringList& args, const QByteArray& input = {}) {
+ProcessRun RunProcess(const QString& program, const QStringList& args,
+                      const QByteArray& input = {}) {
     QProcess process;
     process.start(program, args);
     ProcessRun run;
@@ -164,12 +173,13 @@ class MachineOutput : public moneta_test::CoreTest {
     QJsonArray csvRows(const QByteArray& text) {
         const QString python = QStandardPaths::findExecutable("python3");
         if (python.isEmpty()) return {};
-        const ProcessRun parsed = RunProcess(
-            python,
-            {"-c", "import csv, io, json, sys\n"
-                   "rows = list(csv.reader(io.TextIOWrapper(sys.stdin.buffer, newline='')))\n"
-                   "json.dump(rows, sys.stdout)\n"},
-            text);
+        const ProcessRun parsed =
+            RunProcess(python,
+                       {"-c",
+                        "import csv, io, json, sys\n"
+                        "rows = list(csv.reader(io.TextIOWrapper(sys.stdin.buffer, newline='')))\n"
+                        "json.dump(rows, sys.stdout)\n"},
+                       text);
         EXPECT_EQ(parsed.exitCode, 0) << parsed.err.toStdString();
         return QJsonDocument::fromJson(parsed.out).array();
     }
@@ -256,7 +266,8 @@ struct UsageCase {
 const UsageCase kUsage[] = {
     {"unknown format", {"--rates", "--format", "xml"}, "--format needs one of text|tsv|csv|json"},
     {"format without a value", {"--rates", "--format"}, "--format needs one of text|tsv|csv|json"},
-    {"format with another mode", {"--relative", "2", "--format", "csv"},
+    {"format with another mode",
+     {"--relative", "2", "--format", "csv"},
      "--format goes with --convert, --rates or --export"},
 };
 

@@ -6,8 +6,8 @@
 
 #include <QEventLoop>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -17,15 +17,15 @@
 
 #include "app/core/com_settings.h"
 #include "app/core/currency_settings.h"
-#include "include/tazu.h"
 #include "app/core/currency_table.h"
 #include "app/core/password_scramble.h"
 #include "app/core/settings_file.h"
+#include "include/tazu.h"
 #include "platform/windir.h"
 #include "tests/support/http_test_server.h"
+#include "tests/support/sample_rates.h"
 #include "tests/support/scratch_settings.h"
 #include "tests/support/service_line.h"
-#include "tests/support/sample_rates.h"
 
 namespace {
 
@@ -116,12 +116,9 @@ TEST_F(InstalledProgram, LaysOutTheFreedesktopFolders) {
     const std::string data = MONETA_INSTALL_DATADIR;
     for (const std::string& file :
          {bin + "/moneta", lib + "/libmoneta_window.so", lib + "/libmoneta_update.so",
-          lib + "/libmoneta_download.so",
-          lib + "/libtazuplat.so",
-          data + "/applications/moneta.desktop",
-          data + "/metainfo/org.moneta.Moneta.metainfo.xml",
-          data + "/bash-completion/completions/moneta",
-          data + "/zsh/vendor-completions/_moneta",
+          lib + "/libmoneta_download.so", lib + "/libtazuplat.so",
+          data + "/applications/moneta.desktop", data + "/metainfo/org.moneta.Moneta.metainfo.xml",
+          data + "/bash-completion/completions/moneta", data + "/zsh/vendor-completions/_moneta",
           data + "/icons/hicolor/scalable/apps/moneta.svg"}) {
         EXPECT_TRUE(fs::is_regular_file(At(file))) << file;
     }
@@ -264,9 +261,9 @@ TEST_F(InstalledProgram, EveryProgramAnswersVersion) {
     env.remove("LD_LIBRARY_PATH");
     const std::string bin = MONETA_INSTALL_BINDIR;
     const std::string helpers = MONETA_INSTALL_HELPER_DIR;
-    for (const auto& [path, name] : {std::pair{bin + "/moneta", "moneta"},
-                                     std::pair{bin + "/moneta-flags", "moneta-flags"},
-                                     std::pair{helpers + "/tazu", "tazu"}}) {
+    for (const auto& [path, name] :
+         {std::pair{bin + "/moneta", "moneta"}, std::pair{bin + "/moneta-flags", "moneta-flags"},
+          std::pair{helpers + "/tazu", "tazu"}}) {
         if (!fs::exists(At(path))) continue;  // not built in this tree
         const Outcome version = RunProgram(At(path).string(), {"--version"}, env);
         EXPECT_EQ(version.exitCode, 0) << name << ": " << version.err;
@@ -360,8 +357,8 @@ TEST_F(InstalledProgram, InstalledUpdateStartsTheHostFromItsHelperFolder) {
     env.remove("TAZU_PLUGIN_DIR");
     env.remove("LD_LIBRARY_PATH");
     const std::string moneta = At(std::string(MONETA_INSTALL_BINDIR) + "/moneta").string();
-    const Outcome update = RunProgram(
-        moneta, {"--update", "--currencies", "1", "--dry-run", "--timeout", "5"}, env);
+    const Outcome update =
+        RunProgram(moneta, {"--update", "--currencies", "1", "--dry-run", "--timeout", "5"}, env);
     moneta::ResetCurrencyTable();
     EXPECT_EQ(update.exitCode, 0) << update.err;
     EXPECT_NE(update.out.find("British Pounds"), std::string::npos) << update.out;
@@ -372,7 +369,9 @@ TEST_F(InstalledProgram, InstalledUpdateStartsTheHostFromItsHelperFolder) {
 // through the CMake package.
 TEST_F(InstalledProgram, PluginBuildsAgainstTheInstalledKitThroughPkgConfig) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("PKG_CONFIG_PATH", QString::fromStdString(At(std::string(MONETA_INSTALL_DATADIR) + "/pkgconfig").string()));
+    env.insert(
+        "PKG_CONFIG_PATH",
+        QString::fromStdString(At(std::string(MONETA_INSTALL_DATADIR) + "/pkgconfig").string()));
     env.remove("PKG_CONFIG_LIBDIR");
     const Outcome flags = RunProgram("pkg-config", {"--cflags", "moneta-plugin"}, env);
     ASSERT_EQ(flags.exitCode, 0) << flags.err;
@@ -383,7 +382,12 @@ TEST_F(InstalledProgram, PluginBuildsAgainstTheInstalledKitThroughPkgConfig) {
     fs::create_directories(plugin.parent_path());
     QStringList compile =
         QString::fromStdString(flags.out).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
-    compile << "-std=c11" << "-Wall" << "-Werror" << "-fPIC" << "-shared" << "-fvisibility=hidden"
+    compile << "-std=c11"
+            << "-Wall"
+            << "-Werror"
+            << "-fPIC"
+            << "-shared"
+            << "-fvisibility=hidden"
             << "-o" << QString::fromStdString(plugin.string()) << MONETA_PLUGIN_SAMPLE;
     const Outcome built = RunProgram(MONETA_C_COMPILER, compile, env);
     ASSERT_EQ(built.exitCode, 0) << built.err;
@@ -410,10 +414,11 @@ TEST_F(InstalledProgram, PluginBuildsAgainstTheInstalledKitThroughCMake) {
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const QString source = QString::fromStdString(project.string());
     const QString build = QString::fromStdString((project / "build").string());
-    const Outcome configured = RunProgram(
-        MONETA_CMAKE_COMMAND,
-        {"-S", source, "-B", build, "-DCMAKE_PREFIX_PATH=" + QString::fromStdString(prefix_->string())},
-        env);
+    const Outcome configured =
+        RunProgram(MONETA_CMAKE_COMMAND,
+                   {"-S", source, "-B", build,
+                    "-DCMAKE_PREFIX_PATH=" + QString::fromStdString(prefix_->string())},
+                   env);
     ASSERT_EQ(configured.exitCode, 0) << configured.out << configured.err;
     const Outcome built = RunProgram(MONETA_CMAKE_COMMAND, {"--build", build}, env);
     EXPECT_EQ(built.exitCode, 0) << built.out << built.err;
