@@ -101,9 +101,10 @@ const char* GetPluginDirectory() {
         // Beside the program in the build; in the private library folder once
         // installed, whichever folder the program itself lies in.
         dir = ProgramDirectory() + "/" MONETA_PLUGIN_SUBDIR;
-        const std::string installed = PlatformLibraryDirectory() + "/" MONETA_PLUGIN_SUBDIR;
+        const std::string libraries = PlatformLibraryDirectory();
+        const std::string installed = libraries + "/" MONETA_PLUGIN_SUBDIR;
         std::error_code error;
-        if (!std::filesystem::is_directory(dir, error) &&
+        if (!libraries.empty() && !std::filesystem::is_directory(dir, error) &&
             std::filesystem::is_directory(installed, error))
             dir = installed;
     }
@@ -147,8 +148,9 @@ HMODULE LoadLibrary(const char* name) {
 HMODULE LoadProgramLibrary(const char* name) {
     HMODULE module = LoadFromDirectory(ProgramDirectory(), name, RTLD_NODELETE);
     // Installed, the libraries live in the private library folder with this one.
-    if (module < kFirstHandle)
-        module = LoadFromDirectory(PlatformLibraryDirectory(), name, RTLD_NODELETE);
+    const std::string libraries = PlatformLibraryDirectory();
+    if (module < kFirstHandle && !libraries.empty())
+        module = LoadFromDirectory(libraries, name, RTLD_NODELETE);
     return module;
 }
 

@@ -93,10 +93,10 @@ std::string ProgramDirectory() {
 std::string PlatformLibraryDirectory() {
     Dl_info info{};
     if (!dladdr(reinterpret_cast<void*>(&PlatformLibraryDirectory), &info) || !info.dli_fname)
-        return ".";
+        return {};
     std::error_code error;
     std::filesystem::path library = std::filesystem::canonical(info.dli_fname, error);
-    if (error) return ".";
+    if (error) return {};
     return library.parent_path().string();
 }
 

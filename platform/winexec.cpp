@@ -121,10 +121,11 @@ std::string Beside(const std::string& name) {
 }
 
 // Where the installed helper programs lie: not on PATH, beside the private
-// library folder.
+// library folder. Empty when the platform library's folder is unknown.
 std::string HelperDirectory() {
-    return QFileInfo(QString::fromStdString(PlatformLibraryDirectory() +
-                                            "/" MONETA_HELPER_DIR_FROM_LIBDIR))
+    const std::string libraries = PlatformLibraryDirectory();
+    if (libraries.empty()) return {};
+    return QFileInfo(QString::fromStdString(libraries + "/" MONETA_HELPER_DIR_FROM_LIBDIR))
         .absoluteFilePath()
         .toStdString();
 }
@@ -133,7 +134,8 @@ std::string HelperDirectory() {
 // in the helper folder once installed.
 std::string OurHelper(const std::string& name) {
     if (std::string beside = Beside(name); !beside.empty()) return beside;
-    return ExecutableIn(HelperDirectory(), name);
+    const std::string helpers = HelperDirectory();
+    return helpers.empty() ? std::string() : ExecutableIn(helpers, name);
 }
 
 // Programs of the old Windows directory and what the desktop offers instead; the
