@@ -23,6 +23,7 @@
 #include "include/tazu.h"
 #include "platform/windir.h"
 #include "tests/support/http_test_server.h"
+#include "tests/support/row_name.h"
 #include "tests/support/sample_rates.h"
 #include "tests/support/scratch_settings.h"
 #include "tests/support/service_line.h"
@@ -214,6 +215,47 @@ TEST_F(InstalledProgram, UserUnitsPassSystemdsVerification) {
     EXPECT_EQ(verify.exitCode, 0) << verify.out << verify.err;
     EXPECT_EQ(verify.err, "") << verify.err;
 }
+
+// The installed bash completion offers moneta's options and their values.
+struct CompletionCase {
+    const char* name;
+    QStringList words;  ///< after "moneta"; the last one is being completed
+    QStringList offered;
+};
+
+const CompletionCase kCompletions[] = {
+    {"an option", {"--for"}, {"--format", "--force"}},
+    {"the formats", {"--rates", "--format", ""}, {"text", "tsv", "csv", "json"}},
+    {"a format begun", {"--convert", "1", "--format", "j"}, {"json"}},
+    {"the version", {"--vers"}, {"--version"}},
+    {"a slot", {"--relative", "1"}, {"1", "10", "11", "12", "13"}},
+};
+
+class InstalledCompletion : public InstalledProgram,
+                            public ::testing::WithParamInterface<CompletionCase> {};
+
+TEST_P(InstalledCompletion, OffersWhatFits) {
+    const QString bash = QStandardPaths::findExecutable("bash");
+    if (bash.isEmpty()) GTEST_SKIP() << "no bash";
+    const fs::path script =
+        At(std::string(MONETA_INSTALL_DATADIR) + "/bash-completion/completions/moneta");
+    // The words reach the script as arguments, never as code.
+    QStringList args = {"-c",
+                        "source \"$1\"; shift; COMP_WORDS=(\"$@\"); COMP_CWORD=$(($# - 1)); "
+                        "_moneta; printf '%s\\n' \"${COMPREPLY[@]}\"",
+                        "bash", QString::fromStdString(script.string()), "moneta"};
+    args << GetParam().words;
+    const Outcome run = RunProgram(bash.toStdString(), args, QProcessEnvironment::systemEnvironment());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    QStringList offered = QString::fromStdString(run.out).split('\n', Qt::SkipEmptyParts);
+    offered.sort();
+    QStringList expected = GetParam().offered;
+    expected.sort();
+    EXPECT_EQ(offered, expected) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, InstalledCompletion, ::testing::ValuesIn(kCompletions),
+                         [](const auto& info) { return RowName(info.index, info.param.name); });
 
 // Every program's manual page, and the pages moneta(1) points to exist.
 TEST_F(InstalledProgram, EveryProgramHasItsManualPage) {
