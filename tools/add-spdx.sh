@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Puts the licence's SPDX line at the top of every source file git knows that
-# lacks one: "// SPDX-License-Identifier: GPL-3.0-or-later" in C and C++
-# files, the same after "#" in CMake files and shell scripts (below the "#!"
-# line). Files that already carry it are left alone, so it can run again.
+# Puts the licence's SPDX line (the identifier GPL-3.0-or-later) at the top of
+# every source file git knows that lacks one: after "//" in C and C++ files,
+# after "#" in CMake files and shell scripts (below the "#!" line). Files that
+# already carry it are left alone, so it can run again at any time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 readonly spdx="SPDX-License-Identifier: GPL-3.0-or-later"
