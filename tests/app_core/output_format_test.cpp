@@ -290,6 +290,12 @@ TEST_F(MachineOutput, VersionIsGnuStyleAndEndsWell) {
     EXPECT_EQ(run.out.toStdString(), moneta::VersionText("moneta"));
     EXPECT_TRUE(run.out.startsWith("moneta (Moneta) "));
     EXPECT_TRUE(run.err.isEmpty());
+    // Beside any other option too, the modem update's among them.
+    for (const QStringList& args : {QStringList{"--update", "--version"}, {"--rates", "--version"}}) {
+        const ProcessRun beside = moneta(args);
+        EXPECT_EQ(beside.exitCode, 0) << args.join(' ').toStdString();
+        EXPECT_EQ(beside.out, run.out) << args.join(' ').toStdString();
+    }
     const ProcessRun help = moneta({"--help"});
     for (const char* option : {"--version", "--format FORMAT", "tsv", "csv", "json"})
         EXPECT_TRUE(help.out.contains(option)) << option;
