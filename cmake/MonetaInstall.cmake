@@ -18,7 +18,8 @@ if(TARGET tazu)
 endif()
 
 set(moneta_libraries)
-foreach(target tazuplat tazuplatgui tazutls tazuv moneta_window moneta_update moneta_download)
+foreach(target tazuplat tazuplatgui tazutls tazuv moneta_window moneta_update moneta_download
+               moneta_keyring)
   if(TARGET ${target})
     list(APPEND moneta_libraries ${target})
   endif()
