@@ -1,7 +1,7 @@
 #include "app/history_cli/history_command.h"
 
 #include <QFile>
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/cli/machine_tables.h"
+#include "app/cli/output_format.h"
 #include "app/core/currency_settings.h"
 #include "app/core/currency_table.h"
 #include "app/core/internet_update.h"
@@ -43,7 +45,12 @@ struct HistoryOptions {
     int base = -1;       // --base
     int slot = -1;       // --history
     std::string from, to;
+    std::optional<moneta_cli::OutputFormat> format;  // --format
 };
+
+bool IsMachineFormat(const HistoryOptions& o) {
+    return o.format && *o.format != moneta_cli::OutputFormat::kText;
+}
 
 void Error(const std::string& text) {
     std::fprintf(stderr, "moneta: %s\n", text.c_str());
@@ -131,6 +138,9 @@ std::string ParseOptions(int argc, char** argv, HistoryOptions& o) {
         } else if (OptionValue(argc, argv, i, "--to", value, matched) || matched) {
             if (!IsIsoDayText(value)) return "--to needs a day YYYY-MM-DD";
             o.to = value;
+        } else if (OptionValue(argc, argv, i, "--format", value, matched) || matched) {
+            if (!(o.format = moneta_cli::OutputFormatNamed(value)))
+                return "--format needs one of " + moneta_cli::OutputFormatKeywords();
         } else if (OptionValue(argc, argv, i, "--timeout", value, matched) || matched) {
             std::optional<double> seconds = StrictNumber(value, NumberSeparators{});
             if (!seconds || *seconds < 1 || *seconds > 3600 || *seconds != std::floor(*seconds))
@@ -151,6 +161,7 @@ std::string ParseOptions(int argc, char** argv, HistoryOptions& o) {
         return "--from and --to go with --history SLOT";
     if (o.mode != HistoryMode::kImport && o.timeoutSeconds)
         return "--timeout goes with --import-history";
+    if (o.mode == HistoryMode::kImport && o.format) return "--format goes with --convert or --history";
     if (!o.from.empty() && !o.to.empty() && o.to < o.from) return "--to is before --from";
     return {};
 }
@@ -228,6 +239,32 @@ void TellDaysUsed(const std::map<std::string, std::vector<int>>& slotsByDay,
             Error("the rates of " + JoinNames(day->second) + " are of " + day->first);
 }
 
+bool Written(const std::string& out) {
+    return std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0;
+}
+
+// The rows of --convert in a machine format, without the currencies that have no rate by then.
+int DatedMachineTable(const HistoryOptions& o, int base, const std::vector<int>& missing,
+                      const std::map<std::string, std::vector<int>>& slotsByDay) {
+    moneta_cli::MachineTable table;
+    std::string error;
+    if (!moneta_cli::ConvertTable(o.amount, base, table, error)) {
+        for (char& c : error)
+            if (c == '\r') c = '\n';
+        Error(error);
+        return kRefused;
+    }
+    std::erase_if(table.rows, [&](const std::vector<moneta_cli::Field>& row) {
+        const auto slot = static_cast<int>(std::get<long long>(row.front()));
+        return std::find(missing.begin(), missing.end(), slot) != missing.end();
+    });
+    const bool written = Written(moneta_cli::RenderMachineTable(table, *o.format));
+    TellDaysUsed(slotsByDay, o.day);
+    if (!missing.empty()) Error("no rate on or before " + o.day + " of " + JoinNames(missing));
+    if (!written) Error("cannot write the table");
+    return missing.empty() && written ? kDone : kRefused;
+}
+
 int DatedConvert(const HistoryOptions& o) {
     const int base = o.base >= 0 ? o.base : StoredBaseCurrency();
     if (!IsSlotIndex(base)) {
@@ -262,6 +299,7 @@ int DatedConvert(const HistoryOptions& o) {
         if (codes[static_cast<size_t>(i)] != codes[static_cast<size_t>(base)])
             slotsByDay[rate->second.day].push_back(i);
     }
+    if (IsMachineFormat(o)) return DatedMachineTable(o, base, missing, slotsByDay);
     OutputCaptions captions;
     const RecalcResult result =
         Recalculate(o.amount, base, ReadDisplayFormat(IniFile), UserSeparators(), captions);
@@ -284,9 +322,7 @@ int DatedConvert(const HistoryOptions& o) {
 }
 
 std::string RateText(double value) {
-    char text[32];
-    auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    return error == std::errc() ? std::string(text, end) : std::string();
+    return moneta_cli::PlainNumber(value);
 }
 
 int History(const HistoryOptions& o) {
@@ -305,8 +341,15 @@ int History(const HistoryOptions& o) {
     const std::vector<HistoryPoint>& points =
         std::get<std::map<std::string, std::vector<HistoryPoint>>>(history)[code];
     std::string out;
-    for (const HistoryPoint& point : points) out += point.day + "\t" + RateText(point.value) + "\n";
-    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+    if (IsMachineFormat(o)) {
+        moneta_cli::MachineTable table{{"day", "rate", "source"}, {}};
+        for (const HistoryPoint& point : points)
+            table.rows.push_back({point.day, point.value, point.source});
+        out = moneta_cli::RenderMachineTable(table, *o.format);
+    } else {
+        for (const HistoryPoint& point : points) out += point.day + "\t" + RateText(point.value) + "\n";
+    }
+    if (!Written(out)) {
         Error("cannot write the history");
         return kRefused;
     }

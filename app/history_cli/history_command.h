@@ -4,11 +4,12 @@
 //   moneta --import-history FILE|URL [--timeout S]
 //       the bank's history in any of its shapes; prints the days and
 //       observations added
-//   moneta --convert AMOUNT --date YYYY-MM-DD [--base N]
+//   moneta --convert AMOUNT --date YYYY-MM-DD [--base N] [--format F]
 //       the fourteen rows of --convert with each currency's latest
 //       observation on or before that day
-//   moneta --history SLOT [--from YYYY-MM-DD] [--to YYYY-MM-DD]
-//       DAY TAB RATE, the slot's rate against the relative currency, oldest first
+//   moneta --history SLOT [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--format F]
+//       DAY TAB RATE, the slot's rate against the relative currency, oldest
+//       first (the machine formats: day, rate, source)
 #pragma once
 
 namespace moneta {

@@ -150,6 +150,20 @@ TEST_F(HistoryCommand, HistoryPrintsDayTabRateOldestFirst) {
         << none.err;
 }
 
+TEST_F(HistoryCommand, MachineFormatsCarryTheDayRateAndSource) {
+    ASSERT_EQ(Import(HistoryCsv(kWeek)).exitCode, 0);
+    ProgramRun csv = RunMoneta({"--history", "8", "--from", "2017-03-08", "--to", "2017-03-08", "--format", "csv"});
+    EXPECT_EQ(csv.exitCode, 0) << csv.err;
+    EXPECT_EQ(csv.out, "day,rate,source\r\n2017-03-08,114.29518757104964,ecb\r\n");
+    ProgramRun json = RunMoneta({"--convert", "100", "--date", "1990-01-01", "--format", "json"});
+    EXPECT_EQ(json.exitCode, 1);  // only the base currency has a rate then: its row alone
+    EXPECT_EQ(json.out.find("Japanese Yen"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"code\": \"USD\""), std::string::npos) << json.out;
+    ProgramRun tsv = RunMoneta({"--convert", "100", "--date", "2017-03-08", "--format", "tsv"});
+    EXPECT_EQ(tsv.exitCode, 0) << tsv.err;
+    EXPECT_NE(tsv.out.find("8\tJapanese Yen\tJPY\t11429.5188\n"), std::string::npos) << tsv.out;
+}
+
 struct Usage {
     const char* name;
     std::vector<std::string> args;
@@ -174,6 +188,8 @@ const Usage kUsage[] = {
      "--to is before --from"},
     {"import without file", {"--import-history"}, "--import-history needs a FILE or URL"},
     {"two modes", {"--history", "1", "--import-history", "x.csv"}, "choose one of the modes"},
+    {"format with the import", {"--import-history", "x.csv", "--format", "csv"}, "--format goes with"},
+    {"format unknown", {"--history", "1", "--format", "xml"}, "--format needs one of"},
 };
 
 class HistoryUsage : public HistoryCommand, public ::testing::WithParamInterface<Usage> {};
