@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/core/currency_table.h"
+#include "app/core/currency_book.h"
 #include "app/flags/flag_pictures.h"
 #include "app/services/center_form.h"
 #include "app/tooltip/help_tip_timer.h"
@@ -17,14 +17,11 @@ namespace {
 
 constexpr int kFirstSelected = 12;
 
-QPixmap SlotPicture(int slot) {
-    return slot == kUsDollarSlot ? UsDollarFlagPicture() : FlagPicture(Currencies[slot].Flag);
-}
-
 }  // namespace
 
-frmChangeCurrency::frmChangeCurrency(bool tooltips, QWidget* parent)
+frmChangeCurrency::frmChangeCurrency(const CurrencyBook& book, bool tooltips, QWidget* parent)
     : QDialog(parent),
+      book_(book),
       currency_(Named(new QComboBox(this), "cboCurrency")),
       flag_(Named(new QLabel(this), "ImgFlag")),
       ok_(Named(new QPushButton(QStringLiteral("&OK"), this), "cmdOK")),
@@ -32,7 +29,7 @@ frmChangeCurrency::frmChangeCurrency(bool tooltips, QWidget* parent)
       tipTimer_(new ::moneta::HelpTipTimer(this)) {
     setObjectName(QStringLiteral("frmChangeCurrency"));
     setWindowTitle(QStringLiteral("Change Currency"));
-    for (const CurrencySlot& slot : Currencies)
+    for (const CurrencySlot& slot : book_.currencies)
         currency_->addItem(QString::fromStdString(slot.Name));
     currency_->setMinimumContentsLength(20);
     currency_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -70,7 +67,7 @@ int frmChangeCurrency::SelectedSlot() const {
 }
 
 void frmChangeCurrency::ShowFlag(int slot) {
-    if (IsSlotIndex(slot)) flag_->setPixmap(SlotPicture(slot));
+    if (IsSlotIndex(slot)) flag_->setPixmap(SlotFlagPicture(book_, slot));
 }
 
 }  // namespace moneta

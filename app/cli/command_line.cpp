@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/cli/table_modes.h"
-#include "app/core/currency_table.h"
+#include "app/core/currency_book.h"
 #include "app/core/number_text.h"
 
 namespace {

@@ -25,6 +25,7 @@
 #include "app/core/password_scramble.h"
 #include "app/core/port_check.h"
 #include "app/core/rate_update.h"
+#include "app/core/review_presenters.h"
 #include "app/core/settings_file.h"
 #include "app/core/update_save.h"
 #include "app/flags/flag_pictures.h"
@@ -84,8 +85,8 @@ std::string LogPath() {
 
 }  // namespace
 
-frmLogin::frmLogin(std::function<void()> recalculate, QWidget* parent)
-    : QDialog(parent), recalculate_(std::move(recalculate)) {
+frmLogin::frmLogin(CurrencyBook& book, std::function<void()> recalculate, QWidget* parent)
+    : QDialog(parent), book_(book), recalculate_(std::move(recalculate)) {
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("Download Exchange Rates"));
     startProgram = [](const std::string& commandLine) {
@@ -179,8 +180,7 @@ QWidget* frmLogin::BuildCurrencies() {
         auto* flag = new QLabel(group);
         flag->setObjectName(QStringLiteral("Flag"));
         flag->setProperty("Index", i);
-        flag->setPixmap(i == kUsDollarSlot ? UsDollarFlagPicture()
-                                           : FlagPicture(Currencies[i].Flag));
+        flag->setPixmap(i == kUsDollarSlot ? UsDollarFlagPicture() : FlagPicture(book_[i].Flag));
         const int row = i % kRows, column = (i / kRows) * 2;
         grid->addWidget(flag, row, column);
         grid->addWidget(currency_[i], row, column + 1);
@@ -216,12 +216,12 @@ QLayout* frmLogin::BuildButtons() {
 }
 
 void frmLogin::LoadValues() {
-    const int relative = GetSettingNumber("Moneta", "Relative Currency", kUsDollarSlot, IniFile);
-    tags_ = CurrencyTags(relative);
+    const int relative = GetSettingNumber("Moneta", "Relative Currency", kUsDollarSlot, book_.file);
+    tags_ = CurrencyTags(book_, relative);
     for (int i = 0; i < kCurrencyCount; ++i)
-        currency_[i]->setText(Q(i == kUsDollarSlot ? kUsDollarName : Currencies[i].Name));
+        currency_[i]->setText(Q(i == kUsDollarSlot ? kUsDollarName : book_[i].Name));
 
-    const ComSettings s = LoadComSettings(IniFile, PasswordRemembered(IniFile) ? Key() : "");
+    const ComSettings s = LoadComSettings(book_.file, PasswordRemembered(book_.file) ? Key() : "");
     baud_->setCurrentIndex(s.baudIndex);
     port_->setCurrentIndex(s.portNumber - 1);
     timeout_->setCurrentIndex(s.timeoutIndex);
@@ -414,50 +414,52 @@ void frmLogin::Connect() {
     request.logFile = log_->isChecked();
     request.logPath = LogPath();
     request.tags = tags_;
+    request.book = book_;  // the update works on a copy; the review decides what the window takes
     for (int i = 0; i < kCurrencyCount; ++i) request.ticked[i] = currency_[i]->isChecked();
+    UpdateResult result;
+    bool failed = false;
     {
         frmCallStatus status(std::move(request), this);
         status.exec();
         // A failed login, a cancel or a rate that did not come in: the user has
         // been told which, and is not told afterwards that all rates are current.
-        const bool incomplete = status.ConnectionFailed() || !status.Outcome().AllUpdated();
-        failure_->setText(incomplete ? QStringLiteral("-1") : QStringLiteral("0"));
+        failed = status.ConnectionFailed() || !status.Outcome().AllUpdated();
+        failure_->setText(failed ? QStringLiteral("-1") : QStringLiteral("0"));
+        result = status.Outcome().ForReview(Today());
+        if (result.book.file.empty()) result.book = book_;  // the update never ran
+        for (int i = 0; i < kCurrencyCount; ++i)
+            result.perSlot[static_cast<size_t>(i)].asked = currency_[i]->isChecked();
     }
-    AfterUpdate();
+    AfterUpdate(result, failed);
 }
 
-void frmLogin::AfterUpdate() {
-    const std::string suspect = CheckMisreported();
-    if (!suspect.empty()) {
-        ShowMessage(MisreportedMessage(suspect), kMisreportedTitle, MB_OK | MB_ICONEXCLAMATION);
-        failure_->setText(QStringLiteral("-1"));  // those rates were put back, not updated
-    }
-    const std::string changes = BuildChangeList();
-    if (changes.empty()) {
-        // Nothing to save after an update that did not bring every rate: the
-        // window stays for another try.
-        if (failure_->text() == QStringLiteral("-1")) {
-            failure_->setText(QStringLiteral("0"));
+void frmLogin::AfterUpdate(const UpdateResult& result, bool failed) {
+    MessageBoxPresenter boxes;
+    ReviewPolicy policy;
+    policy.askDate = true;
+    policy.quietWhenIncomplete = true;
+    const ReviewResult review = ReviewUpdate(result, boxes, policy);
+    if (!review.complete) failure_->setText(QStringLiteral("-1"));
+    switch (review.outcome) {
+        case ReviewOutcome::kNoChanges:
+            // Nothing to save after an update that did not bring every rate: the
+            // window stays for another try.
+            if (failed || !review.complete) {
+                failure_->setText(QStringLiteral("0"));
+                return;
+            }
+            accept();
             return;
-        }
-        ShowMessage("No rate changes made.  All rates are current.", kAppTitle,
-                    MB_OK | MB_ICONINFORMATION);
-        accept();
-        return;
-    }
-    const int answer = ShowMessage(changes + "\nSave these rate changes?", "Changes Were Made",
-                                   MB_YESNOCANCEL | MB_ICONEXCLAMATION);
-    if (answer == IDYES) {
-        QApplication::processEvents();
-        SaveUpdatedRates(IniFile);
-        const Date today = Today();
-        if (ShowMessage(DateQuestion(today), "Date of Last Update", MB_YESNO | MB_ICONQUESTION) ==
-            IDYES)
-            SaveUpdateDate(IniFile, today);
-    } else if (answer == IDNO) {
-        LoadCurrencies(IniFile);
-    } else {
-        return;  // the new rates stay in memory, the window stays open
+        case ReviewOutcome::kKept:
+            book_ = review.book;  // the new rates stay unsaved, the window stays open
+            return;
+        case ReviewOutcome::kSaved:
+            book_ = review.book;
+            break;
+        case ReviewOutcome::kDiscarded:
+        case ReviewOutcome::kNotSaved:
+            LoadCurrencies(book_);
+            break;
     }
     if (recalculate_) recalculate_();
     accept();
@@ -494,7 +496,7 @@ void frmLogin::SaveSettings() {
                     kAppTitle, MB_OK | MB_ICONEXCLAMATION);
         s.rememberPassword = false;
     }
-    if (!SaveComSettings(s, IniFile, key))
+    if (!SaveComSettings(s, book_.file, key))
         ShowMessage("Your password is longer than 49 characters and cannot be remembered.",
                     kAppTitle, MB_OK | MB_ICONEXCLAMATION);
 }
@@ -507,9 +509,9 @@ void frmLogin::done(int result) {
     QDialog::done(result);
 }
 
-void OpenConnectionWindow(QWidget* parent, std::function<void()> recalculate) {
+void OpenConnectionWindow(CurrencyBook& book, QWidget* parent, std::function<void()> recalculate) {
     WaitCursor hourglass;
-    frmLogin window(std::move(recalculate), parent);
+    frmLogin window(book, std::move(recalculate), parent);
     hourglass.Restore();
     window.exec();
 }
