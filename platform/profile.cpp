@@ -421,6 +421,10 @@ BOOL WriteProfileEntries(const std::vector<ProfileEntry>& entries, const char* f
     });
 }
 
+void RemoveStaleProfileTemporaries(const char* fileName) {
+    RemoveStaleTemporaries(ResolveLinks(WindowsPath(fileName ? fileName : "")));
+}
+
 BOOL WriteProfileEntriesFrom(
     const char* fileName,
     const std::function<std::vector<ProfileEntry>(const ProfileValues&)>& plan) {

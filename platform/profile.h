@@ -58,6 +58,9 @@ using ProfileValues =
 BOOL WriteProfileEntriesFrom(
     const char* fileName,
     const std::function<std::vector<ProfileEntry>(const ProfileValues&)>& plan);
+/// Removes the temporaries a writer killed during a save left beside the file
+/// (each write does so too; a program that may only read calls it at start).
+void RemoveStaleProfileTemporaries(const char* fileName);
 /// The same, on the desktop-wide settings file win.ini. Its [Intl] sDecimal and
 /// sThousand answer the user's locale when the file leaves them absent or empty.
 DWORD GetProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,

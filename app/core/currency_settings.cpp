@@ -104,6 +104,9 @@ bool IsCompleteSettingsFile(const std::string& file) {
 
 bool StartUp(CurrencyBook& book) {
     book.file = WindowsDirectoryWithSlash() + kIniFileName;
+    // What a run killed during a save left beside the file goes at once,
+    // not at the next save, which may be long in coming.
+    RemoveStaleProfileTemporaries(book.file.c_str());
     bool firstStart = !IsCompleteSettingsFile(book.file);
     // Whatever an unfinished file holds is kept; the defaults fill in the rest.
     if (firstStart) WriteDefaultFile(book, FileExists(book.file));
