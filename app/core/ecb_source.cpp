@@ -9,7 +9,8 @@ RateSource EcbSource() {
             "URL",
             kEcbDailyUrl,
             EcbRates,
-            "the European Central Bank's daily euro reference rates",
+            "the reference rates the European Central Bank publishes every working day (no account "
+            "needed)",
             "Rates files (*.xml)"};
 }
 

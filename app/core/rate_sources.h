@@ -39,7 +39,8 @@ struct RateSource {
     std::string addressKey;      ///< ... and key; absent or empty: defaultAddress
     std::string defaultAddress;  ///< where it publishes
     SourceParser parser = nullptr;
-    std::string covers;      ///< what it covers, for the help texts
+    std::string
+        covers;  ///< what it publishes: "Moneta takes <covers> and turns them into rates..."
     std::string fileFilter;  ///< the file dialog's filter for saved copies
 };
 

@@ -17,6 +17,7 @@
 #include "app/internet/rate_download.h"
 #include "app/services/center_form.h"
 #include "app/services/file_dialog.h"
+#include "platform/gui/dialog_frame.h"
 #include "platform/messagebox.h"
 
 namespace moneta {
@@ -48,9 +49,6 @@ std::optional<std::string> ReadRatesFile(const std::string& path, std::string& e
 
 // What the window says of the source it offers.
 std::string IntroText(const RateSource& source) {
-    if (source.keyword == "ecb")
-        return "Moneta takes the reference rates the European Central Bank publishes every working "
-               "day (no account needed) and turns them into rates against your relative currency.";
     return "Moneta takes " + source.covers +
            " and turns them into rates against your relative currency.";
 }
@@ -61,6 +59,7 @@ frmInternetUpdate::frmInternetUpdate(CurrencyBook& book, QWidget* parent)
     : QDialog(parent), book_(book), source_row_(DefaultRateSource()) {
     setObjectName("frmInternetUpdate");
     setWindowTitle(kTitle);
+    FrameModalDialog(this);
     auto* layout = new QVBoxLayout(this);
     auto* intro = new QLabel(QString::fromStdString(IntroText(source_row_)), this);
     intro->setWordWrap(true);

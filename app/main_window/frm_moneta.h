@@ -123,6 +123,7 @@ class frmMoneta : public QMainWindow {
     };
 
     void BuildControls();
+    void UpdateLeastSize();
     QWidget* BuildInputBar();
     QWidget* BuildRows();
     QWidget* BuildButtons();

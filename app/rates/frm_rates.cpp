@@ -30,6 +30,7 @@
 #include "app/services/printer.h"
 #include "app/tooltip/help_tip_timer.h"
 #include "app/widgets/control_names.h"
+#include "platform/gui/dialog_frame.h"
 #include "platform/messagebox.h"
 
 namespace moneta {
@@ -54,6 +55,7 @@ void RecalculateMainWindow() {
 frmRates::frmRates(CurrencyBook& book, QWidget* parent) : QDialog(parent), book_(book) {
     setObjectName(QStringLiteral("frmRates"));
     setWindowTitle(QStringLiteral("Exchange Rates"));
+    FrameModalDialog(this);
     BuildControls();
     BuildTips();
     Load();

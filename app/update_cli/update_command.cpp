@@ -27,6 +27,7 @@
 #include "app/core/settings_file.h"
 #include "app/core/update_review.h"
 #include "app/core/update_save.h"
+#include "app/keyring/remembered_password.h"
 #include "platform/windir.h"
 
 namespace moneta {
@@ -217,7 +218,8 @@ std::string BuildRequest(const CurrencyBook& book, const UpdateOptions& options,
                          UpdateRequest& request) {
     const std::string key =
         PasswordRemembered(book.file) ? InstallationScrambleKey(StateDirectory()).value_or("") : "";
-    const ComSettings s = LoadComSettings(book.file, key);
+    ComSettings s = LoadComSettings(book.file, key);
+    if (!options.passwordStdin) TakeRememberedPassword(s, book.file, nullptr);
     if (s.userId.empty())
         return "A valid CompuServe user ID must be entered in order to login properly.";
     if (s.phoneNumber.empty())
