@@ -126,7 +126,7 @@ TEST_P(EscapeInTheEditorTest, CancelsTheEditor) {
     ASSERT_DOUBLE_EQ(Book()[8].Rate, 150);
     const std::string where = GetParam();
     QWidget* target = editor->txtRateInput(8);
-    if (where == "relative_box") target = editor->txtRateInput(moneta::RelativeCurrency);
+    if (where == "relative_box") target = editor->txtRateInput(Book().relative);
     if (where == "button") target = editor->cmdHelp();
     QTest::keyClick(target, Qt::Key_Escape);
     EXPECT_FALSE(editor->isVisible());

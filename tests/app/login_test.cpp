@@ -189,15 +189,15 @@ TEST_F(LoginTest, WithoutAKeyringTheWindowSaysOnceThatThePasswordStaysInTheFile)
         return n;
     };
     {
-        frmLogin w;
+        frmLogin w(book);
         w.txtPassword()->setText("secret");
         w.chkRememberPassword()->click();
         w.cmddone()->click();
     }
     EXPECT_EQ(notices(), 1);
-    EXPECT_EQ(GetSetting(IniFile, "Com", "Password").substr(0, 2), "12") << "scrambled in the file";
+    EXPECT_EQ(GetSetting(book.file, "Com", "Password").substr(0, 2), "12") << "scrambled in the file";
     {
-        frmLogin w;
+        frmLogin w(book);
         EXPECT_EQ(w.txtPassword()->text(), "secret");
         w.txtPassword()->setText("another");
         w.cmddone()->click();
