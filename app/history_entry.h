@@ -19,16 +19,17 @@ extern "C" int MonetaHistoryMain(int argc, char** argv);
 inline constexpr const char* kMonetaHistoryEntry = "MonetaHistoryMain";
 
 /// The library's entry for a save of the command line: opens the history,
-/// adds the settings file as it is, then runs save (which writes the settings
+/// adds the settings file (file) as it is, then runs save (which writes the settings
 /// file and fills rows with what it adds) and adds rows, in one transaction
 /// (see SaveWithHistory); messages go to standard error.
-extern "C" void MonetaSaveWithHistory(void (*save)(void* context,
-                                                   std::vector<moneta::DayRates>* rows),
+extern "C" void MonetaSaveWithHistory(const char* file,
+                                      void (*save)(void* context, std::vector<moneta::DayRates>* rows),
                                       void* context);
 /// The entry's name, as the program looks it up.
 inline constexpr const char* kMonetaSaveWithHistoryEntry = "MonetaSaveWithHistory";
 /// The entry's type.
-using MonetaSaveWithHistoryEntry = void (*)(void (*)(void*, std::vector<moneta::DayRates>*), void*);
+using MonetaSaveWithHistoryEntry = void (*)(const char*, void (*)(void*, std::vector<moneta::DayRates>*),
+                                           void*);
 
 /// The library's file name.
 inline constexpr const char* kMonetaHistoryLibrary = "libmoneta_history.so";

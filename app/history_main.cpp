@@ -3,7 +3,6 @@
 // with it) only when a mode needs the history.
 #include <cstdio>
 
-#include "app/core/currency_settings.h"
 #include "app/core/message_service.h"
 #include "app/history/history_book.h"
 #include "app/history_cli/history_command.h"
@@ -14,15 +13,12 @@ extern "C" __attribute__((visibility("default"))) int MonetaHistoryMain(int argc
 }
 
 extern "C" __attribute__((visibility("default"))) void MonetaSaveWithHistory(
-    void (*save)(void* context, std::vector<moneta::DayRates>* rows), void* context) {
+    const char* file, void (*save)(void* context, std::vector<moneta::DayRates>* rows), void* context) {
     moneta::SetMessageService([](const std::string& text, const std::string&, unsigned) {
         std::fprintf(stderr, "moneta: %s\n", text.c_str());
         return 1;  // IDOK
     });
-    // This library's table is its own: loaded from the settings file as they
-    // are before the save, which is what the history adds first.
-    moneta::StartUp();
-    moneta::SaveWithHistory([&] {
+    moneta::SaveWithHistory(file, [&] {
         std::vector<moneta::DayRates> rows;
         save(context, &rows);
         return rows;

@@ -68,7 +68,7 @@ void RunSave(void* context, std::vector<moneta::DayRates>* rows) {
     *rows = (*static_cast<const moneta::SettingsSave*>(context))();
 }
 
-void SaveWithHistoryLibrary(const moneta::SettingsSave& save) {
+void SaveWithHistoryLibrary(const std::string& file, const moneta::SettingsSave& save) {
     std::string why;
     auto entry = reinterpret_cast<MonetaSaveWithHistoryEntry>(
         moneta::LoadProgramLibraryEntry(kMonetaHistoryLibrary, kMonetaSaveWithHistoryEntry, why));
@@ -80,7 +80,7 @@ void SaveWithHistoryLibrary(const moneta::SettingsSave& save) {
             why.c_str());
         return;
     }
-    entry(RunSave, const_cast<moneta::SettingsSave*>(&save));
+    entry(file.c_str(), RunSave, const_cast<moneta::SettingsSave*>(&save));
 }
 
 }  // namespace

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "app/cli/table_modes.h"
-#include "app/core/currency_table.h"
+#include "app/core/currency_book.h"
 #include "app/core/number_text.h"
+#include "app/core/rate_sources.h"
 #include "app/version/version_text.h"
 
 namespace {
@@ -22,11 +23,12 @@ using moneta_cli::OutputFormatKeywords;
 using moneta_cli::OutputFormatNamed;
 using moneta_cli::PrintError;
 
+// The help's lines; {sources} stands for the keywords of the table of sources.
 constexpr const char* kHelpText =
     "Usage: moneta [--convert AMOUNT [--base N] | --rates | --export | --report FILE.pdf |\n"
     "               --relative N | --set-rate N VALUE | --update ... | --help | --version]\n"
     "              [--format text|tsv|csv|json]\n"
-    "       moneta --update --source ecb|FILE [--currencies all|N,N,...] [--dry-run]\n"
+    "       moneta --update --source {sources}|FILE [--currencies all|N,N,...] [--dry-run]\n"
     "              [--timeout S] [--force]\n"
     "       moneta --import-history FILE|URL [--timeout S]\n"
     "       moneta --convert AMOUNT --date YYYY-MM-DD [--base N] [--format FORMAT]\n"
@@ -55,7 +57,7 @@ constexpr const char* kHelpText =
     "                      date, as the rate editor's OK saves it\n"
     "  --update ...        fetch the rates from the quote service by modem without a\n"
     "                      window; its options are listed by moneta --update --help\n"
-    "  --update --source ecb|FILE\n"
+    "  --update --source {sources}|FILE\n"
     "                      update the rates from the European Central Bank's daily\n"
     "                      reference rates (the address in [Internet] URL of moneta.ini,\n"
     "                      the bank's own when absent), or from a copy of that file;\n"
@@ -89,6 +91,14 @@ constexpr const char* kHelpText =
     "file that could not be written, an update that failed or left an asked currency\n"
     "out); 2 usage error.\n"
     "See moneta(1).\n";
+
+std::string HelpText() {
+    std::string text = kHelpText;
+    const std::string marker = "{sources}";
+    for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at))
+        text.replace(at, marker.size(), SourceKeywords());
+    return text;
+}
 
 // "--name value" or "--name=value"; advances i over what it used.
 bool TakeValue(int argc, char** argv, int& i, std::string_view name, std::string& value) {
@@ -229,7 +239,7 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
             error = SetMode(o, Mode::kUpdate, arg);
         } else if (IsOption(arg, "--source")) {
             if (!TakeValue(argc, argv, i, "--source", value) || value.empty())
-                return "--source needs ecb or a FILE";
+                return "--source needs " + SourceKeywords() + " or a FILE";
             o.reference.source = value;
         } else if (IsOption(arg, "--currencies")) {
             if (!TakeValue(argc, argv, i, "--currencies", value) ||
@@ -257,7 +267,7 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
     if (o.base >= 0 && o.mode != Mode::kConvert) return "--base needs --convert AMOUNT";
     if (o.mode == Mode::kNone) return "no mode given";
     if (o.mode == Mode::kUpdate && o.reference.source.empty())
-        return "--update needs --source ecb or a FILE";
+        return "--update needs --source " + SourceKeywords() + " or a FILE";
     if (o.mode != Mode::kUpdate && HasUpdateOptions(o.reference))
         return "--source, --currencies, --dry-run, --timeout and --force go with --update";
     return {};
@@ -275,7 +285,7 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
         return kExitUsage;
     }
     if (options.help) {
-        std::fputs(kHelpText, stdout);
+        std::fputs(HelpText().c_str(), stdout);
         std::fflush(stdout);
         return kExitDone;
     }

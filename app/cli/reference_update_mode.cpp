@@ -5,16 +5,21 @@
 #include <QUrl>
 #include <algorithm>
 #include <cstdio>
+#include <iostream>
 #include <utility>
 
 #include "app/core/change_list.h"
-#include "app/core/currency_settings.h"
-#include "app/core/currency_table.h"
+#include "app/core/currency_book.h"
+#include "app/core/ecb_source.h"
 #include "app/core/history_rows.h"
+#include "app/core/currency_settings.h"
 #include "app/core/internet_update.h"
 #include "app/core/message_service.h"
 #include "app/core/misreported.h"
+#include "app/core/rate_sources.h"
+#include "app/core/review_presenters.h"
 #include "app/core/settings_file.h"
+#include "app/core/update_review.h"
 #include "app/core/update_save.h"
 #include "platform/messagebox.h"
 
@@ -45,7 +50,8 @@ RatesDownloader& Downloader() {
 }
 
 // The text of the source: a download for an address, else the file.
-std::optional<std::string> FetchSource(const std::string& source, int timeoutSeconds, std::string& error) {
+std::optional<std::string> FetchSource(const std::string& source, int timeoutSeconds,
+                                       std::string& error) {
     if (IsWebAddress(source)) {
         if (!Downloader()) {
             error = "this program cannot download the rates file";
@@ -66,23 +72,57 @@ std::optional<std::string> FetchSource(const std::string& source, int timeoutSec
     return text.toStdString();
 }
 
-// Keeps only the asked slots in the plan; the asked ones the file lacks stay listed.
-void KeepAskedSlots(ReferencePlan& plan, const std::vector<int>& asked) {
-    for (int i = 0; i < kCurrencyCount; ++i)
-        if (std::find(asked.begin(), asked.end(), i) == asked.end()) plan.update.rate[static_cast<size_t>(i)].reset();
-    std::erase_if(plan.update.notHeld,
-                  [&](int i) { return std::find(asked.begin(), asked.end(), i) == asked.end(); });
+// Keeps only the asked slots in the result; the asked ones the file lacks stay listed.
+void KeepAskedSlots(UpdateResult& result, const CurrencyBook& before,
+                    const std::vector<int>& asked) {
+    for (int i = 0; i < kCurrencyCount; ++i) {
+        SlotResult& slot = result.perSlot[static_cast<size_t>(i)];
+        if (std::find(asked.begin(), asked.end(), i) == asked.end()) {
+            // Not asked: it keeps the stored rate.
+            result.book[i].Rate = before[i].Rate;
+            slot = {};
+        } else if (!slot.asked) {
+            // Asked, with no currency code at all (a currency the user named, a
+            // commodity): nothing can update it.
+            slot = {true, false, "it has no currency code to look up"};
+        }
+    }
 }
 
-// Asked slots that have no currency code at all (a currency the user named,
-// a commodity): nothing can update them.
-std::vector<int> UnpricedSlots(const ReferencePlan& plan, const std::vector<int>& asked) {
-    std::vector<int> unpriced;
-    for (int i : asked)
-        if (!plan.update.rate[static_cast<size_t>(i)] &&
-            std::find(plan.update.notHeld.begin(), plan.update.notHeld.end(), i) == plan.update.notHeld.end())
-            unpriced.push_back(i);
-    return unpriced;
+// The command line's words for what the review finds: the texts scripts and
+// the timer's journal have always shown.
+class ReferenceStreams : public StreamPresenter {
+  public:
+    ReferenceStreams() : StreamPresenter(std::cout, std::cerr) {}
+    void Suspects(const std::string& warning) override { Error(warning); }
+    void NotUpdated(const CurrencyBook& book,
+                    const std::array<SlotResult, kCurrencyCount>& perSlot) override {
+        for (int i = 0; i < kCurrencyCount; ++i) {
+            const SlotResult& slot = perSlot[static_cast<size_t>(i)];
+            if (slot.asked && !slot.updated) Error(book[i].Name + " not updated: " + slot.reason);
+        }
+    }
+};
+
+// The source the command line names: a keyword of the table, a web address,
+// or a file (made absolute, so the remembered source still names it later).
+std::string SourceLocation(const std::string& named, const CurrencyBook& book,
+                           const RateSource*& row) {
+    row = FindRateSource(named);
+    if (row) return SourceAddress(*row, book.file);
+    if (IsWebAddress(named)) return named;
+    return QFileInfo(QString::fromStdString(named)).absoluteFilePath().toStdString();
+}
+
+// The bank's file goes into the rate history whole, whatever the book keeps of it.
+void AddBanksDay(const std::string& file, const ReferencePlan& plan, const std::string& text) {
+    if (!plan.from || plan.from->keyword != EcbSource().keyword) return;
+    auto parsed = ParseReferenceRates(text);
+    auto* day = std::get_if<ReferenceRates>(&parsed);
+    if (!day) return;
+    DayRates bank{day->date, plan.from->keyword, kEuroCode, {}};
+    for (const auto& [code, rate] : day->perEuro) bank.rates.emplace_back(code, rate);
+    SaveWithHistoryRows(file, [&] { return std::vector<DayRates>{bank}; });
 }
 
 }  // namespace
@@ -96,69 +136,41 @@ int RunReferenceUpdate(const ReferenceUpdateOptions& options) {
         Error(Lines(text));
         return IDOK;
     });
-    StartUp();
-    const std::string source = options.source == "ecb"        ? ReferenceRatesUrl(IniFile)
-                               : IsWebAddress(options.source) ? options.source
-                                                              : QFileInfo(QString::fromStdString(options.source))
-                                                                    .absoluteFilePath()
-                                                                    .toStdString();
+    CurrencyBook book;
+    StartUp(book);
+    const RateSource* row = nullptr;
+    const std::string source = SourceLocation(options.source, book, row);
     std::string error;
     std::optional<std::string> text = FetchSource(source, options.timeoutSeconds, error);
     if (!text) {
         Error(error + "; no rate was changed");
         return kFailed;
     }
-    auto planned = PlanReferenceUpdate(*text);
+    auto planned = row ? PlanReferenceUpdate(*row, book, *text) : PlanFileUpdate(book, *text);
     if (auto* refused = std::get_if<std::string>(&planned)) {
         Error(*refused + " No rate was changed.");
         return kFailed;
     }
-    ReferencePlan plan = std::get<ReferencePlan>(planned);
-    const auto parsedDay = ParseReferenceRates(*text);
-    std::vector<int> unpriced;
-    if (options.asked) {
-        KeepAskedSlots(plan, *options.asked);
-        unpriced = UnpricedSlots(plan, *options.asked);
-    }
-    if (OlderThanStoredRates(plan, IniFile) && !options.force) {
+    const ReferencePlan plan = std::get<ReferencePlan>(planned);
+    if (OlderThanStoredRates(plan, book.file) && !options.force) {
         Error("the rates file is of " + DateText(plan.date) +
               ", older than the stored rates; no rate was changed (--force takes it anyway)");
         return kFailed;
     }
-    ApplyReferencePlan(plan);
-    const std::string suspects = CheckMisreported();
-    if (!suspects.empty()) Error("implausible rates kept at their stored values:\n" + suspects);
-    const std::string changes = BuildChangeList();
-    std::fputs(changes.empty() ? "No rate changes made.  All rates are current.\n" : changes.c_str(), stdout);
+    UpdateResult result = ReferenceResult(book, plan, source);
+    result.suspectWarning = [](const std::string& list) {
+        return "implausible rates kept at their stored values:\n" + list;
+    };
+    if (options.asked) KeepAskedSlots(result, book, *options.asked);
+    ReferenceStreams streams;
+    ReviewPolicy policy;
+    policy.dryRun = options.dryRun;
+    const ReviewResult review = ReviewUpdate(result, streams, policy);
     std::fflush(stdout);
-    if (!options.dryRun) {
-        // The file's day goes into the history whole, whatever the table keeps of it.
-        SaveWithHistoryRows([&] {
-            std::vector<DayRates> rows;
-            if (!changes.empty()) {
-                SaveUpdatedRates(IniFile);
-                SaveUpdateDate(IniFile, plan.date, source);
-                rows = SavedTableRows(kEcbSource);
-            }
-            if (auto* day = std::get_if<ReferenceRates>(&parsedDay)) {
-                DayRates bank{day->date, kEcbSource, kEuroCode, {}};
-                for (const auto& [code, rate] : day->perEuro) bank.rates.emplace_back(code, rate);
-                rows.push_back(std::move(bank));
-            }
-            return rows;
-        });
-    }
-    bool complete = suspects.empty();
-    for (int i : plan.update.notHeld) {
-        Error(Currencies[i].Name + " not updated: the rates file has no rate for it");
-        complete = false;
-    }
-    for (int i : unpriced) {
-        Error(Currencies[i].Name + " not updated: it has no currency code to look up");
-        complete = false;
-    }
+    if (!options.dryRun && (review.outcome == ReviewOutcome::kSaved || review.outcome == ReviewOutcome::kNoChanges))
+        AddBanksDay(book.file, plan, *text);
     SetMessageService({});
-    return complete ? kDone : kFailed;
+    return review.complete ? kDone : kFailed;
 }
 
 }  // namespace moneta

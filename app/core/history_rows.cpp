@@ -1,8 +1,9 @@
 #include "app/core/history_rows.h"
 
+#include <algorithm>
 #include <cstdio>
 
-#include "app/core/currency_table.h"
+#include "app/core/currency_settings.h"
 #include "app/core/dates.h"
 #include "app/core/iso_codes.h"
 #include "app/core/number_text.h"
@@ -19,10 +20,10 @@ HistorySaver& Saver() {
 
 }  // namespace
 
-std::string SlotHistoryCode(int i) {
+std::string SlotHistoryCode(const CurrencyBook& book, int i) {
     if (!IsSlotIndex(i)) return {};
-    const std::string_view iso = SlotIsoCode(i);
-    return iso.empty() ? Currencies[i].Name : std::string(iso);
+    const std::string_view iso = SlotIsoCode(book, i);
+    return iso.empty() ? book[i].Name : std::string(iso);
 }
 
 std::string HistoryDay(const std::string& dateText) {
@@ -39,30 +40,32 @@ void SetHistorySaver(HistorySaver saver) {
     Saver() = std::move(saver);
 }
 
-std::optional<DayRates> StoredRates(const std::string& file, const std::string& source) {
+std::optional<DayRates> StoredRates(const std::string& file, const std::string& source,
+                                    const std::vector<int>& slots) {
     const std::string day = HistoryDay(GetSetting(file, "Moneta", "Last Rate Change"));
     if (day.empty()) return std::nullopt;
-    int relative = GetSettingNumber("Moneta", "Relative Currency", kUsDollarSlot, file);
-    if (!IsSlotIndex(relative)) relative = kUsDollarSlot;
-    DayRates rows{day, source, SlotHistoryCode(relative), {}};
+    const CurrencyBook stored = StoredBook(file);
+    DayRates rows{day, source, SlotHistoryCode(stored, stored.relative), {}};
     for (int i = 0; i < kCurrencyCount; ++i) {
-        std::optional<double> rate = StoredNumber(GetSetting(file, CurrencySection(i), "Rate"));
-        std::string code = SlotHistoryCode(i);
-        if (i == relative || !rate || !(*rate > 0) || code.empty() || code == rows.quote) continue;
-        rows.rates.emplace_back(std::move(code), *rate);
+        if (!slots.empty() && std::find(slots.begin(), slots.end(), i) == slots.end()) continue;
+        std::string code = SlotHistoryCode(stored, i);
+        if (i == stored.relative || !(stored[i].Rate > 0) || code.empty() || code == rows.quote) continue;
+        rows.rates.emplace_back(std::move(code), stored[i].Rate);
     }
     return rows;
 }
 
-std::vector<DayRates> SavedTableRows(const std::string& source) {
-    std::optional<DayRates> stored = StoredRates(IniFile, source);
-    if (!stored) return {};
+std::vector<DayRates> SavedRows(const std::string& file, const std::vector<int>& slots,
+                                const std::string& source) {
+    if (slots.empty()) return {};
+    std::optional<DayRates> stored = StoredRates(file, source, slots);
+    if (!stored || stored->rates.empty()) return {};
     return {*stored};
 }
 
-void SaveWithHistoryRows(const SettingsSave& save) {
+void SaveWithHistoryRows(const std::string& file, const SettingsSave& save) {
     if (Saver())
-        Saver()(save);
+        Saver()(file, save);
     else
         save();
 }

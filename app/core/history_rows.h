@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/currency_book.h"
+
 namespace moneta {
 
 /// The rates of one day from one source, quoted against one currency.
@@ -32,34 +34,34 @@ struct DayRates {
 inline constexpr const char* kHandSource = "hand";
 /// Source keyword of rates fetched by modem.
 inline constexpr const char* kModemSource = "modem";
-/// Source keyword of the European Central Bank's reference rates.
-inline constexpr const char* kEcbSource = "ecb";
 /// The currency the bank quotes its rates against.
 inline constexpr const char* kEuroCode = "EUR";
 
-/// The name slot i is kept under in the history: its ISO code, else its name.
-std::string SlotHistoryCode(int i);
+/// The name slot i of book is kept under in the history: its ISO code, else its name.
+std::string SlotHistoryCode(const CurrencyBook& book, int i);
 
 /// The day "YYYY-MM-DD" of a stored date's text ("4 April 96"); "" when it is none.
 std::string HistoryDay(const std::string& dateText);
 
-/// The rates file holds, as a day of the history under source: the day it
-/// names ("Moneta" / "Last Rate Change"), every slot's stored rate above 0
-/// but the stored relative currency's, quoted against that one (the slots'
-/// names and codes from Currencies). std::nullopt when the day is no date.
-std::optional<DayRates> StoredRates(const std::string& file, const std::string& source);
+/// What the settings file holds, as a day of the history under source: the
+/// day it names ("Moneta" / "Last Rate Change"), the stored rate above 0 of
+/// every slot in slots (all slots when empty) but the stored relative
+/// currency's, quoted against that one. std::nullopt when the day is no date.
+std::optional<DayRates> StoredRates(const std::string& file, const std::string& source,
+                                    const std::vector<int>& slots = {});
 
-/// The rows a save of the table adds: what the settings file holds once saved
-/// (StoredRates of IniFile), so the history has the rates as they were written.
-std::vector<DayRates> SavedTableRows(const std::string& source);
+/// The rows a save adds: StoredRates of file (as the save left it) for the
+/// slots it saved new rates of; none when there are none.
+std::vector<DayRates> SavedRows(const std::string& file, const std::vector<int>& slots,
+                                const std::string& source);
 
 /// Writes the settings file and answers the rows that save adds to the history.
 using SettingsSave = std::function<std::vector<DayRates>()>;
-/// Runs a save together with adding its rows to the history, in one step.
-using HistorySaver = std::function<void(const SettingsSave& save)>;
+/// Runs a save of file together with adding its rows to the history, in one step.
+using HistorySaver = std::function<void(const std::string& file, const SettingsSave& save)>;
 /// Installs saver (an empty function: saves run without the history).
 void SetHistorySaver(HistorySaver saver);
 /// Runs save through the installed saver, or alone when none is installed.
-void SaveWithHistoryRows(const SettingsSave& save);
+void SaveWithHistoryRows(const std::string& file, const SettingsSave& save);
 
 }  // namespace moneta

@@ -3,39 +3,35 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "app/core/currency_table.h"
-#include "app/core/history_rows.h"
 #include "app/core/rate_math.h"
+#include "app/core/relative_currency.h"
+#include "app/core/review_presenters.h"
 #include "app/core/settings_file.h"
-#include "app/core/update_review.h"
 #include "app/core/update_save.h"
 
 namespace moneta {
 
-namespace {
-
-constexpr const char* kInternetSection = "Internet";
-constexpr const char* kUrlKey = "URL";
-
-}  // namespace
-
-std::string ReferenceRatesUrl(const std::string& file) {
-    std::string url = GetSetting(file, kInternetSection, kUrlKey);
-    return url.empty() ? kEcbDailyUrl : url;
+std::variant<ReferencePlan, std::string> PlanReferenceUpdate(const RateSource& source,
+                                                             const CurrencyBook& book,
+                                                             std::string_view text) {
+    // Against the stored index: the one the stored rates are on.
+    CurrencyBook stored = book;
+    stored.relative = StoredRelativeCurrency(book.file);
+    auto rates = source.parser(stored, text);
+    if (auto* error = std::get_if<std::string>(&rates)) return *error;
+    const SourceRates& got = std::get<SourceRates>(rates);
+    return ReferencePlan{got.date, got.update, &source};
 }
 
-std::variant<ReferencePlan, std::string> PlanReferenceUpdate(std::string_view text) {
-    auto parsed = ParseReferenceRates(text);
-    if (auto* error = std::get_if<std::string>(&parsed)) return *error;
-    const ReferenceRates& rates = std::get<ReferenceRates>(parsed);
-    std::optional<Date> day = DateValue(rates.date);
-    if (!day) return "The rates file is dated \"" + rates.date + "\", which is no date.";
-    // The stored index, the one the stored rates are on.
-    int relative = GetSettingNumber("Moneta", "Relative Currency", kUsDollarSlot, IniFile);
-    if (!IsSlotIndex(relative)) relative = kUsDollarSlot;
-    auto update = RatesFromReference(rates, relative);
-    if (auto* error = std::get_if<std::string>(&update)) return *error;
-    return ReferencePlan{*day, std::get<SlotUpdate>(update)};
+std::variant<ReferencePlan, std::string> PlanFileUpdate(const CurrencyBook& book,
+                                                        std::string_view text) {
+    std::optional<std::string> firstError;
+    for (const RateSource& source : RateSources()) {
+        auto plan = PlanReferenceUpdate(source, book, text);
+        if (std::holds_alternative<ReferencePlan>(plan)) return plan;
+        if (!firstError) firstError = std::get<std::string>(plan);
+    }
+    return firstError.value_or("No source of rates is known.");
 }
 
 bool OlderThanStoredRates(const ReferencePlan& plan, const std::string& file) {
@@ -43,16 +39,33 @@ bool OlderThanStoredRates(const ReferencePlan& plan, const std::string& file) {
     return stored && plan.date < *stored;
 }
 
-void ApplyReferencePlan(const ReferencePlan& plan) {
+void ApplyReferencePlan(CurrencyBook& book, const ReferencePlan& plan) {
     // At the four places a saved rate keeps, so a rate that comes in again as
     // it was saved counts as no change.
     for (int i = 0; i < kCurrencyCount; ++i)
-        if (const auto& rate = plan.update.rate[static_cast<size_t>(i)]) Currencies[i].Rate = RoundRate4(*rate);
+        if (const auto& rate = plan.update.rate[static_cast<size_t>(i)])
+            book[i].Rate = RoundRate4(*rate);
 }
 
-std::string ReferenceSummary(const ReferencePlan& plan) {
+UpdateResult ReferenceResult(const CurrencyBook& book, const ReferencePlan& plan,
+                             const std::string& source) {
+    UpdateResult result;
+    result.book = book;
+    ApplyReferencePlan(result.book, plan);
+    result.source = source;
+    result.keyword = plan.from ? plan.from->keyword : std::string();
+    result.date = plan.date;
+    result.suspectWarning = ReferenceMisreportedMessage;
+    for (size_t i = 0; i < result.perSlot.size(); ++i)
+        if (plan.update.rate[i]) result.perSlot[i] = {true, true, ""};
+    for (int i : plan.update.notHeld)
+        result.perSlot[static_cast<size_t>(i)] = {true, false, "the rates file has no rate for it"};
+    return result;
+}
+
+std::string ReferenceSummary(const CurrencyBook& book, const ReferencePlan& plan) {
     std::string summary = "Reference rates of " + DateText(plan.date) + ".";
-    const std::string missing = NotHeldNames(plan.update);
+    const std::string missing = NotHeldNames(book, plan.update);
     if (!missing.empty()) summary += " Not in the file, so kept as they were: " + missing + ".";
     return summary;
 }
@@ -62,17 +75,26 @@ std::string ReferenceMisreportedMessage(const std::string& list) {
            "\r\rMoneta is restoring the above rates to their previously saved values.";
 }
 
-bool ReviewAndSaveReferencePlan(const ReferencePlan& plan, const std::string& source) {
-    ApplyReferencePlan(plan);
-    const ReviewOutcome outcome = ReviewUpdatedRates(
-        ReferenceMisreportedMessage, [&] { SaveUpdateDate(IniFile, plan.date, source); },
-        kEcbSource);
-    return outcome == ReviewOutcome::kSaved;
+bool ReviewAndSaveReferencePlan(CurrencyBook& book, const ReferencePlan& plan,
+                                const std::string& source) {
+    MessageBoxPresenter boxes;
+    // The user saw which currencies the file lacks; the date is the file's.
+    ReviewPolicy policy;
+    policy.askDate = false;
+    UpdateResult result = ReferenceResult(book, plan, source);
+    // The currencies the file lacks were named before the review: they keep
+    // their rates and do not hold the file's date back.
+    for (SlotResult& slot : result.perSlot)
+        if (slot.asked && !slot.updated) slot.asked = false;
+    const ReviewResult review = ReviewUpdate(result, boxes, policy);
+    if (review.outcome == ReviewOutcome::kSaved || review.outcome == ReviewOutcome::kKept)
+        book = review.book;
+    return review.outcome == ReviewOutcome::kSaved;
 }
 
 std::string SourceDisplayName(const std::string& source) {
     if (source.empty()) return {};
-    if (source == kEcbDailyUrl) return kEcbSourceName;
+    if (const RateSource* row = SourceOfAddress(source, "")) return row->name;
     const QString text = QString::fromStdString(source);
     const QUrl url(text);
     if ((url.scheme() == "http" || url.scheme() == "https") && !url.host().isEmpty())

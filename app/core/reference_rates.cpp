@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QDate>
 #include <QXmlStreamReader>
-
 #include <cmath>
 
 #include "app/core/iso_codes.h"
@@ -66,11 +65,12 @@ std::optional<std::string> ReadDay(QXmlStreamReader& xml, ReferenceRates& out) {
         const QXmlStreamAttributes attributes = xml.attributes();
         const QStringView code = attributes.value(QLatin1String("currency"));
         const QStringView rateText = attributes.value(QLatin1String("rate"));
-        if (!IsIsoCode(code)) return "The rates file names a currency " + Quoted(code) + " that is no currency code.";
+        if (!IsIsoCode(code))
+            return "The rates file names a currency " + Quoted(code) + " that is no currency code.";
         std::optional<double> rate = RateValue(rateText);
         if (!rate)
-            return "The rates file gives " + code.toString().toStdString() + " the rate " + Quoted(rateText) +
-                   ", which is no positive number.";
+            return "The rates file gives " + code.toString().toStdString() + " the rate " +
+                   Quoted(rateText) + ", which is no positive number.";
         if (!out.perEuro.emplace(code.toString().toStdString(), *rate).second)
             return "The rates file gives " + code.toString().toStdString() + " more than once.";
         xml.skipCurrentElement();
@@ -118,9 +118,10 @@ std::optional<std::string> ReadEnvelope(QXmlStreamReader& xml, std::vector<Refer
 // address) is told apart before it is read as XML, since most pages are not
 // well-formed XML and would only be reported as broken.
 bool LooksLikeWebPage(std::string_view text) {
-    const QByteArray head = QByteArray(text.data(), static_cast<qsizetype>(std::min<size_t>(text.size(), 512)))
-                                .trimmed()
-                                .toLower();
+    const QByteArray head =
+        QByteArray(text.data(), static_cast<qsizetype>(std::min<size_t>(text.size(), 512)))
+            .trimmed()
+            .toLower();
     return head.startsWith("<!doctype html") || head.startsWith("<html") || head.contains("<html");
 }
 
@@ -131,21 +132,23 @@ std::variant<std::vector<ReferenceRates>, std::string> ParseReferenceRateDays(st
     if (LooksLikeWebPage(text)) return std::string("The address gave a web page, not the rates file.");
     QXmlStreamReader xml(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
     if (!xml.readNextStartElement()) {
-        if (xml.hasError()) return std::string("The rates file is not XML: it is empty or cut short.");
+        if (xml.hasError())
+            return std::string("The rates file is not XML: it is empty or cut short.");
         return std::string("The rates file is empty.");
     }
     if (xml.name().compare(u"html", Qt::CaseInsensitive) == 0)
         return std::string("The address gave a web page, not the rates file.");
     if (xml.name() != u"Envelope")
-        return "The file is not a reference rates file (it starts with " + Quoted(xml.name()) + ").";
+        return "The file is not a reference rates file (it starts with " + Quoted(xml.name()) +
+               ").";
     std::vector<ReferenceRates> days;
     std::optional<std::string> error = ReadEnvelope(xml, days, maxDays);
     if (!error && !xml.atEnd()) {
         while (!xml.atEnd()) xml.readNext();
     }
     if (xml.hasError() && !error)
-        return "The rates file is not complete XML (" + xml.errorString().toStdString() + ", line " +
-               std::to_string(xml.lineNumber()) + ").";
+        return "The rates file is not complete XML (" + xml.errorString().toStdString() +
+               ", line " + std::to_string(xml.lineNumber()) + ").";
     if (error) return *error;
     if (days.empty()) return std::string("The rates file holds no dated rates.");
     return days;
@@ -170,16 +173,18 @@ std::span<const LegacyEuroRate> LegacyEuroRates() {
     return kLegacyRates;
 }
 
-std::variant<SlotUpdate, std::string> RatesFromReference(const ReferenceRates& rates, int relative) {
-    const std::string_view relativeCode = SlotIsoCode(relative);
+std::variant<SlotUpdate, std::string> RatesFromReference(const CurrencyBook& book,
+                                                         const ReferenceRates& rates,
+                                                         int relative) {
+    const std::string_view relativeCode = SlotIsoCode(book, relative);
     std::optional<double> relativePerEuro =
         relativeCode.empty() ? std::nullopt : UnitsPerEuro(rates, relativeCode);
     if (!relativePerEuro)
-        return "The rates file has no rate for the relative currency, " + Currencies[relative].Name +
+        return "The rates file has no rate for the relative currency, " + book[relative].Name +
                ", so no rate can be updated.";
     SlotUpdate update;
     for (int i = 0; i < kCurrencyCount; ++i) {
-        const std::string_view code = SlotIsoCode(i);
+        const std::string_view code = SlotIsoCode(book, i);
         if (code.empty()) continue;
         std::optional<double> perEuro = UnitsPerEuro(rates, code);
         if (!perEuro) {
@@ -191,11 +196,11 @@ std::variant<SlotUpdate, std::string> RatesFromReference(const ReferenceRates& r
     return update;
 }
 
-std::string NotHeldNames(const SlotUpdate& update) {
+std::string NotHeldNames(const CurrencyBook& book, const SlotUpdate& update) {
     std::string names;
     for (int i : update.notHeld) {
         if (!names.empty()) names += ", ";
-        names += Currencies[i].Name;
+        names += book[i].Name;
     }
     return names;
 }

@@ -1,8 +1,8 @@
 #include "app/history/history_book.h"
 
 #include "app/core/currency_settings.h"
-#include "app/core/currency_table.h"
 #include "app/core/message_service.h"
+#include "app/core/rate_sources.h"
 #include "app/core/settings_file.h"
 #include "app/core/update_save.h"
 #include "platform/messagebox.h"
@@ -20,7 +20,12 @@ void Tell(const std::string& text) {
 }  // namespace
 
 std::optional<DayRates> SettingsRates(const std::string& file) {
-    return StoredRates(file, StoredRateSource(file).empty() ? kHandSource : kEcbSource);
+    // The keyword of the source the file names (its row by address, else the
+    // default row, for a file of it); rates without a source were typed.
+    const std::string source = StoredRateSource(file);
+    if (source.empty()) return StoredRates(file, kHandSource);
+    const RateSource* row = SourceOfAddress(source, file);
+    return StoredRates(file, row ? row->keyword : DefaultRateSource().keyword);
 }
 
 std::string AddSettingsRates(HistoryStore& store, const std::string& file) {
@@ -53,9 +58,9 @@ std::unique_ptr<HistoryStore> OpenHistory(const std::string& file, std::string& 
     return store;
 }
 
-void SaveWithHistory(const SettingsSave& save) {
+void SaveWithHistory(const std::string& file, const SettingsSave& save) {
     std::string error;
-    std::unique_ptr<HistoryStore> store = OpenHistory(IniFile, error);
+    std::unique_ptr<HistoryStore> store = OpenHistory(file, error);
     bool saved = false;
     if (store) {
         error = store->InTransaction([&]() -> std::string {

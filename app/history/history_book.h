@@ -18,19 +18,18 @@
 
 namespace moneta {
 
-/// The rates of the settings file (Currencies as loaded from it) as
-/// observations of its "Last Rate Change" day; std::nullopt when that is no
-/// date. The source is the bank when the file names a reference-rate source,
-/// else kHandSource.
+/// The rates of the settings file as observations of its "Last Rate Change"
+/// day; std::nullopt when that is no date. The source is the bank when the
+/// file names a reference-rate source, else kHandSource.
 std::optional<DayRates> SettingsRates(const std::string& file);
 
 /// Adds the settings file's rates where the store lacks them on their day, in
 /// a transaction of its own (none when nothing is missing).
 std::string AddSettingsRates(HistoryStore& store, const std::string& file);
 
-/// Opens the history at its default place and adds the settings file's rates
-/// (file: IniFile). A store set aside is told through ShowMessage. Returns
-/// the store, or nullptr with error set.
+/// Opens the history at its default place and adds the rates of the settings
+/// file. A store set aside is told through ShowMessage. Returns the store, or
+/// nullptr with error set.
 std::unique_ptr<HistoryStore> OpenHistory(const std::string& file, std::string& error);
 
 /// One save of rates together with its rows: opens the history, adds the
@@ -39,6 +38,6 @@ std::unique_ptr<HistoryStore> OpenHistory(const std::string& file, std::string& 
 /// When the history cannot be opened or written, the save still runs and a
 /// message says why the history lacks its rows (shown through ShowMessage).
 /// The saver the window and the update libraries install.
-void SaveWithHistory(const SettingsSave& save);
+void SaveWithHistory(const std::string& file, const SettingsSave& save);
 
 }  // namespace moneta

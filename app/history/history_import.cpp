@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/core/ecb_source.h"
 #include "app/core/reference_history.h"
 #include "app/history/history_book.h"
 
@@ -56,7 +57,7 @@ std::variant<AddedCount, std::string> ImportReferenceHistory(HistoryStore& store
     const std::vector<HistoryStore::JsonDay> days = JsonDays(std::get<ReferenceRateTable>(parsed));
     AddedCount added;
     std::string error = store.InTransaction([&]() -> std::string {
-        auto result = store.AddJson(kEcbSource, kEuroCode, days);
+        auto result = store.AddJson(EcbSource().keyword, kEuroCode, days);
         if (auto* failed = std::get_if<std::string>(&result)) return *failed;
         added = std::get<AddedCount>(result);
         return {};

@@ -13,7 +13,7 @@
 #include "app/cli/machine_tables.h"
 #include "app/cli/output_format.h"
 #include "app/core/currency_settings.h"
-#include "app/core/currency_table.h"
+#include "app/core/currency_book.h"
 #include "app/core/internet_update.h"
 #include "app/core/message_service.h"
 #include "app/core/number_text.h"
@@ -198,14 +198,14 @@ std::optional<std::string> FetchHistory(const HistoryOptions& o, std::string& er
     return text.toStdString();
 }
 
-int Import(const HistoryOptions& o) {
+int Import(const CurrencyBook& book, const HistoryOptions& o) {
     std::string error;
     std::optional<std::string> text = FetchHistory(o, error);
     if (!text) {
         Error(error + "; the history was not changed");
         return kRefused;
     }
-    std::unique_ptr<HistoryStore> store = OpenHistory(IniFile, error);
+    std::unique_ptr<HistoryStore> store = OpenHistory(book.file, error);
     if (!store) {
         Error(error);
         return kRefused;
@@ -219,14 +219,14 @@ int Import(const HistoryOptions& o) {
     return std::fflush(stdout) == 0 ? kDone : kRefused;
 }
 
-std::string JoinNames(const std::vector<int>& indexes) {
+std::string JoinNames(const CurrencyBook& book, const std::vector<int>& indexes) {
     std::string names;
-    for (int i : indexes) names += (names.empty() ? "" : ", ") + Currencies[i].Name;
+    for (int i : indexes) names += (names.empty() ? "" : ", ") + book[i].Name;
     return names;
 }
 
 // On standard error: the day the rates are of, where it is not the day asked for.
-void TellDaysUsed(const std::map<std::string, std::vector<int>>& slotsByDay,
+void TellDaysUsed(const CurrencyBook& book, const std::map<std::string, std::vector<int>>& slotsByDay,
                   const std::string& asked) {
     if (slotsByDay.size() == 1) {
         if (slotsByDay.begin()->first != asked)
@@ -236,7 +236,7 @@ void TellDaysUsed(const std::map<std::string, std::vector<int>>& slotsByDay,
     }
     for (auto day = slotsByDay.rbegin(); day != slotsByDay.rend(); ++day)
         if (day->first != asked)
-            Error("the rates of " + JoinNames(day->second) + " are of " + day->first);
+            Error("the rates of " + JoinNames(book, day->second) + " are of " + day->first);
 }
 
 bool Written(const std::string& out) {
@@ -244,11 +244,11 @@ bool Written(const std::string& out) {
 }
 
 // The rows of --convert in a machine format, without the currencies that have no rate by then.
-int DatedMachineTable(const HistoryOptions& o, int base, const std::vector<int>& missing,
+int DatedMachineTable(const CurrencyBook& book, const HistoryOptions& o, int base, const std::vector<int>& missing,
                       const std::map<std::string, std::vector<int>>& slotsByDay) {
     moneta_cli::MachineTable table;
     std::string error;
-    if (!moneta_cli::ConvertTable(o.amount, base, table, error)) {
+    if (!moneta_cli::ConvertTable(book, o.amount, base, table, error)) {
         for (char& c : error)
             if (c == '\r') c = '\n';
         Error(error);
@@ -259,26 +259,26 @@ int DatedMachineTable(const HistoryOptions& o, int base, const std::vector<int>&
         return std::find(missing.begin(), missing.end(), slot) != missing.end();
     });
     const bool written = Written(moneta_cli::RenderMachineTable(table, *o.format));
-    TellDaysUsed(slotsByDay, o.day);
-    if (!missing.empty()) Error("no rate on or before " + o.day + " of " + JoinNames(missing));
+    TellDaysUsed(book, slotsByDay, o.day);
+    if (!missing.empty()) Error("no rate on or before " + o.day + " of " + JoinNames(book, missing));
     if (!written) Error("cannot write the table");
     return missing.empty() && written ? kDone : kRefused;
 }
 
-int DatedConvert(const HistoryOptions& o) {
-    const int base = o.base >= 0 ? o.base : StoredBaseCurrency();
+int DatedConvert(CurrencyBook& book, const HistoryOptions& o) {
+    const int base = o.base >= 0 ? o.base : StoredBaseCurrency(book);
     if (!IsSlotIndex(base)) {
         Error("the stored base currency " + std::to_string(base) + " is not a slot from 0 to 13");
         return kRefused;
     }
     std::string error;
-    std::unique_ptr<HistoryStore> store = OpenHistory(IniFile, error);
+    std::unique_ptr<HistoryStore> store = OpenHistory(book.file, error);
     if (!store) {
         Error(error);
         return kRefused;
     }
     std::vector<std::string> codes;
-    for (int i = 0; i < kCurrencyCount; ++i) codes.push_back(SlotHistoryCode(i));
+    for (int i = 0; i < kCurrencyCount; ++i) codes.push_back(SlotHistoryCode(book, i));
     auto found = RatesOnDay(*store, o.day, codes[static_cast<size_t>(base)], codes);
     if (auto* failed = std::get_if<std::string>(&found)) {
         Error(*failed);
@@ -291,18 +291,18 @@ int DatedConvert(const HistoryOptions& o) {
         auto rate = rates.find(codes[static_cast<size_t>(i)]);
         if (rate == rates.end()) {
             missing.push_back(i);
-            Currencies[i].Rate = 0;
+            book[i].Rate = 0;
             continue;
         }
-        Currencies[i].Rate = rate->second.value;
+        book[i].Rate = rate->second.value;
         // The base's own rate is 1 on any day: it has no day to tell.
         if (codes[static_cast<size_t>(i)] != codes[static_cast<size_t>(base)])
             slotsByDay[rate->second.day].push_back(i);
     }
-    if (IsMachineFormat(o)) return DatedMachineTable(o, base, missing, slotsByDay);
+    if (IsMachineFormat(o)) return DatedMachineTable(book, o, base, missing, slotsByDay);
     OutputCaptions captions;
     const RecalcResult result =
-        Recalculate(o.amount, base, ReadDisplayFormat(IniFile), UserSeparators(), captions);
+        Recalculate(book, o.amount, base, ReadDisplayFormat(book.file), UserSeparators(), captions);
     if (std::string text = RecalcErrorText(result); !text.empty()) {
         for (char& c : text)
             if (c == '\r') c = '\n';
@@ -312,11 +312,11 @@ int DatedConvert(const HistoryOptions& o) {
     std::string out;
     for (int i = 0; i < kCurrencyCount; ++i)
         if (std::find(missing.begin(), missing.end(), i) == missing.end())
-            out += Currencies[i].Name + "\t" + captions[static_cast<size_t>(i)] + "\n";
+            out += book[i].Name + "\t" + captions[static_cast<size_t>(i)] + "\n";
     const bool written =
         std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0;
-    TellDaysUsed(slotsByDay, o.day);
-    if (!missing.empty()) Error("no rate on or before " + o.day + " of " + JoinNames(missing));
+    TellDaysUsed(book, slotsByDay, o.day);
+    if (!missing.empty()) Error("no rate on or before " + o.day + " of " + JoinNames(book, missing));
     if (!written) Error("cannot write the table");
     return missing.empty() && written ? kDone : kRefused;
 }
@@ -325,15 +325,15 @@ std::string RateText(double value) {
     return moneta_cli::PlainNumber(value);
 }
 
-int History(const HistoryOptions& o) {
+int History(const CurrencyBook& book, const HistoryOptions& o) {
     std::string error;
-    std::unique_ptr<HistoryStore> store = OpenHistory(IniFile, error);
+    std::unique_ptr<HistoryStore> store = OpenHistory(book.file, error);
     if (!store) {
         Error(error);
         return kRefused;
     }
-    const std::string code = SlotHistoryCode(o.slot);
-    auto history = RateHistory(*store, {code}, SlotHistoryCode(RelativeCurrency), o.from, o.to);
+    const std::string code = SlotHistoryCode(book, o.slot);
+    auto history = RateHistory(*store, {code}, SlotHistoryCode(book, book.relative), o.from, o.to);
     if (auto* failed = std::get_if<std::string>(&history)) {
         Error(*failed);
         return kRefused;
@@ -354,8 +354,8 @@ int History(const HistoryOptions& o) {
         return kRefused;
     }
     if (points.empty()) {
-        Error("the history holds no rate of " + Currencies[o.slot].Name + " against " +
-              Currencies[RelativeCurrency].Name +
+        Error("the history holds no rate of " + book[o.slot].Name + " against " +
+              book.RelativeName() +
               (o.from.empty() && o.to.empty() ? "" : " in those days"));
         return kRefused;
     }
@@ -372,14 +372,15 @@ int RunHistoryCommand(int argc, char** argv) {
         return kUsage;
     }
     StderrMessages messages;
-    StartUp();
+    CurrencyBook book;
+    StartUp(book);
     switch (options.mode) {
         case HistoryMode::kImport:
-            return Import(options);
+            return Import(book, options);
         case HistoryMode::kDatedConvert:
-            return DatedConvert(options);
+            return DatedConvert(book, options);
         case HistoryMode::kHistory:
-            return History(options);
+            return History(book, options);
         case HistoryMode::kNone:
             break;
     }

@@ -3,7 +3,7 @@
 #include <QDir>
 
 #include "app/chart_entry.h"
-#include "app/core/currency_table.h"
+#include "app/core/currency_book.h"
 #include "app/history/history_book.h"
 #include "app/program_library.h"
 #include "app/services/file_dialog.h"
@@ -21,30 +21,30 @@ void Tell(const std::string& text) {
 
 }  // namespace
 
-std::variant<HistoryChartData, std::string> HistoryChartFromStore(HistoryStore& store) {
+std::variant<HistoryChartData, std::string> HistoryChartFromStore(HistoryStore& store, const CurrencyBook& book) {
     std::vector<std::string> codes;
-    for (int i = 0; i < kCurrencyCount; ++i) codes.push_back(SlotHistoryCode(i));
-    auto history = RateHistory(store, codes, SlotHistoryCode(RelativeCurrency), "", "");
+    for (int i = 0; i < kCurrencyCount; ++i) codes.push_back(SlotHistoryCode(book, i));
+    auto history = RateHistory(store, codes, SlotHistoryCode(book, book.relative), "", "");
     if (auto* error = std::get_if<std::string>(&history)) return *error;
     auto& points = std::get<std::map<std::string, std::vector<HistoryPoint>>>(history);
     HistoryChartData data;
-    data.relativeName = Currencies[RelativeCurrency].Name;
+    data.relativeName = book.RelativeName();
     for (int i = 0; i < kCurrencyCount; ++i)
         data.currencies.push_back(
-            HistoryChartSlot{Currencies[i].Name, points[codes[static_cast<size_t>(i)]]});
-    int chosen = BaseCurrency;
-    for (int i = 0; chosen == RelativeCurrency && i < kCurrencyCount; ++i)
-        if (i != RelativeCurrency && !data.currencies[static_cast<size_t>(i)].points.empty())
+            HistoryChartSlot{book[i].Name, points[codes[static_cast<size_t>(i)]]});
+    int chosen = book.base;
+    for (int i = 0; chosen == book.relative && i < kCurrencyCount; ++i)
+        if (i != book.relative && !data.currencies[static_cast<size_t>(i)].points.empty())
             chosen = i;
-    if (chosen != RelativeCurrency) data.chosen.push_back(chosen);
+    if (chosen != book.relative) data.chosen.push_back(chosen);
     return data;
 }
 
-void OpenHistoryWindow(QWidget* parent) {
+void OpenHistoryWindow(const CurrencyBook& book, QWidget* parent) {
     std::string error;
-    std::unique_ptr<HistoryStore> store = OpenHistory(IniFile, error);
+    std::unique_ptr<HistoryStore> store = OpenHistory(book.file, error);
     if (!store) return Tell("The rate history cannot be read: " + error);
-    auto read = HistoryChartFromStore(*store);
+    auto read = HistoryChartFromStore(*store, book);
     if (auto* failed = std::get_if<std::string>(&read))
         return Tell("The rate history cannot be read: " + *failed);
     store.reset();  // the chart reads nothing more

@@ -13,7 +13,6 @@
 #include <sstream>
 
 #include "app/core/currency_settings.h"
-#include "app/core/currency_table.h"
 #include "app/history/history_book.h"
 #include "app/history/history_import.h"
 #include "app/history_chart/frm_history.h"
@@ -47,7 +46,8 @@ int main(int argc, char** argv) {
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication app(argc, argv);
     SetMessageBoxAnswerer([](const std::string&, const std::string&, UINT) { return IDOK; });
-    moneta::StartUp();
+    moneta::CurrencyBook book;
+    moneta::StartUp(book);
 
     // 25 years of working days, 1999 to 2024.
     const std::string csv = std::string(std::getenv("TAZU_WINDIR")) + "/eurofxref-hist.csv";
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     std::stringstream text;
     text << in.rdbuf();
     std::string error;
-    std::unique_ptr<moneta::HistoryStore> store = moneta::OpenHistory(moneta::IniFile, error);
+    std::unique_ptr<moneta::HistoryStore> store = moneta::OpenHistory(book.file, error);
     if (!store || !std::holds_alternative<moneta::AddedCount>(
                       moneta::ImportReferenceHistory(*store, text.str()))) {
         std::fprintf(stderr, "bench_history_chart: the history could not be made: %s\n",
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     size_t points = 0;
     bench::FirstPaint probe(HistoryWindow, Close);
     std::vector<double> ms = bench::TimeOpenings(app, probe, runs, [&] {
-        auto read = moneta::HistoryChartFromStore(*store);
+        auto read = moneta::HistoryChartFromStore(*store, book);
         auto& data = std::get<moneta::HistoryChartData>(read);
         data.chosen.clear();
         points = 0;

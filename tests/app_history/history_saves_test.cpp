@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "app/core/currency_settings.h"
-#include "app/core/currency_table.h"
+#include "app/core/currency_book.h"
 #include "app/core/dates.h"
 #include "app/core/history_rows.h"
 #include "app/core/internet_update.h"
@@ -45,7 +45,7 @@ TEST_F(HistorySaves, RateTypedOnTheCommandLineIsAHandObservationOfToday) {
     EXPECT_EQ(run.err, "");
     const std::vector<std::string> rows = Observations();
     EXPECT_TRUE(Has(rows, TodayIso() + " hand JPY USD 110")) << ::testing::PrintToString(rows);
-    EXPECT_TRUE(Has(rows, TodayIso() + " hand GBP USD 0.65"));  // every rate the save wrote
+    EXPECT_FALSE(Has(rows, TodayIso() + " hand GBP USD 0.65"));  // only the rate typed
     // The table before the save: the first start's rates of their day.
     EXPECT_TRUE(Has(rows, "1996-04-04 hand JPY USD 107.01"));
     EXPECT_TRUE(Has(rows, "1996-04-04 hand Custom Currency USD 1"));
@@ -81,11 +81,11 @@ TEST_F(HistorySaves, DamagedHistoryNeverKeepsTheSaveFromTheSettingsFile) {
 
 TEST_F(HistorySaves, InternetUpdatesReviewSavesIntoTheHistoryInTheSameStep) {
     moneta::SetHistorySaver(moneta::SaveWithHistory);
-    moneta::StartUp();
-    auto planned = moneta::PlanReferenceUpdate(moneta_test::SampleRatesText());
+    moneta::CurrencyBook book;
+    moneta::StartUp(book);
+    auto planned = moneta::PlanFileUpdate(book, moneta_test::SampleRatesText());
     ASSERT_TRUE(std::holds_alternative<moneta::ReferencePlan>(planned));
-    EXPECT_TRUE(
-        moneta::ReviewAndSaveReferencePlan(std::get<moneta::ReferencePlan>(planned), "daily.xml"));
+    EXPECT_TRUE(moneta::ReviewAndSaveReferencePlan(book, std::get<moneta::ReferencePlan>(planned), "daily.xml"));
     moneta::SetHistorySaver({});
     const std::vector<std::string> rows = Observations();
     EXPECT_TRUE(Has(rows, "2017-03-08 ecb JPY USD 114.2952")) << ::testing::PrintToString(rows);
