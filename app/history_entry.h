@@ -23,13 +23,14 @@ inline constexpr const char* kMonetaHistoryEntry = "MonetaHistoryMain";
 /// file and fills rows with what it adds) and adds rows, in one transaction
 /// (see SaveWithHistory); messages go to standard error.
 extern "C" void MonetaSaveWithHistory(const char* file,
-                                      void (*save)(void* context, std::vector<moneta::DayRates>* rows),
+                                      void (*save)(void* context,
+                                                   std::vector<moneta::DayRates>* rows),
                                       void* context);
 /// The entry's name, as the program looks it up.
 inline constexpr const char* kMonetaSaveWithHistoryEntry = "MonetaSaveWithHistory";
 /// The entry's type.
-using MonetaSaveWithHistoryEntry = void (*)(const char*, void (*)(void*, std::vector<moneta::DayRates>*),
-                                           void*);
+using MonetaSaveWithHistoryEntry = void (*)(const char*,
+                                            void (*)(void*, std::vector<moneta::DayRates>*), void*);
 
 /// The library's file name.
 inline constexpr const char* kMonetaHistoryLibrary = "libmoneta_history.so";

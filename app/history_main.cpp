@@ -13,7 +13,8 @@ extern "C" __attribute__((visibility("default"))) int MonetaHistoryMain(int argc
 }
 
 extern "C" __attribute__((visibility("default"))) void MonetaSaveWithHistory(
-    const char* file, void (*save)(void* context, std::vector<moneta::DayRates>* rows), void* context) {
+    const char* file, void (*save)(void* context, std::vector<moneta::DayRates>* rows),
+    void* context) {
     moneta::SetMessageService([](const std::string& text, const std::string&, unsigned) {
         std::fprintf(stderr, "moneta: %s\n", text.c_str());
         return 1;  // IDOK

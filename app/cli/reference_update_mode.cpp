@@ -10,9 +10,9 @@
 
 #include "app/core/change_list.h"
 #include "app/core/currency_book.h"
+#include "app/core/currency_settings.h"
 #include "app/core/ecb_source.h"
 #include "app/core/history_rows.h"
-#include "app/core/currency_settings.h"
 #include "app/core/internet_update.h"
 #include "app/core/message_service.h"
 #include "app/core/misreported.h"
@@ -167,7 +167,8 @@ int RunReferenceUpdate(const ReferenceUpdateOptions& options) {
     policy.dryRun = options.dryRun;
     const ReviewResult review = ReviewUpdate(result, streams, policy);
     std::fflush(stdout);
-    if (!options.dryRun && (review.outcome == ReviewOutcome::kSaved || review.outcome == ReviewOutcome::kNoChanges))
+    if (!options.dryRun &&
+        (review.outcome == ReviewOutcome::kSaved || review.outcome == ReviewOutcome::kNoChanges))
         AddBanksDay(book.file, plan, *text);
     SetMessageService({});
     return review.complete ? kDone : kFailed;

@@ -49,7 +49,8 @@ std::optional<DayRates> StoredRates(const std::string& file, const std::string& 
     for (int i = 0; i < kCurrencyCount; ++i) {
         if (!slots.empty() && std::find(slots.begin(), slots.end(), i) == slots.end()) continue;
         std::string code = SlotHistoryCode(stored, i);
-        if (i == stored.relative || !(stored[i].Rate > 0) || code.empty() || code == rows.quote) continue;
+        if (i == stored.relative || !(stored[i].Rate > 0) || code.empty() || code == rows.quote)
+            continue;
         rows.rates.emplace_back(std::move(code), stored[i].Rate);
     }
     return rows;

@@ -5,8 +5,8 @@
 #include "app/core/change_list.h"
 #include "app/core/currency_book.h"
 #include "app/core/currency_settings.h"
-#include "app/core/history_rows.h"
 #include "app/core/dates.h"
+#include "app/core/history_rows.h"
 #include "app/core/internet_update.h"
 #include "app/core/number_text.h"
 #include "app/core/relative_currency.h"
@@ -88,7 +88,8 @@ std::vector<int> TypedSlots(const CurrencyBook& book, const CurrencyBook& before
     const double scale = before[book.relative].Rate > 0 ? before[book.relative].Rate : 1;
     std::vector<int> typed;
     for (int i = 0; i < kCurrencyCount; ++i) {
-        const double was = before.relative == book.relative ? before[i].Rate : before[i].Rate / scale;
+        const double was =
+            before.relative == book.relative ? before[i].Rate : before[i].Rate / scale;
         if (std::fabs(book[i].Rate - was) > kTypedRateTolerance) typed.push_back(i);
     }
     return typed;
@@ -116,7 +117,8 @@ void SaveRates(CurrencyBook& book, const CurrencyBook& before, bool withDate) {
             if (typedSource) change.push_back({"Moneta", "Rate Source", ""});  // typed by hand
             return change;
         });
-        return written ? SavedRows(book.file, TypedSlots(book, before), kHandSource) : std::vector<DayRates>{};
+        return written ? SavedRows(book.file, TypedSlots(book, before), kHandSource)
+                       : std::vector<DayRates>{};
     });
     for (int i = 0; i < kCurrencyCount; ++i)
         book[i].Rate = StoredNumber(texts[static_cast<size_t>(i)]).value_or(0);

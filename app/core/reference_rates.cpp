@@ -87,7 +87,8 @@ constexpr int kMaxCubeDepth = 4;
 // beyond are skipped.
 std::optional<std::string> ReadEnvelope(QXmlStreamReader& xml, std::vector<ReferenceRates>& days,
                                         size_t maxDays, int depth = 0) {
-    if (depth > kMaxCubeDepth) return std::string("The rates file nests its Cube elements too deeply.");
+    if (depth > kMaxCubeDepth)
+        return std::string("The rates file nests its Cube elements too deeply.");
     while (xml.readNextStartElement()) {
         if (xml.name() != u"Cube") {
             xml.skipCurrentElement();
@@ -129,7 +130,8 @@ bool LooksLikeWebPage(std::string_view text) {
 
 std::variant<std::vector<ReferenceRates>, std::string> ParseReferenceRateDays(std::string_view text,
                                                                               size_t maxDays) {
-    if (LooksLikeWebPage(text)) return std::string("The address gave a web page, not the rates file.");
+    if (LooksLikeWebPage(text))
+        return std::string("The address gave a web page, not the rates file.");
     QXmlStreamReader xml(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
     if (!xml.readNextStartElement()) {
         if (xml.hasError())

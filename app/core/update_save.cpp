@@ -42,7 +42,8 @@ bool ApplyRatesSave(const RatesSave& save, const std::string& file) {
     SaveWithHistoryRows(file, [&] {
         written = SaveSettings(save.settings, file);
         std::vector<int> slots;
-        for (const RateObservation& observation : save.observations) slots.push_back(observation.slot);
+        for (const RateObservation& observation : save.observations)
+            slots.push_back(observation.slot);
         const std::string keyword = save.keyword.empty() ? kModemSource : save.keyword;
         return written ? SavedRows(file, slots, keyword) : std::vector<DayRates>{};
     });

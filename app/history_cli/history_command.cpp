@@ -12,8 +12,8 @@
 
 #include "app/cli/machine_tables.h"
 #include "app/cli/output_format.h"
-#include "app/core/currency_settings.h"
 #include "app/core/currency_book.h"
+#include "app/core/currency_settings.h"
 #include "app/core/internet_update.h"
 #include "app/core/message_service.h"
 #include "app/core/number_text.h"
@@ -161,7 +161,8 @@ std::string ParseOptions(int argc, char** argv, HistoryOptions& o) {
         return "--from and --to go with --history SLOT";
     if (o.mode != HistoryMode::kImport && o.timeoutSeconds)
         return "--timeout goes with --import-history";
-    if (o.mode == HistoryMode::kImport && o.format) return "--format goes with --convert or --history";
+    if (o.mode == HistoryMode::kImport && o.format)
+        return "--format goes with --convert or --history";
     if (!o.from.empty() && !o.to.empty() && o.to < o.from) return "--to is before --from";
     return {};
 }
@@ -226,7 +227,8 @@ std::string JoinNames(const CurrencyBook& book, const std::vector<int>& indexes)
 }
 
 // On standard error: the day the rates are of, where it is not the day asked for.
-void TellDaysUsed(const CurrencyBook& book, const std::map<std::string, std::vector<int>>& slotsByDay,
+void TellDaysUsed(const CurrencyBook& book,
+                  const std::map<std::string, std::vector<int>>& slotsByDay,
                   const std::string& asked) {
     if (slotsByDay.size() == 1) {
         if (slotsByDay.begin()->first != asked)
@@ -244,7 +246,8 @@ bool Written(const std::string& out) {
 }
 
 // The rows of --convert in a machine format, without the currencies that have no rate by then.
-int DatedMachineTable(const CurrencyBook& book, const HistoryOptions& o, int base, const std::vector<int>& missing,
+int DatedMachineTable(const CurrencyBook& book, const HistoryOptions& o, int base,
+                      const std::vector<int>& missing,
                       const std::map<std::string, std::vector<int>>& slotsByDay) {
     moneta_cli::MachineTable table;
     std::string error;
@@ -260,7 +263,8 @@ int DatedMachineTable(const CurrencyBook& book, const HistoryOptions& o, int bas
     });
     const bool written = Written(moneta_cli::RenderMachineTable(table, *o.format));
     TellDaysUsed(book, slotsByDay, o.day);
-    if (!missing.empty()) Error("no rate on or before " + o.day + " of " + JoinNames(book, missing));
+    if (!missing.empty())
+        Error("no rate on or before " + o.day + " of " + JoinNames(book, missing));
     if (!written) Error("cannot write the table");
     return missing.empty() && written ? kDone : kRefused;
 }
@@ -316,7 +320,8 @@ int DatedConvert(CurrencyBook& book, const HistoryOptions& o) {
     const bool written =
         std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0;
     TellDaysUsed(book, slotsByDay, o.day);
-    if (!missing.empty()) Error("no rate on or before " + o.day + " of " + JoinNames(book, missing));
+    if (!missing.empty())
+        Error("no rate on or before " + o.day + " of " + JoinNames(book, missing));
     if (!written) Error("cannot write the table");
     return missing.empty() && written ? kDone : kRefused;
 }
@@ -347,7 +352,8 @@ int History(const CurrencyBook& book, const HistoryOptions& o) {
             table.rows.push_back({point.day, point.value, point.source});
         out = moneta_cli::RenderMachineTable(table, *o.format);
     } else {
-        for (const HistoryPoint& point : points) out += point.day + "\t" + RateText(point.value) + "\n";
+        for (const HistoryPoint& point : points)
+            out += point.day + "\t" + RateText(point.value) + "\n";
     }
     if (!Written(out)) {
         Error("cannot write the history");
@@ -355,8 +361,7 @@ int History(const CurrencyBook& book, const HistoryOptions& o) {
     }
     if (points.empty()) {
         Error("the history holds no rate of " + book[o.slot].Name + " against " +
-              book.RelativeName() +
-              (o.from.empty() && o.to.empty() ? "" : " in those days"));
+              book.RelativeName() + (o.from.empty() && o.to.empty() ? "" : " in those days"));
         return kRefused;
     }
     return kDone;

@@ -21,7 +21,8 @@ void Tell(const std::string& text) {
 
 }  // namespace
 
-std::variant<HistoryChartData, std::string> HistoryChartFromStore(HistoryStore& store, const CurrencyBook& book) {
+std::variant<HistoryChartData, std::string> HistoryChartFromStore(HistoryStore& store,
+                                                                  const CurrencyBook& book) {
     std::vector<std::string> codes;
     for (int i = 0; i < kCurrencyCount; ++i) codes.push_back(SlotHistoryCode(book, i));
     auto history = RateHistory(store, codes, SlotHistoryCode(book, book.relative), "", "");

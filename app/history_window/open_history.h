@@ -18,7 +18,8 @@ namespace moneta {
 /// history against the relative currency; the base currency chosen (the first
 /// slot with a history when the base is the relative currency). Returns a
 /// message when the store cannot be read.
-std::variant<HistoryChartData, std::string> HistoryChartFromStore(HistoryStore& store, const CurrencyBook& book);
+std::variant<HistoryChartData, std::string> HistoryChartFromStore(HistoryStore& store,
+                                                                  const CurrencyBook& book);
 
 /// Opens the history (adding the settings file's rates) and shows the chart
 /// window over parent; a history that cannot be read, or a chart library that

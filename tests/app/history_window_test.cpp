@@ -59,7 +59,7 @@ TEST_F(HistoryWindowTest, EditorsSaveAddsTheRatesOfTodayTypedByHand) {
     editor->cmdOK()->click();
     EXPECT_EQ(ini("Currency 8", "Rate"), "110.0");
     EXPECT_TRUE(Has("2026-03-14 hand JPY USD 110")) << ::testing::PrintToString(Observations());
-    EXPECT_FALSE(Has("2026-03-14 hand GBP USD 0.65"));  // only the rate typed
+    EXPECT_FALSE(Has("2026-03-14 hand GBP USD 0.65"));   // only the rate typed
     EXPECT_TRUE(Has("1996-04-04 hand JPY USD 107.01"));  // the table as it was before
 }
 

@@ -152,7 +152,8 @@ TEST_F(HistoryCommand, HistoryPrintsDayTabRateOldestFirst) {
 
 TEST_F(HistoryCommand, MachineFormatsCarryTheDayRateAndSource) {
     ASSERT_EQ(Import(HistoryCsv(kWeek)).exitCode, 0);
-    ProgramRun csv = RunMoneta({"--history", "8", "--from", "2017-03-08", "--to", "2017-03-08", "--format", "csv"});
+    ProgramRun csv = RunMoneta(
+        {"--history", "8", "--from", "2017-03-08", "--to", "2017-03-08", "--format", "csv"});
     EXPECT_EQ(csv.exitCode, 0) << csv.err;
     EXPECT_EQ(csv.out, "day,rate,source\r\n2017-03-08,114.29518757104964,ecb\r\n");
     ProgramRun json = RunMoneta({"--convert", "100", "--date", "1990-01-01", "--format", "json"});
@@ -188,7 +189,9 @@ const Usage kUsage[] = {
      "--to is before --from"},
     {"import without file", {"--import-history"}, "--import-history needs a FILE or URL"},
     {"two modes", {"--history", "1", "--import-history", "x.csv"}, "choose one of the modes"},
-    {"format with the import", {"--import-history", "x.csv", "--format", "csv"}, "--format goes with"},
+    {"format with the import",
+     {"--import-history", "x.csv", "--format", "csv"},
+     "--format goes with"},
     {"format unknown", {"--history", "1", "--format", "xml"}, "--format needs one of"},
 };
 

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "app/core/currency_settings.h"
 #include "app/core/currency_book.h"
+#include "app/core/currency_settings.h"
 #include "app/core/dates.h"
 #include "app/core/history_rows.h"
 #include "app/core/internet_update.h"
@@ -85,7 +85,8 @@ TEST_F(HistorySaves, InternetUpdatesReviewSavesIntoTheHistoryInTheSameStep) {
     moneta::StartUp(book);
     auto planned = moneta::PlanFileUpdate(book, moneta_test::SampleRatesText());
     ASSERT_TRUE(std::holds_alternative<moneta::ReferencePlan>(planned));
-    EXPECT_TRUE(moneta::ReviewAndSaveReferencePlan(book, std::get<moneta::ReferencePlan>(planned), "daily.xml"));
+    EXPECT_TRUE(moneta::ReviewAndSaveReferencePlan(book, std::get<moneta::ReferencePlan>(planned),
+                                                   "daily.xml"));
     moneta::SetHistorySaver({});
     const std::vector<std::string> rows = Observations();
     EXPECT_TRUE(Has(rows, "2017-03-08 ecb JPY USD 114.2952")) << ::testing::PrintToString(rows);
