@@ -45,13 +45,6 @@ QToolButton* PictureButton(const char* name, const QString& caption, const QPixm
     return button;
 }
 
-/// An entry of a window that this program does not offer yet: shown, not chosen.
-QAction* AddLaterEntry(QMenu* menu, const QString& caption, const char* name) {
-    QAction* entry = Named(menu->addAction(caption), name);
-    entry->setEnabled(false);
-    return entry;
-}
-
 /// An entry that runs handler when chosen.
 template <typename Handler>
 QAction* AddEntry(QMenu* menu, const QString& caption, const char* name, Handler handler) {

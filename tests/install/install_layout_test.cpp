@@ -76,8 +76,9 @@ bool InstalledProgram::installed_ = false;
 TEST_F(InstalledProgram, ServicePluginsAndTheHeaderTheyBuildAgainst) {
     const std::string lib = MONETA_INSTALL_PRIVATE_LIBDIR;
     for (const char* plugin : {"libcis.so", "libdelphi.so"}) {
-        if (fs::exists(fs::path(MONETA_BUILD_DIR) / "bin/plugins" / plugin))
+        if (fs::exists(fs::path(MONETA_BUILD_DIR) / "bin/plugins" / plugin)) {
             EXPECT_TRUE(fs::is_regular_file(At(lib + "/plugins/" + plugin))) << plugin;
+        }
     }
     EXPECT_FALSE(fs::exists(At(lib + "/plugins/libtestplug.so"))) << "a test plug-in came along";
     const fs::path headers = At(std::string(MONETA_INSTALL_INCLUDEDIR) + "/moneta");
@@ -110,11 +111,13 @@ TEST_F(InstalledProgram, LaysOutTheFreedesktopFolders) {
     EXPECT_TRUE(fs::is_directory(At(lib + "/plugins")));
     EXPECT_TRUE(fs::is_directory(At(data + "/moneta/help")));
     // What the build made besides moneta comes along.
-    if (fs::exists(fs::path(MONETA_BUILD_DIR) / "bin/tazu"))
+    if (fs::exists(fs::path(MONETA_BUILD_DIR) / "bin/tazu")) {
         EXPECT_TRUE(fs::is_regular_file(At(bin + "/tazu")));
+    }
     for (const char* library : {"libtazuv.so", "libtazutls.so"}) {
-        if (fs::exists(fs::path(MONETA_BUILD_DIR) / "bin" / library))
+        if (fs::exists(fs::path(MONETA_BUILD_DIR) / "bin" / library)) {
             EXPECT_TRUE(fs::is_regular_file(At(lib + "/" + library))) << library;
+        }
     }
 }
 
