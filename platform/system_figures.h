@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-namespace moneta {
+namespace plat {
 
-/// The figures the about window shows.
+/// The figures of the free resources, as the about windows show them.
 struct SystemFigures {
     int iUserFree = 0;          ///< percent of the open-file limit still free
     int iGdiFree = 0;           ///< percent of the memory-mapping limit still free
@@ -33,4 +33,4 @@ int FreePercent(uint64_t used, uint64_t limit);
 /// else "MemFree"); 0 when neither can be read.
 uint64_t AvailableMemoryFromMeminfo(std::string_view meminfo);
 
-}  // namespace moneta
+}  // namespace plat
