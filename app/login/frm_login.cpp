@@ -413,6 +413,7 @@ void frmLogin::Connect() {
     request.silenceModem = silence_->isChecked();
     request.logFile = log_->isChecked();
     request.logPath = LogPath();
+    request.connectSettleMs = ConnectSettleMs(IniFile);
     request.tags = tags_;
     for (int i = 0; i < kCurrencyCount; ++i) request.ticked[i] = currency_[i]->isChecked();
     {

@@ -238,6 +238,7 @@ std::string BuildRequest(const UpdateOptions& options, std::istream& in, UpdateR
     request.silenceModem = s.modemSoundOff;
     request.logFile = s.log;
     request.logPath = StateDirectory() + "/" + kConnectLogName;
+    request.connectSettleMs = ConnectSettleMs(IniFile);
     request.offerScriptingHint = false;
     const int relative = GetSettingNumber("Moneta", "Relative Currency", kUsDollarSlot, IniFile);
     request.tags = CurrencyTags(relative);

@@ -134,6 +134,7 @@ class UpdateWindowTest : public ::testing::Test {
         WriteSetting("Com", "Phone Number", kPhone, IniFile);
         WriteSetting("Com", "Port", "1", IniFile);
         WriteSetting("Com", "Scripting", scripting ? "-1" : "0", IniFile);
+        WriteSetting("Com", kConnectSettleKey, moneta_test::kQuickConnectSettleMs, IniFile);
         window_ = std::make_unique<frmLogin>();
         window_->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
