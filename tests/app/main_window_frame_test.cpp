@@ -12,7 +12,7 @@
 #include "app/tooltip/help_tip_timer.h"
 #include "app/widgets/spin_button.h"
 #include "tests/app/main_window_fixture.h"
-#include "tests/app/modal_driver.h"
+#include "tests/support/modal_driver.h"
 
 namespace moneta_test {
 namespace {
