@@ -12,6 +12,10 @@
 #include <string>
 #include <string_view>
 
+// What this header declares is the library's interface, seen by every module
+// of the process; everything else of the library stays inside it.
+#pragma GCC visibility push(default)
+
 namespace plat {
 
 /// The figures of the free resources, as the about windows show them.
@@ -34,3 +38,5 @@ int FreePercent(uint64_t used, uint64_t limit);
 uint64_t AvailableMemoryFromMeminfo(std::string_view meminfo);
 
 }  // namespace plat
+
+#pragma GCC visibility pop
