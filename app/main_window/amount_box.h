@@ -41,7 +41,6 @@ class AmountBox : public QLineEdit {
 
     /// The decimal separator the box accepts once.
     void setDecimalSeparator(QChar decimal) { decimal_ = decimal; }
-    QChar decimalSeparator() const { return decimal_; }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
