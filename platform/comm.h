@@ -10,6 +10,10 @@
 
 #include "platform/types.h"
 
+// What this header declares is the library's interface, seen by every module
+// of the process; everything else of the library stays inside it.
+#pragma GCC visibility push(default)
+
 // OpenComm errors.
 constexpr int IE_BADID = -1;
 constexpr int IE_OPEN = -2;  // already open
@@ -118,3 +122,5 @@ int FlushComm(int idComDev, int queue);
 std::string CommDevicePath(const char* portName);
 /// The file descriptor behind an identifier (for notifiers), -1 when unknown.
 int CommFileDescriptor(int idComDev);
+
+#pragma GCC visibility pop

@@ -15,6 +15,10 @@
 
 #include "platform/types.h"
 
+// What this header declares is the library's interface, seen by every module
+// of the process; everything else of the library stays inside it.
+#pragma GCC visibility push(default)
+
 /// The session directory, created (mode 0700) on first use. $TAZU_SESSION_DIR
 /// overrides it (tests give each run its own session). A candidate that is not
 /// private is skipped with a message on stderr; every process of the user skips
@@ -54,3 +58,5 @@ pid_t CurrentProcess();
 
 /// TRUE while process pid runs (a process that exited but was not reaped counts as gone).
 bool IsSessionProcessAlive(pid_t pid);
+
+#pragma GCC visibility pop

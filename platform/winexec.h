@@ -6,6 +6,10 @@
 
 #include "platform/types.h"
 
+// What this header declares is the library's interface, seen by every module
+// of the process; everything else of the library stays inside it.
+#pragma GCC visibility push(default)
+
 /// Starts a program from an old-style command line ("TAZU.EXE", "notepad.exe x.txt").
 /// The program name is mapped to ours (ResolveProgram) and started with an argument
 /// vector, never through a shell. Waits (at most 10 s) until the started program
@@ -33,3 +37,5 @@ std::vector<std::string> CounterpartsLookedFor(const std::string& oldName);
 
 /// The show command this program was started with by WinExec (SW_SHOWNORMAL otherwise).
 int GetStartupShowCommand();
+
+#pragma GCC visibility pop

@@ -11,8 +11,9 @@
 #include "app/core/number_format.h"
 #include "app/core/number_text.h"
 #include "app/core/quote_rate.h"
+#include "include/cis_host.h"
+#include "include/tazu.h"
 #include "platform/messagebox.h"
-#include "plugins/common/plugin_errors.h"
 
 namespace moneta {
 
@@ -39,9 +40,9 @@ int SignedErrorCode(qlonglong value) {
 }
 
 // The codes the CompuServe plug-in leaves for a quote, beside the engine's own.
-const int kPluginLineLost = SignedErrorCode(PLUGIN_ERR_LINELOST);
-const int kPluginUnknownSymbol = SignedErrorCode(PLUGIN_ERR_UNKNOWNSYMBOL);
-const int kPluginNotOnline = SignedErrorCode(PLUGIN_ERR_NOTONLINE);
+const int kPluginLineLost = SignedErrorCode(TAZU_ERR_LINELOST);
+const int kPluginUnknownSymbol = SignedErrorCode(TAZU_ERR_UNKNOWNSYMBOL);
+const int kPluginNotOnline = SignedErrorCode(TAZU_ERR_NOTONLINE);
 
 // True when a quote's error says the line is gone: the server window closed, or
 // the plug-in saw the carrier drop (or found no session left to ask).
@@ -272,19 +273,19 @@ std::string RateUpdate::ScriptLogin() {
     if (dialed > 0) return fail(kDialAnswers[dialed]);
     Status("Connected, initiating login...");
 
-    Pause(3000, true);
+    Pause(request_.connectSettleMs, true);
     if (cancel_) return kCancelledLogin;
-    if (CaptureCycle("", {"Host Name:"}) != 0) return fail(kTimedOut);
-    if (CaptureCycle("CIS", {"User ID:"}) != 0) return fail(kTimedOut);
+    if (CaptureCycle("", {CIS_HOST_PROMPT}) != 0) return fail(kTimedOut);
+    if (CaptureCycle(CIS_HOST_NAME, {CIS_USER_PROMPT}) != 0) return fail(kTimedOut);
     if (cancel_) return kCancelledLogin;
     Status("Sending User ID");
-    const int afterUser =
-        CaptureCycle(request_.userId, {"Password:", "?? LOGISX - Illegal syntax - try again"});
+    const int afterUser = CaptureCycle(request_.userId, {CIS_PASSWORD_PROMPT, CIS_BAD_USER_LINE});
     if (afterUser == 1) return fail("Bad User ID");
     if (afterUser != 0) return fail(kTimedOut);
     if (cancel_) return kCancelledLogin;
     Status("Sending User Password");
-    const int afterPassword = CaptureCycle(request_.password, {"!", "Password:"});
+    const int afterPassword =
+        CaptureCycle(request_.password, {CIS_MAIN_PROMPT, CIS_PASSWORD_PROMPT});
     if (afterPassword == 1) return fail("Incorrect Password");
     if (afterPassword != 0) return fail("Timed out or other error, verify password");
     Status("Login and password authenticated");
@@ -299,11 +300,11 @@ std::string RateUpdate::ScriptLogin() {
                                             {"set terminal vt100", "Set character ASCII"}};
     for (const Setting& setting : kSettings) {
         if (cancel_) return kCancelledLogin;
-        if (CaptureCycle(setting.command, {"!"}) != 0) return fail(kTimedOut);
+        if (CaptureCycle(setting.command, {CIS_MAIN_PROMPT}) != 0) return fail(kTimedOut);
         Status(setting.statusAfter);
     }
     if (cancel_) return kCancelledLogin;
-    if (CaptureCycle("set character ascii", {"!"}) != 0) return fail(kTimedOut);
+    if (CaptureCycle("set character ascii", {CIS_MAIN_PROMPT}) != 0) return fail(kTimedOut);
     Write("State", 0);
     Write("Block", false);
     Status("Entering MicroQuote Interface");

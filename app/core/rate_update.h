@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "app/core/com_settings.h"
 #include "app/core/currency_book.h"
 #include "app/core/online_control.h"
 #include "app/core/update_review.h"
@@ -38,6 +39,8 @@ struct UpdateRequest {
     bool silenceModem = false;
     bool logFile = true;
     std::string logPath;  ///< written as LogFile when logFile is set
+    /// The scripted login's wait after CONNECT, before it wakes the host.
+    int connectSettleMs = kDefaultConnectSettleMs;
     /// After a failed plug-in login, point to the scripted login (the window's check box).
     bool offerScriptingHint = true;
     std::array<bool, kCurrencyCount> ticked{};

@@ -243,6 +243,7 @@ std::string BuildRequest(const CurrencyBook& book, const UpdateOptions& options,
     request.silenceModem = s.modemSoundOff;
     request.logFile = s.log;
     request.logPath = StateDirectory() + "/" + kConnectLogName;
+    request.connectSettleMs = ConnectSettleMs(book.file);
     request.offerScriptingHint = false;
     const int relative = GetSettingNumber("Moneta", "Relative Currency", kUsDollarSlot, book.file);
     request.tags = CurrencyTags(book, relative);

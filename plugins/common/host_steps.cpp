@@ -1,7 +1,6 @@
 #include "host_steps.h"
 
 #include "line_dialogue.h"
-#include "plugin_errors.h"
 
 namespace plugin {
 
@@ -27,10 +26,10 @@ bool Offer(tagTAZU* lpTazu, Session& session, const std::string& text, const cha
 
 bool GiveCredentials(tagTAZU* lpTazu, Session& session, const CredentialTexts& texts) {
     if (!Offer(lpTazu, session, session.user, texts.passwordPrompt, texts.badUser,
-               PLUGIN_ERR_BADUSER))
+               TAZU_ERR_BADUSER))
         return false;
     if (!Offer(lpTazu, session, session.password, texts.mainPrompt, texts.badPassword,
-               PLUGIN_ERR_BADPASSWORD))
+               TAZU_ERR_BADPASSWORD))
         return false;
     session.place = Place::Top;
     return true;
@@ -42,11 +41,11 @@ bool AskServiceQuote(tagTAZU* lpTazu, Session& session, const QuoteService& serv
     if (!Answered(lpTazu, session, Expect(lpTazu, {service.prompt}))) return false;
     std::string reply = CapturedText(lpTazu);
     if (service.isUnknownSymbol(reply)) {
-        lpTazu->lUserError = PLUGIN_ERR_UNKNOWNSYMBOL;
+        lpTazu->lUserError = TAZU_ERR_UNKNOWNSYMBOL;
         return false;
     }
     if (!service.read(reply, symbol, figures)) {
-        lpTazu->lUserError = PLUGIN_ERR_BADREPLY;
+        lpTazu->lUserError = TAZU_ERR_BADREPLY;
         return false;
     }
     return true;

@@ -3,8 +3,6 @@
 #include <cstring>
 #include <vector>
 
-#include "plugin_errors.h"
-
 namespace plugin {
 
 namespace {
@@ -21,10 +19,10 @@ struct DialResult {
 };
 const DialResult kDialResults[] = {
     {"CONNECT", 0},
-    {"BUSY", PLUGIN_ERR_BUSY},
-    {"NO CARRIER", PLUGIN_ERR_NOCARRIER},
-    {"NO DIALTONE", PLUGIN_ERR_NODIALTONE},
-    {"NO ANSWER", PLUGIN_ERR_NOANSWER},
+    {"BUSY", TAZU_ERR_BUSY},
+    {"NO CARRIER", TAZU_ERR_NOCARRIER},
+    {"NO DIALTONE", TAZU_ERR_NODIALTONE},
+    {"NO ANSWER", TAZU_ERR_NOANSWER},
 };
 
 bool Failed(uint16_t code) {
@@ -63,7 +61,7 @@ int Expect(tagTAZU* lpTazu, std::initializer_list<const char*> answers) {
 
 bool OpenCall(tagTAZU* lpTazu, const Session& session) {
     if (session.phone.empty() || !IsLineText(session.phone)) {
-        lpTazu->lUserError = PLUGIN_ERR_NONUMBER;
+        lpTazu->lUserError = TAZU_ERR_NONUMBER;
         return false;
     }
     if (!CONNECT(lpTazu, 1)) return false;  // lUserError: the port could not be opened
@@ -107,7 +105,7 @@ void CloseCall(tagTAZU* lpTazu, Session& session) {
 
 void MarkLost(tagTAZU* lpTazu, Session& session) {
     session.place = Place::Lost;
-    lpTazu->lUserError = PLUGIN_ERR_LINELOST;
+    lpTazu->lUserError = TAZU_ERR_LINELOST;
 }
 
 bool Answered(tagTAZU* lpTazu, Session& session, int result, bool loggingOn) {
@@ -115,7 +113,7 @@ bool Answered(tagTAZU* lpTazu, Session& session, int result, bool loggingOn) {
     if (result == kLineLost) {
         if (loggingOn) {
             CloseCall(lpTazu, session);
-            lpTazu->lUserError = PLUGIN_ERR_LINELOST;
+            lpTazu->lUserError = TAZU_ERR_LINELOST;
         } else {
             MarkLost(lpTazu, session);
         }

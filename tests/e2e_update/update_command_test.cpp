@@ -256,6 +256,8 @@ class MonetaUpdate : public ::testing::TestWithParam<UpdateRow> {
         if (row.relative != 13)
             moneta::WriteSetting("Moneta", "Relative Currency", std::to_string(row.relative), ini_);
         if (row.storedBaud) moneta::WriteSetting("Com", "Baud", row.storedBaud, ini_);
+        moneta::WriteSetting("Com", moneta::kConnectSettleKey, moneta_test::kQuickConnectSettleMs,
+                             ini_);
     }
 
     std::string ConnectLog() const { return WholeFile(dirs_->stateDir() + "/connect.log"); }
