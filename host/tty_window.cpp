@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "host/server_state.h"
+#include "host/tty_client_watch.h"
 #include "host/tty_comm.h"
 #include "host/tty_dialogs.h"
 #include "host/tty_face.h"
@@ -42,6 +43,7 @@ LRESULT OnDestroy(HWND hWnd) {
     // entry first, before the port goes.
     PassToEngine(hWnd, WM_DESTROY, 0, 0);
     KillTimer(hWnd, kPollTimerId);
+    KillTimer(hWnd, kClientWatchTimer);
     DestroyTTYInfo(hWnd);
     PostQuitMessage(0);
     return 0;
@@ -144,6 +146,12 @@ LRESULT TTYWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
         case WM_SYSCOMMAND:
             return wParam == SC_CLOSE ? 0 : DefWindowProc(hWnd, uMsg, wParam, lParam);
         case WM_TIMER:
+            if (wParam == kClientWatchTimer) {
+                CheckClient(hWnd);
+                return 0;
+            }
+            PollTTYPort(hWnd);
+            return 0;
         case WM_SVRPOLL:
             PollTTYPort(hWnd);
             return 0;

@@ -234,11 +234,21 @@ std::string ResolveProgram(const std::string& oldName) {
     return QStandardPaths::findExecutable(QString::fromStdString(key)).toStdString();
 }
 
+pid_t GetStartingProcess() {
+    return Startup().parent;
+}
+
 int GetStartupShowCommand() {
     return Startup().showCommand;
 }
 
 UINT WinExec(const char* cmdLine, int nCmdShow) {
+    HWND started = 0;
+    return WinExecWindow(cmdLine, nCmdShow, &started);
+}
+
+UINT WinExecWindow(const char* cmdLine, int nCmdShow, HWND* started) {
+    if (started) *started = 0;
     std::vector<std::string> words = SplitCommandLine(cmdLine ? cmdLine : "");
     if (words.empty()) return kMissing;
     std::string program = ResolveProgram(words[0]);
@@ -268,5 +278,6 @@ UINT WinExec(const char* cmdLine, int nCmdShow) {
     HWND shown = AwaitStartedWindow(token, pid);
     if (shown == 0) return kNotStarted;
     SetActiveWindow(shown);
+    if (started) *started = shown;
     return kStarted;
 }

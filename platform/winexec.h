@@ -1,6 +1,8 @@
 // Starting programs by their old command lines.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 #include "platform/types.h"
@@ -14,6 +16,12 @@
 /// started or showed no window in time. nCmdShow travels to the program, which may
 /// read it with GetStartupShowCommand().
 UINT WinExec(const char* cmdLine, int nCmdShow);
+/// WinExec that also names the window the started program showed (0 when it
+/// showed none, or is no program of ours). The session's active window is shared
+/// by every process of the session, so a caller that starts its own program
+/// while others do the same takes the window from here, never from
+/// GetActiveWindow, which another start may have changed meanwhile.
+UINT WinExecWindow(const char* cmdLine, int nCmdShow, HWND* started);
 
 /// Maps an old program name to the executable to start: "TAZU.EXE" (any case, with
 /// or without ".exe") -> the tazu beside the running program; well-known programs
@@ -22,6 +30,9 @@ UINT WinExec(const char* cmdLine, int nCmdShow);
 /// the running program and on PATH. An absolute path of this system that names an
 /// executable file is that program. Empty when there is nothing to start.
 std::string ResolveProgram(const std::string& oldName);
+
+/// The program that started this one with WinExec (0 when none did).
+pid_t GetStartingProcess();
 
 /// The show command this program was started with by WinExec (SW_SHOWNORMAL otherwise).
 int GetStartupShowCommand();
