@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <array>
 #include <csignal>
 #include <iostream>
 #include <istream>
@@ -167,14 +168,15 @@ class InterruptCancels {
         notifier_ = std::make_unique<QSocketNotifier>(fds_[0], QSocketNotifier::Read);
         QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
             char drained[16];
-            while (read(fds_[0], drained, sizeof drained) > 0) {
-            }
+            ssize_t n = 0;
+            while ((n = read(fds_[0], drained, sizeof drained)) > 0)
+                if (!signal_) signal_ = drained[0];
             interrupted_ = true;
             if (update_) update_->Cancel();
         });
         struct sigaction action {};
-        action.sa_handler = [](int) {
-            const char byte = 1;
+        action.sa_handler = [](int signal) {
+            const char byte = char(signal);
             [[maybe_unused]] ssize_t n = write(writeEnd(), &byte, 1);
         };
         sigemptyset(&action.sa_mask);
@@ -195,6 +197,8 @@ class InterruptCancels {
 
     void Watch(RateUpdate* update) { update_ = update; }
     bool Interrupted() const { return interrupted_; }
+    /// The first signal that came (0: none).
+    int Signal() const { return signal_; }
 
   private:
     static int& writeEnd() {
@@ -208,6 +212,7 @@ class InterruptCancels {
     }, oldTerm_{};
     RateUpdate* update_ = nullptr;
     bool interrupted_ = false;
+    int signal_ = 0;
 };
 
 // The request from the stored settings and the options; "" or what is missing.
@@ -263,6 +268,28 @@ std::string SlotName(int i) {
     return i == kUsDollarSlot ? kUsDollarName : Currencies[i].Name;
 }
 
+// What was asked and not fetched when the run ended, one line each.
+void ReportNotUpdated(const UpdateOutcome& outcome, const std::array<bool, kCurrencyCount>& asked,
+                      std::ostream& err) {
+    for (int i = 0; i < kCurrencyCount; ++i) {
+        const SlotOutcome& slot = outcome.results[i];
+        if (asked[i] && !slot.updated)
+            err << SlotName(i) << ": not updated, "
+                << (slot.reason.empty() ? "no quote" : slot.reason) << "\n";
+    }
+}
+
+// An interrupted run keeps none of what it fetched: half an update saved with
+// today's date would pass for a whole one. The status tells the signal, as a
+// shell's does for a program the signal ended.
+int ReportInterrupted(const UpdateOutcome& outcome, const std::array<bool, kCurrencyCount>& asked,
+                      int signal, std::ostream& err) {
+    ReportNotUpdated(outcome, asked, err);
+    err << "Interrupted (" << (signal == SIGINT ? "SIGINT" : "SIGTERM")
+        << "): the update was cancelled and nothing was saved.\n";
+    return kUpdateExitSignalBase + signal;
+}
+
 }  // namespace
 
 int RunUpdateCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
@@ -295,23 +322,22 @@ int RunUpdateCommand(const std::vector<std::string>& args, std::istream& in, std
     }
     const std::array<bool, kCurrencyCount> asked = request.ticked;
     UpdateOutcome outcome;
+    int interruptedBy = 0;
     {
         InterruptCancels interrupt;
         RateUpdate update(*control, request, nullptr);
         interrupt.Watch(&update);
         update.WriteSetup();
         outcome = update.Run();
+        interruptedBy = interrupt.Signal();
     }
     control.reset();  // ends the control's processes before anything is saved
 
+    if (interruptedBy) return ReportInterrupted(outcome, asked, interruptedBy, err);
+
     if (outcome.loginFailed) return kUpdateExitFailed;
     bool allGood = outcome.AllUpdated();
-    for (int i = 0; i < kCurrencyCount; ++i) {
-        const SlotOutcome& slot = outcome.results[i];
-        if (asked[i] && !slot.updated)
-            err << SlotName(i) << ": not updated, "
-                << (slot.reason.empty() ? "no quote" : slot.reason) << "\n";
-    }
+    ReportNotUpdated(outcome, asked, err);
     const std::string suspect = CheckMisreported();
     if (!suspect.empty()) {
         err << LineEnds(MisreportedMessage(suspect)) << "\n";

@@ -5,12 +5,16 @@
 // case. After each run: the rates in moneta.ini exactly as expected (the whole
 // file unchanged after a failure), connect.log with the line traffic and never
 // the password, the exit status, and no tazu or modemsim left running.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -30,8 +34,8 @@
 #include "app/core/settings_file.h"
 #include "platform/profile.h"
 #include "platform/windir.h"
-#include "tests/support/scratch_settings.h"
 #include "tests/support/row_name.h"
+#include "tests/support/scratch_settings.h"
 #include "tests/support/service_line.h"
 #include "tests/support/temp_session.h"
 #include "tests/testhost/modemsim_process.h"
@@ -322,11 +326,152 @@ TEST_P(MonetaUpdate, RatesLogExitStatusAndProcesses) {
     ExpectNothingLeft(run, std::move(line));
 }
 
+struct InterruptCase {
+    const char* name;
+    int signal;
+    int exitCode;
+    const char* said;
+};
+
+const InterruptCase kInterrupts[] = {
+    {"SIGINT", SIGINT, 130,
+     "Interrupted (SIGINT): the update was cancelled and nothing was saved."},
+    {"SIGTERM", SIGTERM, 143,
+     "Interrupted (SIGTERM): the update was cancelled and nothing was saved."},
+};
+
+// The names in the session directory (sockets, heaps, tables).
+std::set<std::string> SessionFiles() {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(std::getenv("TAZU_SESSION_DIR")))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::set<std::string> SegmentFiles() {
+    std::set<std::string> segments;
+    for (const std::string& name : SessionFiles())
+        if (name.rfind("segment-", 0) == 0) segments.insert(name);
+    return segments;
+}
+
+// Whether a program could take the device for itself (nobody holds it).
+bool PortIsFree(const std::string& device) {
+    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    const bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
+// Waits (at most limitMs) until none of the processes runs.
+bool AllEnd(const std::set<pid_t>& processes, int limitMs) {
+    QElapsedTimer clock;
+    clock.start();
+    auto anyRuns = [&] {
+        for (pid_t pid : processes)
+            if (ProcessRuns(pid)) return true;
+        return false;
+    };
+    while (anyRuns() && clock.elapsed() < limitMs) QThread::msleep(20);
+    return !anyRuns();
+}
+
+class MonetaUpdateKilled : public MonetaUpdate {
+  protected:
+    /// Starts an update of British Pounds whose dial takes four seconds and calls
+    /// kill(process, SIGKILL) on the one picked once the modem hears the dial.
+    UpdateRun KillDuringTheDial(ServiceLine& line, const std::function<pid_t(pid_t)>& victim) {
+        StoreAccount(kCases[0], std::get<1>(GetParam()));
+        bool killed = false;
+        UpdateRun run =
+            RunMoneta({"--update", "--timeout", "2", "--currencies", "1"}, "", [&](pid_t moneta) {
+                if (killed || !line.modem().WaitForLine("command: ATDT" + std::string(kPhone), 5))
+                    return;
+                const pid_t chosen = victim(moneta);
+                if (chosen <= 0) return;
+                killed = true;
+                kill(chosen, SIGKILL);
+            });
+        EXPECT_TRUE(killed) << "the dial was never seen";
+        return run;
+    }
+
+    std::unique_ptr<ServiceLine> DialingLine() {
+        ServiceLineOptions options;
+        options.quotes = kCases[0].quotes;
+        options.password = kPassword;
+        options.extra = {"--dial-delay", "4000", "--trace"};
+        auto line = std::make_unique<ServiceLine>(options);
+        EXPECT_TRUE(line->ok()) << line->error();
+        return line;
+    }
+};
+
+// moneta killed outright sends no shutdown: its host finds out by itself, hangs
+// up, gives the port back and takes its socket and heaps with it.
+TEST_P(MonetaUpdateKilled, TheHostOfAKilledClientEndsAndFreesThePort) {
+    auto line = DialingLine();
+    ASSERT_TRUE(line->ok());
+    const UpdateRun run = KillDuringTheDial(*line, [](pid_t moneta) { return moneta; });
+    ASSERT_FALSE(run.hosts.empty()) << "no server host was ever seen";
+    EXPECT_TRUE(AllEnd(run.hosts, 10000)) << "the host outlived its killed client";
+    EXPECT_TRUE(PortIsFree(line->modem().devicePath())) << "the port is still held";
+    for (pid_t host : run.hosts) {
+        EXPECT_EQ(SessionFiles().count(std::to_string(host) + ".sock"), 0u) << host;
+        if (ProcessRuns(host)) kill(host, SIGKILL);
+    }
+}
+
+// A host killed outright leaves its socket and its reply heap; the next program
+// of the session that starts takes them away, and keeps what is still in use.
+TEST_P(MonetaUpdateKilled, FilesOfAKilledHostGoAtTheNextStart) {
+    auto line = DialingLine();
+    ASSERT_TRUE(line->ok());
+    const std::string tazu = BuiltBinary("tazu");
+    pid_t host = 0;
+    const UpdateRun killed = KillDuringTheDial(*line, [&](pid_t) {
+        const std::vector<pid_t> hosts = SessionProcessesOf(tazu);
+        host = hosts.empty() ? 0 : hosts.front();
+        return host;
+    });
+    ASSERT_GT(host, 0);
+    ASSERT_TRUE(AllEnd({host}, 5000));
+    ASSERT_TRUE(killed.finished) << "moneta did not end after its host was killed";
+    const std::set<std::string> left = SegmentFiles();
+    ASSERT_EQ(SessionFiles().count(std::to_string(host) + ".sock"), 1u)
+        << "nothing left to clean up: the test shows nothing";
+    ASSERT_FALSE(left.empty());
+    line.reset();
+
+    auto second = std::make_unique<ServiceLine>(
+        ServiceLineOptions{.user = kUser, .password = kPassword, .quotes = kCases[0].quotes});
+    ASSERT_TRUE(second->ok()) << second->error();
+    const UpdateRun run = RunMoneta({"--update", "--timeout", "2", "--currencies", "1"}, "");
+    ASSERT_TRUE(run.finished) << run.err;
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(SessionFiles().count(std::to_string(host) + ".sock"), 0u);
+    for (const std::string& segment : left)
+        EXPECT_EQ(SessionFiles().count(segment), 0u) << segment << " of the killed host stayed";
+    ExpectNothingLeft(run, std::move(second));
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, MonetaUpdateKilled,
+                         ::testing::Combine(::testing::Values<size_t>(0),
+                                            ::testing::Values(Login::Plugin, Login::Scripted)),
+                         [](const ::testing::TestParamInfo<UpdateRow>& info) {
+                             return std::get<1>(info.param) == Login::Plugin ? "PluginLogin"
+                                                                             : "ScriptedLogin";
+                         });
+
+// Rows: an index into kInterrupts and the login method.
 class MonetaUpdateInterrupted : public MonetaUpdate {};
 
-// SIGINT while the modem dials: the update is cancelled, hangs up, logs off and
-// ends its host before moneta ends; nothing is saved.
+// A signal while the modem dials: the update is cancelled, hangs up, logs off
+// and ends its host before moneta ends; nothing is saved, and the exit status
+// names the signal as a shell does.
 TEST_P(MonetaUpdateInterrupted, DuringTheDialEndsCleanlyAndSavesNothing) {
+    const InterruptCase& signal = kInterrupts[std::get<0>(GetParam())];
     const Login login = std::get<1>(GetParam());
     UpdateCase row = kCases[0];
     StoreAccount(row, login);
@@ -343,25 +488,27 @@ TEST_P(MonetaUpdateInterrupted, DuringTheDialEndsCleanlyAndSavesNothing) {
             if (interrupted || !line->modem().WaitForLine("command: ATDT" + std::string(kPhone), 5))
                 return;
             interrupted = true;
-            kill(moneta, SIGINT);
+            kill(moneta, signal.signal);
         });
     ASSERT_TRUE(interrupted) << "the dial was never seen";
     ASSERT_TRUE(run.finished) << run.err;
-    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.exitCode, signal.exitCode);
     EXPECT_NE(run.err.find("British Pounds: not updated, the update was cancelled"),
               std::string::npos)
         << run.err;
+    EXPECT_NE(run.err.find(signal.said), std::string::npos) << run.err;
     EXPECT_EQ(WholeFile(ini_), before);
     EXPECT_EQ(ConnectLog().find(kPassword), std::string::npos);
     ExpectNothingLeft(run, std::move(line));
 }
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, MonetaUpdateInterrupted,
-                         ::testing::Combine(::testing::Values<size_t>(0),
+                         ::testing::Combine(::testing::Range<size_t>(0, std::size(kInterrupts)),
                                             ::testing::Values(Login::Plugin, Login::Scripted)),
                          [](const ::testing::TestParamInfo<UpdateRow>& info) {
-                             return std::get<1>(info.param) == Login::Plugin ? "PluginLogin"
-                                                                             : "ScriptedLogin";
+                             return std::string(kInterrupts[std::get<0>(info.param)].name) +
+                                    (std::get<1>(info.param) == Login::Plugin ? "_PluginLogin"
+                                                                              : "_ScriptedLogin");
                          });
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, MonetaUpdate,
