@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
@@ -444,8 +445,10 @@ TEST_P(MonetaUpdateKilled, FilesOfAKilledHostGoAtTheNextStart) {
     ASSERT_FALSE(left.empty());
     line.reset();
 
-    auto second = std::make_unique<ServiceLine>(
-        ServiceLineOptions{.user = kUser, .password = kPassword, .quotes = kCases[0].quotes});
+    ServiceLineOptions fresh;
+    fresh.password = kPassword;
+    fresh.quotes = kCases[0].quotes;
+    auto second = std::make_unique<ServiceLine>(fresh);
     ASSERT_TRUE(second->ok()) << second->error();
     const UpdateRun run = RunMoneta({"--update", "--timeout", "2", "--currencies", "1"}, "");
     ASSERT_TRUE(run.finished) << run.err;
@@ -462,6 +465,166 @@ INSTANTIATE_TEST_SUITE_P(EndToEnd, MonetaUpdateKilled,
                          [](const ::testing::TestParamInfo<UpdateRow>& info) {
                              return std::get<1>(info.param) == Login::Plugin ? "PluginLogin"
                                                                              : "ScriptedLogin";
+                         });
+
+class MonetaUpdatesAtOnce : public MonetaUpdate {};
+
+// Five updates at the same moment, each with its own settings and its own
+// modem, in one session: every one logs in, fetches its rate, saves it, and
+// ends its own host; none takes another's host, heap or port.
+TEST_P(MonetaUpdatesAtOnce, EachRunsAsIfAlone) {
+    constexpr int kRuns = 5;
+    constexpr int kRounds = 2;
+    StoreAccount(kCases[0], std::get<1>(GetParam()));
+    std::vector<std::unique_ptr<ServiceLine>> lines;
+    for (int k = 0; k < kRuns; ++k) {
+        ServiceLineOptions options;
+        options.password = kPassword;
+        options.quotes = kCases[0].quotes;
+        lines.push_back(std::make_unique<ServiceLine>(options));
+        ASSERT_TRUE(lines.back()->ok()) << lines.back()->error();
+    }
+    // Each run gets a copy of the settings, COM1 its own modem; the state
+    // directory (connect.log, the password key) is the one user's, shared.
+    const std::filesystem::path windows = std::filesystem::path(ini_).parent_path();
+    std::vector<QProcessEnvironment> environments;
+    std::vector<std::string> inis;
+    for (int k = 0; k < kRuns; ++k) {
+        const std::filesystem::path root = windows.parent_path() / ("run-" + std::to_string(k));
+        std::filesystem::create_directories(root);
+        std::filesystem::copy(windows, root / "windows", std::filesystem::copy_options::recursive);
+        inis.push_back((root / "windows" / "moneta.ini").string());
+        moneta::WriteSetting("ports", "COM1", lines[k]->modem().devicePath(),
+                             (root / "windows" / "win.ini").string());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TAZU_WINDIR", QString::fromStdString((root / "windows").string()));
+        environments.push_back(environment);
+    }
+    const std::string tazu = BuiltBinary("tazu");
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (int k = 0; k < kRuns; ++k) {
+            moneta::WriteSetting(moneta::CurrencySection(1), "Rate", "2.5", inis[k]);
+            auto process = std::make_unique<QProcess>();
+            process->setProcessEnvironment(environments[k]);
+            process->start(QString::fromStdString(BuiltBinary("moneta")),
+                           {"--update", "--timeout", "3", "--currencies", "1"});
+            runs.push_back(std::move(process));
+        }
+        std::set<pid_t> hosts;
+        QElapsedTimer clock;
+        clock.start();
+        for (auto& process : runs) {
+            while (!process->waitForFinished(20) && clock.elapsed() < kRunLimitMs)
+                for (pid_t host : SessionProcessesOf(tazu)) hosts.insert(host);
+        }
+        for (int k = 0; k < kRuns; ++k) {
+            QProcess& process = *runs[k];
+            ASSERT_EQ(process.state(), QProcess::NotRunning) << "run " << k << " hangs";
+            EXPECT_EQ(process.exitCode(), 0) << "round " << round << ", run " << k << ": "
+                                             << process.readAllStandardError().toStdString();
+            EXPECT_EQ(IniValue(inis[k], moneta::CurrencySection(1), "Rate"), ".6452")
+                << "round " << round << ", run " << k;
+        }
+        EXPECT_GE(hosts.size(), size_t(kRuns)) << "fewer hosts than runs were seen";
+        EXPECT_TRUE(AllEnd(hosts, 5000)) << "a host outlived its run";
+        for (pid_t host : hosts)
+            if (ProcessRuns(host)) kill(host, SIGKILL);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, MonetaUpdatesAtOnce,
+                         ::testing::Combine(::testing::Values<size_t>(0),
+                                            ::testing::Values(Login::Plugin, Login::Scripted)),
+                         [](const ::testing::TestParamInfo<UpdateRow>& info) {
+                             return std::get<1>(info.param) == Login::Plugin ? "PluginLogin"
+                                                                             : "ScriptedLogin";
+                         });
+
+// A pseudo-terminal left for the taking: a [ports] entry that named it outlived
+// the simulator, and another user's terminal now has the number.
+class StrangersTerminal {
+  public:
+    StrangersTerminal() {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+        if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0)
+            if (const char* name = ptsname(master_)) path_ = name;
+        owned_ = !path_.empty() && chown(path_.c_str(), kStranger, -1) == 0;
+    }
+    ~StrangersTerminal() {
+        if (master_ >= 0) ::close(master_);
+    }
+    StrangersTerminal(const StrangersTerminal&) = delete;
+    StrangersTerminal& operator=(const StrangersTerminal&) = delete;
+    bool ok() const { return owned_; }
+    const std::string& path() const { return path_; }
+    std::string Received() {
+        std::string got;
+        char chunk[256];
+        for (ssize_t n; (n = ::read(master_, chunk, sizeof chunk)) > 0;)
+            got.append(chunk, size_t(n));
+        return got;
+    }
+    static constexpr uid_t kStranger = 65534;  // "nobody"
+
+  private:
+    int master_ = -1;
+    std::string path_;
+    bool owned_ = false;
+};
+
+struct AttackCase {
+    const char* name;
+    bool throughLink;  ///< COM1 names a link in a directory everybody may write to
+    const char* reason;
+};
+
+const AttackCase kAttacks[] = {
+    {"AnotherUsersTerminal", false, "it is a pseudo-terminal that belongs to another user"},
+    {"ALinkInAnotherUsersSharedDirectory", true, "a directory that other users can write to"},
+};
+
+class MonetaUpdateRefusesThePort : public MonetaUpdate {};
+
+// The password never reaches a terminal that is not ours: the update names the
+// port and why, and nothing at all is written to the device.
+TEST_P(MonetaUpdateRefusesThePort, NamesThePortAndSendsNothing) {
+    const AttackCase& attack = kAttacks[std::get<0>(GetParam())];
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to hand a terminal to another user";
+    StoreAccount(kCases[0], std::get<1>(GetParam()));
+    StrangersTerminal terminal;
+    ASSERT_TRUE(terminal.ok());
+    std::string device = terminal.path();
+    if (attack.throughLink) {
+        const std::filesystem::path shared =
+            std::filesystem::path(ini_).parent_path().parent_path() / "shared";
+        std::filesystem::create_directory(shared);
+        ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+        ASSERT_EQ(chown(shared.c_str(), StrangersTerminal::kStranger, -1), 0);
+        ASSERT_EQ(chown(terminal.path().c_str(), geteuid(), -1), 0);  // the link alone is bad
+        device = (shared / "modem").string();
+        std::filesystem::create_symlink(terminal.path(), device);
+    }
+    WriteProfileString("ports", "COM1", device.c_str());
+    const std::string before = WholeFile(ini_);
+
+    const UpdateRun run = RunMoneta({"--update", "--timeout", "2", "--currencies", "1"}, "");
+    ASSERT_TRUE(run.finished) << run.err;
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("COM1 (" + device + ") is refused: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(attack.reason), std::string::npos) << run.err;
+    EXPECT_EQ(terminal.Received(), "") << "something was sent to the terminal";
+    EXPECT_TRUE(run.hosts.empty()) << "a host was started for a refused port";
+    EXPECT_EQ(WholeFile(ini_), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, MonetaUpdateRefusesThePort,
+                         ::testing::Combine(::testing::Range<size_t>(0, std::size(kAttacks)),
+                                            ::testing::Values(Login::Plugin, Login::Scripted)),
+                         [](const ::testing::TestParamInfo<UpdateRow>& info) {
+                             return std::string(kAttacks[std::get<0>(info.param)].name) +
+                                    (std::get<1>(info.param) == Login::Plugin ? "_PluginLogin"
+                                                                              : "_ScriptedLogin");
                          });
 
 // Rows: an index into kInterrupts and the login method.
