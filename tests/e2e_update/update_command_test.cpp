@@ -627,6 +627,82 @@ INSTANTIATE_TEST_SUITE_P(EndToEnd, MonetaUpdateRefusesThePort,
                                                                               : "_ScriptedLogin");
                          });
 
+struct StubbornModemCase {
+    const char* name;
+    std::vector<std::string> faults;
+    bool interrupt;      ///< SIGINT once the modem dials, so the hang-up finds the call up
+    const char* report;  ///< what the host says of the hang-up
+    const char* onLog;   ///< what connect.log shows of the hang-up ("": nothing to look for)
+};
+
+// After sign-off the service has dropped the call, so ATH is all the hang-up
+// needs; a call still up when it is interrupted needs the escape first.
+const StubbornModemCase kStubbornModems[] = {
+    {"IgnoresATHAfterTheSignOff",
+     {"--ignore-ath"},
+     false,
+     "the hang-up command; dropping DTR",
+     "ATH"},
+    {"IgnoresTheEscapeWhenInterrupted",
+     {"--ignore-escape"},
+     true,
+     "confirmed neither the escape nor the hang-up command; dropping DTR",
+     ""},
+};
+
+class MonetaUpdateStubbornModem : public MonetaUpdate {};
+
+// A modem that will not hang up holds the update up for a few seconds, not for
+// the time-out of every exchange: escape, ATH, then DTR, and it is reported.
+// The time-out is a minute, so a hang-up that waited it out shows.
+TEST_P(MonetaUpdateStubbornModem, HangsUpWithinSecondsAndSaysSo) {
+    const StubbornModemCase& modem = kStubbornModems[std::get<0>(GetParam())];
+    StoreAccount(kCases[0], std::get<1>(GetParam()));
+    const std::string before = WholeFile(ini_);
+    ServiceLineOptions options;
+    options.password = kPassword;
+    options.quotes = kCases[0].quotes;
+    options.extra = modem.faults;
+    options.extra.push_back("--trace");
+    auto line = std::make_unique<ServiceLine>(options);
+    ASSERT_TRUE(line->ok()) << line->error();
+    bool interrupted = false;
+    QElapsedTimer clock;
+    clock.start();
+    const UpdateRun run =
+        RunMoneta({"--update", "--timeout", "60", "--currencies", "1"}, "", [&](pid_t moneta) {
+            if (!modem.interrupt || interrupted ||
+                !line->modem().WaitForLine("command: ATDT" + std::string(kPhone), 5))
+                return;
+            interrupted = true;
+            kill(moneta, SIGINT);
+        });
+    const qint64 tookMs = clock.elapsed();
+    ASSERT_TRUE(run.finished) << run.err;
+    EXPECT_LT(tookMs, 40000) << "the hang-up waited out the time-out";
+    if (modem.interrupt) {
+        EXPECT_EQ(run.exitCode, 130) << run.err;
+        EXPECT_EQ(WholeFile(ini_), before);
+    } else {
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(IniValue(ini_, moneta::CurrencySection(1), "Rate"), ".6452") << run.err;
+    }
+    EXPECT_NE(run.err.find(modem.report), std::string::npos) << run.err;
+    if (*modem.onLog) {
+        EXPECT_NE(ConnectLog().find(modem.onLog), std::string::npos) << ConnectLog();
+    }
+    ExpectNothingLeft(run, std::move(line));
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, MonetaUpdateStubbornModem,
+                         ::testing::Combine(::testing::Range<size_t>(0, std::size(kStubbornModems)),
+                                            ::testing::Values(Login::Plugin, Login::Scripted)),
+                         [](const ::testing::TestParamInfo<UpdateRow>& info) {
+                             return std::string(kStubbornModems[std::get<0>(info.param)].name) +
+                                    (std::get<1>(info.param) == Login::Plugin ? "_PluginLogin"
+                                                                              : "_ScriptedLogin");
+                         });
+
 // Rows: an index into kInterrupts and the login method.
 class MonetaUpdateInterrupted : public MonetaUpdate {};
 
