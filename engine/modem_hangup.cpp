@@ -144,6 +144,13 @@ uint16_t Hangup(tagTAZU* lpTazu) {
     if (hangupDepth >= kMaxHangupDepth) return 0;
     HangupDepth depth;
 
+    // The hang-up's own waits do not change how the wait that failed ended.
+    const uint16_t wFailedCatch = lpTazu->wCatchNum;
+    struct KeepCatch {
+        tagTAZU* lpTazu;
+        uint16_t wCatch;
+        ~KeepCatch() { lpTazu->wCatchNum = wCatch; }
+    } keepCatch{lpTazu, wFailedCatch};
     uint32_t dwSavedSecs = 0;
     GetTimeout(lpTazu, &dwSavedSecs);
     SetTimeout(lpTazu, kHangupTimeoutSecs);

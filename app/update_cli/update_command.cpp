@@ -243,7 +243,7 @@ std::string BuildRequest(const UpdateOptions& options, std::istream& in, UpdateR
     request.silenceModem = s.modemSoundOff;
     request.logFile = s.log;
     request.logPath = StateDirectory() + "/" + kConnectLogName;
-    request.offerScriptingHint = false;
+    request.offerScriptingHint = true;
     const int relative = GetSettingNumber("Moneta", "Relative Currency", kUsDollarSlot, IniFile);
     request.tags = CurrencyTags(relative);
     if (options.all) {
@@ -335,7 +335,10 @@ int RunUpdateCommand(const std::vector<std::string>& args, std::istream& in, std
 
     if (interruptedBy) return ReportInterrupted(outcome, asked, interruptedBy, err);
 
-    if (outcome.loginFailed) return kUpdateExitFailed;
+    if (outcome.loginFailed) {
+        if (!request.scripting) err << "On the command line, add --scripted to log in that way.\n";
+        return kUpdateExitFailed;
+    }
     bool allGood = outcome.AllUpdated();
     ReportNotUpdated(outcome, asked, err);
     const std::string suspect = CheckMisreported();

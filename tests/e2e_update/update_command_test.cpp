@@ -132,6 +132,12 @@ struct UpdateCase {
     int relative = 13;
     std::map<int, std::string> storedBefore = {};  ///< slot -> rate written before the run
     const char* storedBaud = nullptr;              ///< "Baud" written as it is
+    /// The plug-in's login failed: the cause on the line after the failure, and
+    /// the hint to try scripting.
+    std::string causePlugin = "";
+    /// What connect.log must hold besides the dial ("" for nothing more).
+    std::string logHolds = "";
+    bool dials = true;  ///< the modem takes its set-up, so the dial is in the log
 };
 
 const char kLoginFailed[] = "Modem not responding/Login Failed.";
@@ -169,37 +175,43 @@ const UpdateCase kCases[] = {
      .modemFaults = {"--busy"},
      .exitCode = 1,
      .errorPlugin = kLoginFailed,
-     .errorScripted = "ERROR REPORTED: BUSY"},
+     .errorScripted = "ERROR REPORTED: BUSY",
+     .causePlugin = "The modem reported BUSY."},
     {.name = "NO CARRIER",
      .currencies = {"1"},
      .modemFaults = {"--no-carrier"},
      .exitCode = 1,
      .errorPlugin = kLoginFailed,
-     .errorScripted = "ERROR REPORTED: NO CARRIER"},
+     .errorScripted = "ERROR REPORTED: NO CARRIER",
+     .causePlugin = "The modem reported NO CARRIER."},
     {.name = "NO DIALTONE",
      .currencies = {"1"},
      .modemFaults = {"--no-dialtone"},
      .exitCode = 1,
      .errorPlugin = kLoginFailed,
-     .errorScripted = "ERROR REPORTED: NO DIALTONE"},
+     .errorScripted = "ERROR REPORTED: NO DIALTONE",
+     .causePlugin = "The modem reported NO DIALTONE."},
     {.name = "A bad user ID",
      .currencies = {"1"},
      .exitCode = 1,
      .errorPlugin = kLoginFailed,
      .errorScripted = "ERROR REPORTED: Bad User ID",
-     .comUser = "70000,999"},
+     .comUser = "70000,999",
+     .causePlugin = "The service refused the user ID."},
     {.name = "A bad password",
      .currencies = {"1"},
      .exitCode = 1,
      .errorPlugin = kLoginFailed,
      .errorScripted = "ERROR REPORTED: Incorrect Password",
-     .comPassword = "Wrong-Pw9"},
+     .comPassword = "Wrong-Pw9",
+     .causePlugin = "The service refused the password."},
     {.name = "Silence after CONNECT",
      .currencies = {"1"},
      .modemFaults = {"--silent-host"},
      .exitCode = 1,
      .errorPlugin = kLoginFailed,
-     .errorScripted = "ERROR REPORTED: Timed out or other error"},
+     .errorScripted = "ERROR REPORTED: Timed out or other error",
+     .causePlugin = "No answer came in time"},
     {.name = "The carrier lost after two quotes",
      .currencies = {"0,1,2"},
      .modemFaults = {"--drop-after-quotes", "2"},
@@ -222,6 +234,15 @@ const UpdateCase kCases[] = {
      .expected = {{1, ".6452"}},
      .exitCode = 0,
      .storedBaud = "28800"},
+    {.name = "A modem that answers nothing",
+     .currencies = {"1"},
+     .modemFaults = {"--silent"},
+     .exitCode = 1,
+     .errorPlugin = kLoginFailed,
+     .errorScripted = "ERROR REPORTED: Timed out or other error",
+     .causePlugin = "No answer came in time",
+     .logHolds = "> AT",
+     .dials = false},
 };
 
 using UpdateRow = std::tuple<size_t, Login>;
@@ -321,9 +342,22 @@ TEST_P(MonetaUpdate, RatesLogExitStatusAndProcesses) {
     for (const auto& [slot, rate] : row.expected)
         EXPECT_EQ(IniValue(ini_, moneta::CurrencySection(slot), "Rate"), rate) << "slot " << slot;
 
+    if (login == Login::Plugin && !row.causePlugin.empty()) {
+        const size_t failed = run.err.find(std::string(kLoginFailed) + "\n\n" + row.causePlugin);
+        EXPECT_NE(failed, std::string::npos) << "no cause after the failure: " << run.err;
+        EXPECT_NE(run.err.find("There is another method Moneta can use to login called scripting."),
+                  std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find("--scripted"), std::string::npos) << run.err;
+    }
     const std::string log = ConnectLog();
-    EXPECT_NE(log.find("ATDT" + std::string(kPhone)), std::string::npos) << log;
+    if (row.dials) {
+        EXPECT_NE(log.find("ATDT" + std::string(kPhone)), std::string::npos) << log;
+    }
     EXPECT_EQ(log.find(row.comPassword), std::string::npos) << "the password is in connect.log";
+    if (!row.logHolds.empty()) {
+        EXPECT_NE(log.find(row.logHolds), std::string::npos) << log;
+    }
     ExpectNothingLeft(run, std::move(line));
 }
 

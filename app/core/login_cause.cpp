@@ -1,0 +1,45 @@
+#include "app/core/login_cause.h"
+
+#include <cstdint>
+
+#include "plugins/common/plugin_errors.h"
+
+namespace moneta {
+
+namespace {
+
+struct Cause {
+    int code;
+    const char* text;
+};
+
+constexpr int Signed(unsigned code) {
+    return static_cast<int16_t>(static_cast<uint16_t>(code));
+}
+
+const Cause kCauses[] = {
+    {-1,
+     "No answer came in time: the modem, or after CONNECT the service, stayed silent or sent "
+     "other prompts than expected."},
+    {-2, "The line was closed while the log-in waited."},
+    {-4, "The service sent more text than fits into the capture buffer without the prompt."},
+    {-80, "The serial port could not be opened."},
+    {Signed(PLUGIN_ERR_BUSY), "The modem reported BUSY."},
+    {Signed(PLUGIN_ERR_NOCARRIER), "The modem reported NO CARRIER."},
+    {Signed(PLUGIN_ERR_NODIALTONE), "The modem reported NO DIALTONE."},
+    {Signed(PLUGIN_ERR_NOANSWER), "The modem reported NO ANSWER."},
+    {Signed(PLUGIN_ERR_BADUSER), "The service refused the user ID."},
+    {Signed(PLUGIN_ERR_BADPASSWORD), "The service refused the password."},
+    {Signed(PLUGIN_ERR_LINELOST), "The carrier was lost during the log-in."},
+    {Signed(PLUGIN_ERR_NONUMBER), "There is no access number to dial."},
+};
+
+}  // namespace
+
+std::string LoginFailureCause(int lastError) {
+    for (const Cause& cause : kCauses)
+        if (cause.code == lastError) return cause.text;
+    return "";
+}
+
+}  // namespace moneta
