@@ -53,7 +53,8 @@ constexpr const char* kUsage =
     "\n"
     "Exit status: 0 every asked currency was updated or already current; 1 the\n"
     "login, the line or a quote failed (each currency not updated is named on\n"
-    "standard error); 2 usage error.\n";
+    "standard error); 2 usage error; 130 or 143 interrupted by SIGINT or SIGTERM\n"
+    "(nothing is saved).\n";
 
 struct UpdateOptions {
     bool help = false;
