@@ -135,39 +135,48 @@ def stale_files(session):
 
 
 def figure_kill(work, runs):
-    modem = Modem(work)
+    # The dial takes two seconds, so the random points fall into the dial, the
+    # log-in and the quote alike.
+    modem = Modem(work, ["--dial-delay", "2000"])
     env = settings(work, modem.device)
     session = env["TAZU_SESSION_DIR"]
-    seconds, held, left, skipped = [], 0, 0, 0
+    seconds, held, left, missed = [], 0, 0, 0
     for _ in range(runs):
         moneta = start_update(env)
         hosts, deadline = [], time.monotonic() + 10
         while not hosts and moneta.poll() is None and time.monotonic() < deadline:
             hosts = session_hosts(session)
             time.sleep(0.01)
-        if not hosts:
-            skipped += 1
-            moneta.wait()
+        time.sleep(random.uniform(0, 3.5))
+        if not hosts or moneta.poll() is not None:
+            missed += 1  # the update had ended before the kill: no figure
+            moneta.communicate()
             continue
-        time.sleep(random.uniform(0, 2.5))  # somewhere in the dial, log-in or quote
         moneta.kill()
         killed = time.monotonic()
         moneta.wait()
-        while any(running(h) for h in hosts) and time.monotonic() - killed < 60:
+        while any(running(h) for h in hosts) and time.monotonic() - killed < 300:
             time.sleep(0.01)
-        seconds.append(time.monotonic() - killed)
+        took = time.monotonic() - killed
+        seconds.append(took)
+        if took > 5:
+            print("  slow: %.2f s" % took, flush=True)
         for host in hosts:
             if running(host):
                 os.kill(host, signal.SIGKILL)
         held += port_held(modem.device)
-        left += len(stale_files(session))
+        left += sum(os.path.exists(os.path.join(session, "%d.sock" % h)) for h in hosts)
+    # The killed clients' own files go at the next start of a program.
+    last = start_update(env)
+    last.communicate()
     modem.stop()
-    print("kill -9 of moneta during an update, %d runs (%d ended before its host was seen)"
-          % (runs, skipped))
+    print("kill -9 of moneta during an update: %d kills (%d runs had ended before the kill)"
+          % (len(seconds), missed))
     if seconds:
         print("  seconds until the host ended: max %.2f, mean %.2f, median %.2f"
               % (max(seconds), statistics.mean(seconds), statistics.median(seconds)))
-    print("  runs that left the port held: %d; host files left behind: %d" % (held, left))
+    print("  kills that left the port held: %d; host sockets left: %d; files of dead "
+          "processes after the next start: %d" % (held, left, len(stale_files(session))))
 
 
 def figure_concurrent(work, rounds, runs=5):
