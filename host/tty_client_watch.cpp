@@ -6,6 +6,16 @@
 #include "platform/window.h"
 #include "platform/winexec.h"
 
+namespace {
+
+bool shutdownRequested = false;
+
+}  // namespace
+
+void NoteShutdownRequested() {
+    shutdownRequested = true;
+}
+
 void StartClientWatch(HWND hWnd) {
     SetTimer(hWnd, kClientWatchTimer, kClientWatchPeriodMs);
 }
@@ -16,6 +26,7 @@ bool IsClientGone(HWND hCli, pid_t starter) {
 }
 
 bool CheckClient(HWND hWnd) {
+    if (shutdownRequested) return false;
     if (!IsClientGone(lpTazuGbl->hCli, GetStartingProcess())) return false;
     KillTimer(hWnd, kClientWatchTimer);
     // As the client's own shutdown does: the call is ended before the port goes.

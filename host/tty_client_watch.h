@@ -19,8 +19,11 @@ constexpr UINT kClientWatchPeriodMs = 1000;
 /// the host library in-process do not).
 void StartClientWatch(HWND hWnd);
 /// The watch timer fired: when the client is gone, stops the watch, hangs up an
-/// open line and posts the close; true then.
+/// open line and posts the close; true then. Nothing once the client asked for
+/// the shutdown: that hang-up is under way and must not be cut short.
 bool CheckClient(HWND hWnd);
+/// The client asked the host to end (SVRREQ_SHUTDOWN).
+void NoteShutdownRequested();
 /// Whether the client is gone: the registered client window no longer exists,
 /// or, before any registration, the starting program ended. A host started by
 /// hand, with neither, is never taken for abandoned.

@@ -101,6 +101,7 @@ LRESULT OnRequest(HWND hWnd, WPARAM wParam, LPARAM lParam) {
             info->bParity = low;
             return 0;
         case SVRREQ_SHUTDOWN:
+            NoteShutdownRequested();
             if (lpTazuGbl->bIsConnected == 1) HANGUP(lpTazuGbl);
             PostMessage(hWnd, WM_CLOSE, 0, 0);
             return 0;
