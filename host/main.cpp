@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/version/version_text.h"
 #include "host/tty_client_watch.h"
 #include "host/tty_dialogs.h"
 #include "host/tty_face.h"
@@ -27,11 +28,11 @@ const char* DisplayPlatforms() {
 }
 
 constexpr const char* kUsage =
-    "Usage: tazu [--help]\n"
+    "Usage: tazu [--help] [--version]\n"
     "\n"
     "The server host of Moneta's modem line. The client control starts one copy\n"
     "for each of its instances; it owns the serial port and shows the line in its\n"
-    "terminal window. It takes no options of its own; the display it runs on is\n"
+    "terminal window. It takes no other options; the display it runs on is\n"
     "chosen with QT_QPA_PLATFORM (offscreen without a display).\n";
 
 /// What the command line asks for: to run, usage (0) or a usage error (2).
@@ -51,6 +52,7 @@ Request ReadArguments(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (moneta::AsksForVersion(argc, argv)) return moneta::PrintVersion("tazu");
     // Before any display is opened: the usage needs none.
     switch (ReadArguments(argc, argv)) {
         case Request::Usage:

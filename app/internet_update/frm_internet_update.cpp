@@ -17,6 +17,7 @@
 #include "app/internet/rate_download.h"
 #include "app/services/center_form.h"
 #include "app/services/file_dialog.h"
+#include "platform/gui/dialog_frame.h"
 #include "platform/messagebox.h"
 
 namespace moneta {
@@ -51,6 +52,7 @@ std::optional<std::string> ReadRatesFile(const std::string& path, std::string& e
 frmInternetUpdate::frmInternetUpdate(QWidget* parent) : QDialog(parent) {
     setObjectName("frmInternetUpdate");
     setWindowTitle(kTitle);
+    FrameModalDialog(this);
     auto* layout = new QVBoxLayout(this);
     auto* intro = new QLabel(
         "Moneta takes the reference rates the European Central Bank publishes every working day "
@@ -114,7 +116,8 @@ void frmInternetUpdate::StartUpdate() {
     if (sourceUsed_.empty()) return Fail("Name the address or the file to take the rates from.");
     ratesDate_->setText("-");
     if (!IsWebAddress(sourceUsed_)) {
-        sourceUsed_ = QFileInfo(QString::fromStdString(sourceUsed_)).absoluteFilePath().toStdString();
+        sourceUsed_ =
+            QFileInfo(QString::fromStdString(sourceUsed_)).absoluteFilePath().toStdString();
         std::string error;
         std::optional<std::string> text = ReadRatesFile(sourceUsed_, error);
         if (!text) return Fail(error);
@@ -152,9 +155,11 @@ void frmInternetUpdate::UseText(const std::string& text) {
     ratesDate_->setText(QString::fromStdString(DateText(plan.date)));
     status_->setText(QString::fromStdString(ReferenceSummary(plan)));
     if (OlderThanStoredRates(plan, IniFile)) {
-        const std::string question = "The rates file is of " + DateText(plan.date) +
-                                     ", older than the rates you have now. Go back to these older rates?";
-        if (ShowMessage(question, kTitle, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
+        const std::string question =
+            "The rates file is of " + DateText(plan.date) +
+            ", older than the rates you have now. Go back to these older rates?";
+        if (ShowMessage(question, kTitle, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+            return;
     }
     if (ReviewAndSaveReferencePlan(plan, sourceUsed_)) accept();
 }

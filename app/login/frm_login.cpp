@@ -34,6 +34,7 @@
 #include "app/services/file_dialog.h"
 #include "app/services/help_viewer.h"
 #include "app/services/wait_cursor.h"
+#include "platform/gui/dialog_frame.h"
 #include "platform/messagebox.h"
 #include "platform/windir.h"
 #include "platform/winexec.h"
@@ -89,6 +90,7 @@ frmLogin::frmLogin(std::function<void()> recalculate, QWidget* parent)
     : QDialog(parent), recalculate_(std::move(recalculate)) {
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("Download Exchange Rates"));
+    FrameModalDialog(this);
     startProgram = [](const std::string& commandLine) {
         return WinExec(commandLine.c_str(), kShowNormal);
     };
