@@ -52,6 +52,12 @@ uint32_t GetSessionSlot(const char* array, uint16_t index);
 /// Stores one value atomically and returns the previous one (0 for a bad name).
 uint32_t SetSessionSlot(const char* array, uint16_t index, uint32_t value);
 
+/// Removes the message sockets (`<pid>.sock`) of processes that no longer run,
+/// left by programs that were killed. A socket whose process runs stays (even
+/// one whose pid a later process reused: it only costs a name), and so does
+/// anything that is not this user's own socket. Returns how many went.
+int RemoveStaleSessionSockets();
+
 /// This process's id, without a system call each time (the process's many
 /// own-or-other checks ask for it on every message); right in a forked child too.
 pid_t CurrentProcess();

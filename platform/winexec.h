@@ -1,6 +1,8 @@
 // Starting programs by their old command lines.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -19,6 +21,12 @@
 /// started or showed no window in time. nCmdShow travels to the program, which may
 /// read it with GetStartupShowCommand().
 UINT WinExec(const char* cmdLine, int nCmdShow);
+/// WinExec that also names the window the started program showed (0 when it
+/// showed none, or is no program of ours). The session's active window is shared
+/// by every process of the session, so a caller that starts its own program
+/// while others do the same takes the window from here, never from
+/// GetActiveWindow, which another start may have changed meanwhile.
+UINT WinExecWindow(const char* cmdLine, int nCmdShow, HWND* started);
 
 /// Maps an old program name to the executable to start: "TAZU.EXE" (any case, with
 /// or without ".exe") -> the tazu beside the running program; well-known programs
@@ -28,6 +36,9 @@ UINT WinExec(const char* cmdLine, int nCmdShow);
 /// the running program and on PATH. An absolute path of this system that names an
 /// executable file is that program. Empty when there is nothing to start.
 std::string ResolveProgram(const std::string& oldName);
+
+/// The program that started this one with WinExec (0 when none did).
+pid_t GetStartingProcess();
 
 /// The desktop programs looked for, in order, as the counterpart of a program
 /// of the old Windows directory (oldName as for ResolveProgram); after them the

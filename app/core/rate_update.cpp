@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "app/core/com_settings.h"
+#include "app/core/login_cause.h"
 #include "app/core/message_service.h"
 #include "app/core/misreported.h"
 #include "app/core/number_format.h"
@@ -103,11 +104,12 @@ bool UpdateOutcome::AllUpdated() const {
     return true;
 }
 
-std::string LoginFailureMessage(const std::string& errorText) {
+std::string LoginFailureMessage(const std::string& errorText, int lastError) {
     std::string text;
     if (!errorText.empty()) text = "ERROR REPORTED: " + errorText + "\n\n";
-    return text +
-           "Modem not responding/Login Failed.\n\n Please make sure you have the correct\n port "
+    const std::string cause = LoginFailureCause(lastError);
+    return text + "Modem not responding/Login Failed.\n\n" + (cause.empty() ? "" : cause + "\n\n") +
+           " Please make sure you have the correct\n port "
            "and baud rate selected, the\n modem is on, and the login information\n (phone "
            "number, username and password)\n are correct.\r\r You may also wish to lower the "
            "baud\r rate and increase the timeout length.\r\r You should view the connect.log "
@@ -454,7 +456,7 @@ UpdateOutcome RateUpdate::RunSteps() {
                 if (restoreArrow_) restoreArrow_();
                 outcome.loginFailed = true;
                 outcome.loginError = error;
-                ShowMessage(LoginFailureMessage(error),
+                ShowMessage(LoginFailureMessage(error, outcome.lastError),
                             "Error: " + std::to_string(outcome.lastError),
                             MB_OK | MB_ICONEXCLAMATION);
                 if (!request_.scripting && request_.offerScriptingHint)

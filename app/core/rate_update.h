@@ -78,8 +78,9 @@ struct UpdateOutcome {
     UpdateResult ForReview(Date date) const;
 };
 
-/// The failure message of a login, from its error text.
-std::string LoginFailureMessage(const std::string& errorText);
+/// The failure message of a login, from its error text; the cause LastError
+/// names (see login_cause.h) follows the first line, after a blank one.
+std::string LoginFailureMessage(const std::string& errorText, int lastError = 0);
 /// The one message naming every asked currency that was not updated (and why
 /// the update ended early); "" when there is none.
 std::string UpdateProblemsMessage(const UpdateOutcome& outcome);

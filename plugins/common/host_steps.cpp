@@ -7,6 +7,10 @@ namespace plugin {
 namespace {
 
 constexpr int kRefused = 1;  // the second answer a step waits for is the host's refusal
+// A host drops the call right after BYE; one that does not (it took BYE for
+// something else, or the line went to the wrong place) is hung up on after
+// this, not after the whole time-out.
+constexpr uint32_t kSignOffSecs = 5;
 
 // Sends `text` and waits for `taken` or `refused`: true when it was taken; a
 // refusal ends the call with `refusal`.
@@ -53,7 +57,11 @@ bool AskServiceQuote(tagTAZU* lpTazu, Session& session, const QuoteService& serv
 
 void SayBye(tagTAZU* lpTazu, Session& session) {
     SendLine(lpTazu, "BYE");
+    uint32_t saved = 0;
+    const bool known = GETTIMEOUT(lpTazu, &saved) != 0;
+    if (known && saved > kSignOffSecs) SETTIMEOUT(lpTazu, kSignOffSecs);
     int answer = Expect(lpTazu, {});
+    if (known) SETTIMEOUT(lpTazu, saved);
     if (answer == kLineLost) {
         CloseCall(lpTazu, session);
         lpTazu->lUserError = 0;

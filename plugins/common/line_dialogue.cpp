@@ -9,7 +9,8 @@ namespace {
 
 constexpr uint32_t kEscapeGuardMs = 1100;  // a Hayes modem's guard time, and a little more
 constexpr size_t kMaxAnswers = 5;
-constexpr size_t kMaxLine = 255;  // what a host's line editor takes
+constexpr uint32_t kHangupCommandSecs = 3;  // ATH is answered at once by a modem that obeys it
+constexpr size_t kMaxLine = 255;            // what a host's line editor takes
 const char kNoCarrier[] = "NO CARRIER";
 
 // The dial results a Hayes modem gives, with what each means for the caller.
@@ -99,8 +100,15 @@ void CloseCall(tagTAZU* lpTazu, Session& session) {
     session.place = Place::Offline;
     if (!lpTazu->bIsConnected) return;
     CLEARCAPTURE(lpTazu);
-    // MODEMCOMMAND hangs up through the escape itself if the modem does not answer.
-    if (MODEMCOMMAND(lpTazu, lpTazu->szModemHangUp)) CONNECT(lpTazu, 0);
+    // A modem that ignores the hang-up command must not hold the call for the
+    // whole time-out: a few seconds, then MODEMCOMMAND hangs up through the
+    // escape (and DTR) itself.
+    uint32_t saved = 0;
+    const bool known = GETTIMEOUT(lpTazu, &saved) != 0;
+    SETTIMEOUT(lpTazu, kHangupCommandSecs);
+    const bool confirmed = MODEMCOMMAND(lpTazu, lpTazu->szModemHangUp) != 0;
+    if (known) SETTIMEOUT(lpTazu, saved);
+    if (confirmed) CONNECT(lpTazu, 0);
 }
 
 void MarkLost(tagTAZU* lpTazu, Session& session) {

@@ -154,6 +154,31 @@ TEST_F(ConversationPicture, TheModemsRepliesAppearOnTheScreen) {
     CONNECT(lpTazuGbl, 0);
 }
 
+// The window as it starts (about a dozen of the 25 rows): after twenty lines
+// the newest one is drawn inside the view, where the user sees it.
+TEST_F(HostWindow, TheNewestLineIsShownInTheStartingWindow) {
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    RunUntil([] { return false; }, 50);
+    QWidget* view = TTYViewOf(hwnd);
+    ASSERT_LT(view->height(), kTTYRows * info->yChar) << "the window shows every row";
+    for (int i = 0; i < 20; ++i) {
+        const std::string line = "line " + std::to_string(i) + "\r\n";
+        WriteTTYBlock(hwnd, line.data(), int16_t(line.size()));
+    }
+    WriteTTYBlock(hwnd, "newest", 6);
+    RunUntil([] { return false; }, 50);
+    if (const char* keep = std::getenv("TAZU_GRAB_NEWEST_PNG")) TTYFrameOf(hwnd)->grab().save(keep);
+    const QImage picture = view->grab().toImage();
+    const int top = info->nRow * info->yChar - info->yOffset;
+    ASSERT_GE(top, 0);
+    ASSERT_LE(top + info->yChar, picture.height());
+    int ink = 0;
+    for (int x = 0; x < 6 * info->xChar; ++x)
+        for (int y = top; y < top + info->yChar; ++y)
+            ink += picture.pixelColor(x, y).lightness() < 128;
+    EXPECT_GT(ink, 20) << "the newest line is not drawn where it is shown";
+}
+
 // A fast line brings blocks quicker than the screen can show them: the host
 // paints what changed at most once a frame, and nothing that changed is left
 // unpainted once the frame has passed.
@@ -192,8 +217,8 @@ TEST_F(HostWindow, BlocksFasterThanFramesArePaintedTogetherAndNoneIsLost) {
     EXPECT_GE(watch.paints, 1);
     EXPECT_LT(watch.paints, kBlocks);
     for (int i = 0; i < kBlocks; ++i) {
-        const QRect cell((i % 60) * info->xChar - info->xOffset, (i % 20) * info->yChar - info->yOffset,
-                         info->xChar, info->yChar);
+        const QRect cell((i % 60) * info->xChar - info->xOffset,
+                         (i % 20) * info->yChar - info->yOffset, info->xChar, info->yChar);
         EXPECT_TRUE(watch.painted.contains(cell)) << "block " << i << " was never painted";
     }
 }
