@@ -10,7 +10,7 @@
 #include "app/core/history_rows.h"
 #include "app/history/history_book.h"
 #include "app/history/history_store.h"
-#include "tests/app/modal_driver.h"
+#include "tests/support/modal_driver.h"
 #include "tests/app/rate_editor_fixture.h"
 #include "tests/support/environment_guard.h"
 

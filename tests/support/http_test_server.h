@@ -17,9 +17,9 @@ namespace moneta_test {
 /// How one path answers.
 struct HttpRoute {
     int status = 200;
-    QByteArray body;
+    QByteArray body{};
     QByteArray contentType = "text/xml";
-    QByteArray location;   ///< set: answers with this Location header (use status 301/302)
+    QByteArray location{};  ///< set: answers with this Location header (use status 301/302)
     bool silent = false;   ///< accepts the request and never answers
     int chunkDelayMs = 0;  ///< > 0: the body goes out in chunks of chunkBytes, this far apart
     int chunkBytes = 64;
