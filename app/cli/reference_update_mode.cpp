@@ -1,9 +1,5 @@
 #include "app/cli/reference_update_mode.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QUrl>
-
 #include <algorithm>
 #include <cstdio>
 #include <utility>
@@ -15,6 +11,7 @@
 #include "app/core/message_service.h"
 #include "app/core/misreported.h"
 #include "app/core/settings_file.h"
+#include "app/core/source_address.h"
 #include "app/core/update_save.h"
 #include "platform/messagebox.h"
 
@@ -34,36 +31,20 @@ std::string Lines(std::string text) {
     return text;
 }
 
-bool IsWebAddress(const std::string& source) {
-    const QUrl url(QString::fromStdString(source));
-    return url.scheme() == "http" || url.scheme() == "https";
-}
-
 RatesDownloader& Downloader() {
     static RatesDownloader downloader;
     return downloader;
 }
 
 // The text of the source: a download for an address, else the file.
-std::optional<std::string> FetchSource(const std::string& source, int timeoutSeconds, std::string& error) {
-    if (IsWebAddress(source)) {
-        if (!Downloader()) {
-            error = "this program cannot download the rates file";
-            return std::nullopt;
-        }
-        return Downloader()(source, timeoutSeconds, error);
-    }
-    QFile file(QString::fromStdString(source));
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = "cannot read the rates file " + source + ": " + file.errorString().toStdString();
+std::optional<std::string> FetchSource(const SourceAddress& source, int timeoutSeconds,
+                                       std::string& error) {
+    if (source.kind == SourceAddress::kFile) return ReadLocalRatesFile(source.location, error);
+    if (!Downloader()) {
+        error = "this program cannot download the rates file";
         return std::nullopt;
     }
-    const QByteArray text = file.read(kMaxRatesFileBytes + 1);
-    if (text.size() > kMaxRatesFileBytes) {
-        error = "the file " + source + " is too large to be a rates file";
-        return std::nullopt;
-    }
-    return text.toStdString();
+    return Downloader()(source.location, timeoutSeconds, error);
 }
 
 // Keeps only the asked slots in the plan; the asked ones the file lacks stay listed.
@@ -97,13 +78,16 @@ int RunReferenceUpdate(const ReferenceUpdateOptions& options) {
         return IDOK;
     });
     StartUp();
-    const std::string source = options.source == "ecb"        ? ReferenceRatesUrl(IniFile)
-                               : IsWebAddress(options.source) ? options.source
-                                                              : QFileInfo(QString::fromStdString(options.source))
-                                                                    .absoluteFilePath()
-                                                                    .toStdString();
+    auto address =
+        ReadSourceAddress(options.source == "ecb" ? ReferenceRatesUrl(IniFile) : options.source);
+    if (auto* wrong = std::get_if<std::string>(&address)) {
+        Error(*wrong + " No rate was changed.");
+        return kFailed;
+    }
+    const SourceAddress& where = std::get<SourceAddress>(address);
+    const std::string& source = where.location;
     std::string error;
-    std::optional<std::string> text = FetchSource(source, options.timeoutSeconds, error);
+    std::optional<std::string> text = FetchSource(where, options.timeoutSeconds, error);
     if (!text) {
         Error(error + "; no rate was changed");
         return kFailed;

@@ -83,7 +83,13 @@ int Convert(const Options& o) {
         return kExitRefused;
     }
     if (std::string error = RecalcErrorText(result); !error.empty()) {
-        PrintError(WithLineFeeds(error));  // a table with rows missing is no conversion
+        // A table with rows missing is no conversion. The window's own words
+        // follow, for those who know them.
+        const char* what = result == RecalcResult::kFactorOverflow
+                               ? "the amount is beyond the range of numbers"
+                               : "some converted amounts are beyond the range of numbers or of "
+                                 "the display format";
+        PrintError(std::string("cannot convert: ") + what + ":\n" + WithLineFeeds(error));
         return kExitRefused;
     }
     std::string out;

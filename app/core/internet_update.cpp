@@ -29,6 +29,11 @@ std::variant<ReferencePlan, std::string> PlanReferenceUpdate(std::string_view te
     const ReferenceRates& rates = std::get<ReferenceRates>(parsed);
     std::optional<Date> day = DateValue(rates.date);
     if (!day) return "The rates file is dated \"" + rates.date + "\", which is no date.";
+    // A file from the future would be saved, and then every real update
+    // would be refused as older than it.
+    if (MoreThanADayAhead(*day, Today()))
+        return "The rates file is dated " + DateText(*day) + ", more than a day after today (" +
+               DateText(Today()) + "); rates are never published ahead.";
     // The stored index, the one the stored rates are on.
     int relative = GetSettingNumber("Moneta", "Relative Currency", kUsDollarSlot, IniFile);
     if (!IsSlotIndex(relative)) relative = kUsDollarSlot;

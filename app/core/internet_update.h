@@ -38,8 +38,9 @@ struct ReferencePlan {
 };
 
 /// Reads the file's text and works out the new rates against the stored
-/// relative currency ("Moneta" / "Relative Currency" of IniFile); a message for the user when the text is no usable rates file or
-/// cannot price the relative currency.
+/// relative currency ("Moneta" / "Relative Currency" of IniFile); a message for
+/// the user when the text is no usable rates file, is dated more than a day
+/// after today, or cannot price the relative currency.
 std::variant<ReferencePlan, std::string> PlanReferenceUpdate(std::string_view text);
 
 /// True when the file's day is before the date of the rates already stored

@@ -33,6 +33,31 @@ TEST_F(InternetUpdate, UrlIsTheBanksUnlessTheSettingsNameAMirror) {
     EXPECT_EQ(ReferenceRatesUrl(IniFile), "https://mirror.example/daily.xml");
 }
 
+// The file of 8 March 2017, read on the days around it.
+TEST_F(InternetUpdate, AFileDatedMoreThanADayAheadIsRefused) {
+    using namespace std::chrono;
+    struct Row {
+        const char* name;
+        Date today;
+        bool taken;
+    } rows[] = {
+        {"two days before", sys_days{2017y / March / 6}, false},
+        {"the day before", sys_days{2017y / March / 7}, true},
+        {"the same day", sys_days{2017y / March / 8}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetTodaySource([&] { return row.today; });
+        auto plan = PlanReferenceUpdate(SampleRatesText());
+        EXPECT_EQ(std::holds_alternative<ReferencePlan>(plan), row.taken);
+        if (!row.taken)
+            EXPECT_EQ(std::get<std::string>(plan),
+                      "The rates file is dated 8 March 2017, more than a day after today "
+                      "(6 March 2017); rates are never published ahead.");
+    }
+    SetTodaySource({});
+}
+
 TEST_F(InternetUpdate, PlanCarriesTheFilesDateAndAppliesOnlyWhatItPrices) {
     ReferencePlan plan = Plan();
     EXPECT_EQ(DateText(plan.date), "8 March 2017");

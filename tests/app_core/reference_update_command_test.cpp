@@ -1,12 +1,16 @@
 // moneta --update --source: the update from reference rates as a whole
 // process, against files and a loopback HTTP server.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <QDate>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 
 #include "app/core/settings_file.h"
 #include "tests/app_core/core_test_support.h"
@@ -182,6 +186,27 @@ QByteArray Sample() {
     return SampleFile();
 }
 
+// The sample file dated days after today (by this machine's clock, which the
+// program reads too).
+QByteArray DatedFromToday(int days) {
+    return Sample().replace(
+        "time='2017-03-08'",
+        "time='" + QDate::currentDate().addDays(days).toString(Qt::ISODate).toLatin1() + "'");
+}
+
+// An answer packed as HTTP's "deflate" (zlib) encoding says it is.
+HttpRoute Packed(const QByteArray& unpacked) {
+    HttpRoute route{200, qCompress(unpacked, 9).mid(4)};  // qCompress puts the length in front
+    route.contentEncoding = "deflate";
+    return route;
+}
+
+HttpRoute PackedGarbage() {
+    HttpRoute route{200, "this was never packed by anyone"};
+    route.contentEncoding = "deflate";
+    return route;
+}
+
 const BadSource kBadSources[] = {
     {"HttpNotFound", HttpRoute{404, "no", "text/plain"}, {}, "answered HTTP 404"},
     {"HttpServerError", HttpRoute{500, "oops", "text/plain"}, {}, "answered HTTP 500"},
@@ -189,18 +214,149 @@ const BadSource kBadSources[] = {
     {"WebPage", HttpRoute{200, "<!DOCTYPE html><html>x</html>", "text/html"}, {}, "web page"},
     {"TruncatedXml", HttpRoute{200, Sample().left(700)}, {}, "not complete XML"},
     {"NoDate", HttpRoute{200, "<Envelope><Cube></Cube></Envelope>"}, {}, "no dated rates"},
-    {"ZeroRate", HttpRoute{200, Sample().replace("rate='0.86753'", "rate='0'")}, {}, "no positive number"},
-    {"NegativeRate", HttpRoute{200, Sample().replace("rate='0.86753'", "rate='-0.86753'")}, {},
+    {"ZeroRate",
+     HttpRoute{200, Sample().replace("rate='0.86753'", "rate='0'")},
+     {},
      "no positive number"},
-    {"RateNotANumber", HttpRoute{200, Sample().replace("rate='0.86753'", "rate='n/a'")}, {},
+    {"NegativeRate",
+     HttpRoute{200, Sample().replace("rate='0.86753'", "rate='-0.86753'")},
+     {},
      "no positive number"},
-    {"SameCurrencyTwice", HttpRoute{200, Sample().replace("currency='JPY'", "currency='USD'")}, {},
+    {"RateNotANumber",
+     HttpRoute{200, Sample().replace("rate='0.86753'", "rate='n/a'")},
+     {},
+     "no positive number"},
+    {"SameCurrencyTwice",
+     HttpRoute{200, Sample().replace("currency='JPY'", "currency='USD'")},
+     {},
      "more than once"},
-    {"NeverAnswers", HttpRoute{200, "", "text/xml", "", true}, {"--timeout", "1"}, "within 1 seconds"},
+    {"NeverAnswers",
+     HttpRoute{200, "", "text/xml", "", true},
+     {"--timeout", "1"},
+     "within 1 seconds"},
+    {"DatedTwoDaysAhead", HttpRoute{200, DatedFromToday(2)}, {}, "more than a day after today"},
+    {"DatedInTheFarFuture",
+     HttpRoute{200, Sample().replace("time='2017-03-08'", "time='2099-12-31'")},
+     {},
+     "The rates file is dated 31 December 2099, more than a day after today"},
+    {"CompressionBomb",
+     Packed(QByteArray(64 * 1024 * 1024, '\0')),
+     {},
+     "is packed (compressed) and cannot be unpacked"},
+    {"DamagedPacking", PackedGarbage(), {}, "cannot be unpacked: it is damaged"},
+    {"PackedBeyondTheLimit",
+     Packed(QByteArray(5 * 1024 * 1024, ' ')),
+     {},
+     "is too large to be a rates file"},
 };
 
 INSTANTIATE_TEST_SUITE_P(BadSources, ReferenceUpdateRefused, ::testing::ValuesIn(kBadSources),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReferenceUpdateCommand, APackedAnswerIsUnpacked) {
+    server.route("/packed.xml", Packed(SampleFile()));
+    ProgramRun run = Moneta({"--update", "--source", Url("/packed.xml")});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Rate(3), "6.2141");
+}
+
+// An answer without end is read no further than the size limit: the program
+// stops taking it soon after, long before the server runs out.
+TEST_F(ReferenceUpdateCommand, AnEndlessAnswerIsCutAtTheSizeLimit) {
+    constexpr qint64 kServed = 200LL * 1024 * 1024;
+    HttpRoute endless;
+    endless.streamBytes = kServed;
+    server.route("/endless", endless);
+    const std::string before = ReadFileText(iniPath());
+    ProgramRun run = Moneta({"--update", "--source", Url("/endless")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("is too large to be a rates file"), std::string::npos) << run.err;
+    EXPECT_LT(server.streamedBytes(), 64LL * 1024 * 1024);
+    EXPECT_EQ(ReadFileText(iniPath()), before);
+}
+
+TEST_F(ReferenceUpdateCommand, AFileDatedTomorrowIsTaken) {
+    // Tomorrow here is already today east of here.
+    WriteFile(samplePath, DatedFromToday(1));
+    ProgramRun run = Moneta({"--update", "--source", samplePath});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Rate(3), "6.2141");
+}
+
+TEST_F(ReferenceUpdateCommand, AFutureFileIsRefusedSoTheNextRealOneIsNot) {
+    WriteFile(samplePath, Sample().replace("time='2017-03-08'", "time='2099-12-31'"));
+    const std::string before = ReadFileText(iniPath());
+    ProgramRun run = Moneta({"--update", "--source", samplePath, "--force"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("dated 31 December 2099, more than a day after today"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadFileText(iniPath()), before);
+    WriteFile(samplePath, DatedFromToday(0));
+    EXPECT_EQ(Moneta({"--update", "--source", samplePath}).exitCode, 0);
+    EXPECT_EQ(Rate(3), "6.2141");
+}
+
+TEST_F(ReferenceUpdateCommand, AFileAddressIsTheFileItNames) {
+    ProgramRun run = Moneta({"--update", "--source", "file://" + samplePath});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Rate(3), "6.2141");
+    EXPECT_EQ(RawValue(iniPath(), "Moneta", "Rate Source"), samplePath);
+}
+
+// What a source may name instead of a file: each is refused at once with what
+// it is, and nothing changes.
+struct SourceName {
+    const char* name;
+    std::function<bool(const std::string& path)> make;
+    const char* messagePart;
+};
+
+void PrintTo(const SourceName& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ReferenceSourceRefused : public ReferenceUpdateCommand,
+                               public ::testing::WithParamInterface<SourceName> {};
+
+TEST_P(ReferenceSourceRefused, AtOnceAndChangesNothing) {
+    const std::string path = winDir() + "/source.xml";
+    ASSERT_TRUE(GetParam().make(path));
+    const std::string before = ReadFileText(iniPath());
+    ProgramRun run = Moneta({"--update", "--source", path});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find(GetParam().messagePart), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("no rate was changed"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFileText(iniPath()), before);
+}
+
+const SourceName kSourceNames[] = {
+    {"Fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; },
+     "cannot be read: it is a FIFO (named pipe), not a file."},
+    {"LinkToADevice", [](const std::string& p) { return ::symlink("/dev/zero", p.c_str()) == 0; },
+     "cannot be read: it is a device, not a file."},
+    {"Folder", [](const std::string& p) { return std::filesystem::create_directory(p); },
+     "cannot be read: it is a folder, not a file."},
+    {"TooLarge",
+     [](const std::string& p) {
+         std::filesystem::copy_file(MONETA_TEST_DATA_DIR "/eurofxref-daily-2017-03-08.xml", p);
+         std::filesystem::resize_file(p, 5 * 1024 * 1024);
+         return true;
+     },
+     "is too large to be a rates file"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Names, ReferenceSourceRefused, ::testing::ValuesIn(kSourceNames),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReferenceUpdateCommand, ASourcePathTooLongForTheSystemIsAMessage) {
+    const std::string before = ReadFileText(iniPath());
+    ProgramRun run =
+        Moneta({"--update", "--source", winDir() + "/" + std::string(5000, 's') + ".xml"});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("File name too long"), std::string::npos) << run.err.substr(0, 300);
+    EXPECT_EQ(ReadFileText(iniPath()), before);
+}
 
 TEST_F(ReferenceUpdateCommand, RelativeCurrencyTheFileLacksIsNamed) {
     moneta::WriteSetting("Moneta", "Relative Currency", "12", iniPath());
