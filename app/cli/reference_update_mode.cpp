@@ -11,7 +11,7 @@
 #include "app/core/message_service.h"
 #include "app/core/misreported.h"
 #include "app/core/settings_file.h"
-#include "app/core/source_address.h"
+#include "app/core/source_location.h"
 #include "app/core/update_save.h"
 #include "platform/messagebox.h"
 
@@ -37,9 +37,9 @@ RatesDownloader& Downloader() {
 }
 
 // The text of the source: a download for an address, else the file.
-std::optional<std::string> FetchSource(const SourceAddress& source, int timeoutSeconds,
+std::optional<std::string> FetchSource(const SourceLocation& source, int timeoutSeconds,
                                        std::string& error) {
-    if (source.kind == SourceAddress::kFile) return ReadLocalRatesFile(source.location, error);
+    if (source.kind == SourceLocation::kFile) return ReadLocalRatesFile(source.location, error);
     if (!Downloader()) {
         error = "this program cannot download the rates file";
         return std::nullopt;
@@ -79,12 +79,12 @@ int RunReferenceUpdate(const ReferenceUpdateOptions& options) {
     });
     StartUp();
     auto address =
-        ReadSourceAddress(options.source == "ecb" ? ReferenceRatesUrl(IniFile) : options.source);
+        ReadSourceLocation(options.source == "ecb" ? ReferenceRatesUrl(IniFile) : options.source);
     if (auto* wrong = std::get_if<std::string>(&address)) {
         Error(*wrong + " No rate was changed.");
         return kFailed;
     }
-    const SourceAddress& where = std::get<SourceAddress>(address);
+    const SourceLocation& where = std::get<SourceLocation>(address);
     const std::string& source = where.location;
     std::string error;
     std::optional<std::string> text = FetchSource(where, options.timeoutSeconds, error);

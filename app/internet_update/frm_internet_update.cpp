@@ -12,7 +12,7 @@
 
 #include "app/core/currency_table.h"
 #include "app/core/message_service.h"
-#include "app/core/source_address.h"
+#include "app/core/source_location.h"
 #include "app/internet/rate_download.h"
 #include "app/services/center_form.h"
 #include "app/services/file_dialog.h"
@@ -89,12 +89,12 @@ void frmInternetUpdate::ChooseFile() {
 }
 
 void frmInternetUpdate::StartUpdate() {
-    auto address = ReadSourceAddress(source_->text().trimmed().toStdString());
+    auto address = ReadSourceLocation(source_->text().trimmed().toStdString());
     if (auto* wrong = std::get_if<std::string>(&address)) return Fail(*wrong);
-    const SourceAddress& where = std::get<SourceAddress>(address);
+    const SourceLocation& where = std::get<SourceLocation>(address);
     sourceUsed_ = where.location;
     ratesDate_->setText("-");
-    if (where.kind == SourceAddress::kFile) {
+    if (where.kind == SourceLocation::kFile) {
         std::string error;
         std::optional<std::string> text = ReadLocalRatesFile(sourceUsed_, error);
         if (!text) return Fail(error);

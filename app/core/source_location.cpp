@@ -1,4 +1,4 @@
-#include "app/core/source_address.h"
+#include "app/core/source_location.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -34,15 +34,15 @@ std::string UrlProblem(const QUrl& url) {
     return why.toStdString();
 }
 
-std::variant<SourceAddress, std::string> WebAddress(const std::string& text) {
+std::variant<SourceLocation, std::string> WebAddress(const std::string& text) {
     const QUrl url(QString::fromStdString(text), QUrl::StrictMode);
     if (!url.isValid())
         return "The rates address " + Quoted(text) + " is not usable: " + UrlProblem(url) + ".";
     if (url.host().isEmpty()) return "The rates address " + Quoted(text) + " names no server.";
-    return SourceAddress{SourceAddress::kWeb, text};
+    return SourceLocation{SourceLocation::kWeb, text};
 }
 
-std::variant<SourceAddress, std::string> FileAddress(const std::string& text) {
+std::variant<SourceLocation, std::string> FileAddress(const std::string& text) {
     const QUrl url(QString::fromStdString(text), QUrl::StrictMode);
     if (!url.isValid())
         return "The file address " + Quoted(text) + " is not usable: " + UrlProblem(url) + ".";
@@ -56,12 +56,12 @@ std::variant<SourceAddress, std::string> FileAddress(const std::string& text) {
     if (!path.startsWith(u'/'))
         return "The file address " + Quoted(text) +
                " names no file by its whole path (file:///folder/file).";
-    return SourceAddress{SourceAddress::kFile, path.toStdString()};
+    return SourceLocation{SourceLocation::kFile, path.toStdString()};
 }
 
 }  // namespace
 
-std::variant<SourceAddress, std::string> ReadSourceAddress(const std::string& text) {
+std::variant<SourceLocation, std::string> ReadSourceLocation(const std::string& text) {
     if (text.empty()) return std::string("Name the address or the file to take the rates from.");
     const QString scheme = SchemeOf(QString::fromStdString(text));
     if (scheme == u"http" || scheme == u"https") return WebAddress(text);
@@ -70,7 +70,7 @@ std::variant<SourceAddress, std::string> ReadSourceAddress(const std::string& te
         return "The address " + Quoted(text) + " is no http, https or file address; " +
                scheme.toStdString() + " addresses cannot be read.";
     const QString absolute = QFileInfo(QString::fromStdString(text)).absoluteFilePath();
-    return SourceAddress{SourceAddress::kFile, absolute.toStdString()};
+    return SourceLocation{SourceLocation::kFile, absolute.toStdString()};
 }
 
 std::optional<std::string> ReadLocalRatesFile(const std::string& path, std::string& error) {

@@ -14,7 +14,7 @@
 namespace moneta {
 
 /// A source, read.
-struct SourceAddress {
+struct SourceLocation {
     enum Kind { kWeb, kFile };
     Kind kind = kFile;
     std::string location;  ///< the web address as given, or the file's absolute path
@@ -23,7 +23,7 @@ struct SourceAddress {
 /// Reads what the user named; a sentence for the user when it names nothing
 /// that can be read (an address with another scheme, a port out of range, no
 /// server, a file address of another computer).
-std::variant<SourceAddress, std::string> ReadSourceAddress(const std::string& text);
+std::variant<SourceLocation, std::string> ReadSourceLocation(const std::string& text);
 
 /// The text of the local rates file at path, or std::nullopt with error set
 /// to a sentence for the user when it cannot be read, is larger than any rates

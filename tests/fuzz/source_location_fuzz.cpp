@@ -5,17 +5,17 @@
 #include <string>
 #include <variant>
 
-#include "app/core/source_address.h"
+#include "app/core/source_location.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const auto read = moneta::ReadSourceAddress(text);
+    const auto read = moneta::ReadSourceLocation(text);
     if (const auto* message = std::get_if<std::string>(&read)) {
         if (message->empty()) std::abort();
         return 0;
     }
-    const moneta::SourceAddress& address = std::get<moneta::SourceAddress>(read);
-    if (address.kind == moneta::SourceAddress::kWeb) {
+    const moneta::SourceLocation& address = std::get<moneta::SourceLocation>(read);
+    if (address.kind == moneta::SourceLocation::kWeb) {
         if (address.location != text) std::abort();
         const std::string scheme = text.substr(0, text.find(':'));
         if (scheme.size() != 4 && scheme.size() != 5) std::abort();
