@@ -1,8 +1,9 @@
 #include "app/core/source_location.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
+#include <filesystem>
+#include <system_error>
 
 #include "app/core/internet_update.h"  // kMaxRatesFileBytes
 #include "platform/regular_file.h"
@@ -63,14 +64,21 @@ std::variant<SourceLocation, std::string> FileAddress(const std::string& text) {
 
 std::variant<SourceLocation, std::string> ReadSourceLocation(const std::string& text) {
     if (text.empty()) return std::string("Name the address or the file to take the rates from.");
+    if (text.find('\0') != std::string::npos)
+        return std::string(
+            "The source holds a NUL character, which no address or file name holds.");
     const QString scheme = SchemeOf(QString::fromStdString(text));
     if (scheme == u"http" || scheme == u"https") return WebAddress(text);
     if (scheme == u"file") return FileAddress(text);
     if (!scheme.isEmpty())
         return "The address " + Quoted(text) + " is no http, https or file address; " +
                scheme.toStdString() + " addresses cannot be read.";
-    const QString absolute = QFileInfo(QString::fromStdString(text)).absoluteFilePath();
-    return SourceLocation{SourceLocation::kFile, absolute.toStdString()};
+    // Made whole without Qt's file names, which take a leading ':' for one of
+    // the program's own resources.
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(text, error);
+    if (error) return "The file " + Quoted(text) + " cannot be found: " + error.message() + ".";
+    return SourceLocation{SourceLocation::kFile, absolute.lexically_normal().string()};
 }
 
 std::optional<std::string> ReadLocalRatesFile(const std::string& path, std::string& error) {

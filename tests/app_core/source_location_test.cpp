@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <QDir>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -26,7 +26,7 @@ void PrintTo(const LocationRow& row, std::ostream* out) {
 }
 
 std::string InWorkingFolder(const std::string& name) {
-    return QDir::current().absoluteFilePath(QString::fromStdString(name)).toStdString();
+    return (std::filesystem::current_path() / name).lexically_normal().string();
 }
 
 const LocationRow kLocationRows[] = {
@@ -37,6 +37,10 @@ const LocationRow kLocationRows[] = {
     {"SchemeInCapitals", "HTTP://127.0.0.1/x", true, SourceLocation::kWeb, "HTTP://127.0.0.1/x"},
     {"AbsoluteFile", "/srv/rates/daily.xml", true, SourceLocation::kFile, "/srv/rates/daily.xml"},
     {"RelativeFile", "daily.xml", true, SourceLocation::kFile, InWorkingFolder("daily.xml")},
+    {"LeadingColonIsAFileNotAResource", ":/rates.xml", true, SourceLocation::kFile,
+     InWorkingFolder(":/rates.xml")},
+    {"DotsAreResolved", "./in/../daily.xml", true, SourceLocation::kFile,
+     InWorkingFolder("daily.xml")},
     {"FileNameWithAColon", "rates:v2.xml", true, SourceLocation::kFile,
      InWorkingFolder("rates:v2.xml")},
     {"FileAddress", "file:///srv/rates/daily.xml", true, SourceLocation::kFile,
@@ -58,6 +62,8 @@ const LocationRow kLocationRows[] = {
     {"FileAddressWithoutItsPath", "file:daily.xml", false, SourceLocation::kFile,
      "names no file by its whole path"},
     {"Nothing", "", false, SourceLocation::kFile, "Name the address or the file"},
+    {"NulCharacter", std::string("pt:ht//\0rates.xml", 17), false, SourceLocation::kFile,
+     "holds a NUL character"},
 };
 
 class SourceLocationRows : public ::testing::TestWithParam<LocationRow> {};
