@@ -14,6 +14,8 @@ PACKAGES=(
   units hyperfine
   # the fuzz targets (libFuzzer)
   clang
+  # the remembered password in the desktop keyring, and a real keyring for its tests
+  qtkeychain-qt6-dev gnome-keyring dbus dbus-x11
 )
 
 missing=()

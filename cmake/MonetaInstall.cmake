@@ -10,7 +10,8 @@ endforeach()
 install(TARGETS ${moneta_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 set(moneta_libraries)
-foreach(target tazuplat tazuplatgui tazutls tazuv moneta_window moneta_update moneta_download)
+foreach(target tazuplat tazuplatgui tazutls tazuv moneta_window moneta_update moneta_download
+               moneta_keyring)
   if(TARGET ${target})
     list(APPEND moneta_libraries ${target})
   endif()

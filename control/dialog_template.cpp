@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -121,7 +122,10 @@ QWidget* MakeItem(const DialogItem& item, HWND hDlg, QWidget* parent) {
         }
     }
     widget->setProperty("dialogItemId", item.id);
-    if (!item.tabStop && item.kind != ItemKind::AutoRadio) widget->setFocusPolicy(Qt::NoFocus);
+    // An item without a tab stop is passed over by Tab; a radio button still
+    // takes the focus from a click, its mnemonic or the arrow keys of its group.
+    if (!item.tabStop)
+        widget->setFocusPolicy(item.kind == ItemKind::AutoRadio ? Qt::ClickFocus : Qt::NoFocus);
     return widget;
 }
 
@@ -166,7 +170,7 @@ QDialog* BuildFace(const DialogTemplate& dialog, HWND hDlg, QWidget* owner) {
         int cy =
             item.kind == ItemKind::DropDownList ? std::min(item.cy, kListFieldHeight) : item.cy;
         widget->setGeometry(units.X(item.x), units.Y(item.y), units.X(item.cx), units.Y(cy));
-        if (widget->focusPolicy() != Qt::NoFocus) {
+        if (widget->focusPolicy() & Qt::TabFocus) {
             if (previousStop) QWidget::setTabOrder(previousStop, widget);
             previousStop = widget;
         }
@@ -183,6 +187,18 @@ void FocusFirstTabStop(QDialog* face) {
             return;
         }
     }
+}
+
+// The list's closed field is sized in dialog units for the old platform's thin
+// arrow; Qt's frame and arrow take more, and would cut its items off. The field
+// grows to the right as far as its longest item needs, staying inside the dialog.
+void WidenToShowItems(QComboBox* combo) {
+    constexpr int kMarginPx = 2;
+    int wanted = combo->sizeHint().width();
+    if (combo->width() >= wanted) return;
+    if (QWidget* dialog = combo->parentWidget())
+        wanted = std::min(wanted, dialog->width() - kMarginPx - combo->x());
+    if (wanted > combo->width()) combo->resize(wanted, combo->height());
 }
 
 template <typename T>
@@ -254,6 +270,7 @@ void ComboAddString(HWND hDlg, int id, const std::string& text) {
         int selected = combo->currentIndex();
         combo->addItem(QString::fromLatin1(text.c_str()));
         combo->setCurrentIndex(selected);  // adding an item selects nothing
+        WidenToShowItems(combo);
     }
 }
 

@@ -1,8 +1,12 @@
 #include "control/login_dialog.h"
 
+#include <iterator>
+#include <vector>
+
 #include "control/dialog_template.h"
 #include "control/model.h"
 #include "control/modem_finder.h"
+#include "control/providers.h"
 #include "control/strings.h"
 #include "platform/ascii.h"
 #include "platform/profile.h"
@@ -14,20 +18,21 @@ namespace {
 constexpr int kLoginDialog = 106;
 constexpr int kProfileBuffer = 40;
 
-constexpr DialogItem kLoginItems[] = {
+// The dialog's own items; the providers' buttons and marks go in between.
+constexpr DialogItem kItemsBeforeButtons[] = {
     {IDC_OK, ItemKind::DefPushButton, "OK", 18, 115, 50, 14, true},
     {IDC_CANCEL, ItemKind::PushButton, "Cancel", 71, 115, 50, 14, true},
     {IDC_PROVIDERGROUP, ItemKind::GroupBox, "&Online Provider", 17, 63, 154, 26, false},
-    {IDC_COMPUSERVE, ItemKind::AutoRadio, "&CompuServe", 30, 76, 51, 10, false},
-    {IDC_DELPHI, ItemKind::AutoRadio, "&Delphi Internet", 97, 76, 60, 10, false},
+};
+constexpr DialogItem kItemsBeforeMarks[] = {
     {IDC_USERNAME, ItemKind::Edit, "", 89, 12, 78, 13, true},
     {IDC_PASSWORD, ItemKind::PasswordEdit, "", 89, 26, 78, 13, true},
     {IDC_PHONENUMBER, ItemKind::Edit, "", 89, 41, 78, 13, true},
     {-1, ItemKind::Text, "&Username:", 42, 15, 36, 8, false},
     {-1, ItemKind::Text, "&Password:", 42, 30, 35, 8, false},
     {-1, ItemKind::Text, "Phone &Number:", 26, 44, 53, 8, false},
-    {-1, ItemKind::CentredText, "TM", 81, 74, 11, 8, false},
-    {-1, ItemKind::Text, "TM", 156, 74, 11, 8, false},
+};
+constexpr DialogItem kItemsAfterMarks[] = {
     {IDC_BAUDRATE, ItemKind::DropDownList, "", 61, 94, 40, 50, true},
     {IDC_PORT, ItemKind::DropDownList, "", 132, 94, 33, 50, true},
     {-1, ItemKind::Text, "Po&rt:", 116, 97, 15, 8, false},
@@ -36,9 +41,16 @@ constexpr DialogItem kLoginItems[] = {
     {-1, ItemKind::Icon, "IDI_ICON1", 13, 6, 18, 20, false},
 };
 
-constexpr DialogTemplate kLoginTemplate = {
-    "Log on", 185, 134, "MS Sans Serif", 8, kLoginItems, sizeof kLoginItems / sizeof kLoginItems[0],
-};
+/// The dialog's items in resource order, with a button (and mark) per provider.
+std::vector<DialogItem> LoginItems(const Providers& providers) {
+    std::vector<DialogItem> items(std::begin(kItemsBeforeButtons), std::end(kItemsBeforeButtons));
+    for (const Provider& row : providers) items.push_back(row.button);
+    items.insert(items.end(), std::begin(kItemsBeforeMarks), std::end(kItemsBeforeMarks));
+    for (const Provider& row : providers)
+        if (row.mark.text) items.push_back(row.mark);
+    items.insert(items.end(), std::begin(kItemsAfterMarks), std::end(kItemsAfterMarks));
+    return items;
+}
 
 // Baud list positions and their rate codes; the list reads 56000 first.
 constexpr int kBaudStrings[] = {810, 807, 806, 804, 803};
@@ -49,6 +61,23 @@ constexpr int kPortStrings[] = {835, 836, 837, 838};
 int16_t bLoopGbl = 0;  // -1 while a dialog runs, 1 after OK, 0 after Cancel
 tagTAZUCLI* lpTazuCli = nullptr;
 HWND runningDialog = 0;
+const Providers* providersGbl = nullptr;  // the running dialog's providers
+
+const Providers& OfferedProviders() {
+    return providersGbl ? *providersGbl : BuiltInProviders();
+}
+
+void CheckProvider(HWND hDlg, const Provider& chosen) {
+    for (const Provider& row : OfferedProviders())
+        CheckRadioButton(hDlg, row.button.id, row.button.id, chosen.button.id);
+}
+
+/// The provider whose button is checked; the fallback row when none is.
+const Provider& CheckedProvider(HWND hDlg) {
+    for (const Provider& row : OfferedProviders())
+        if (IsDlgButtonChecked(hDlg, row.button.id)) return row;
+    return OfferedProviders().Fallback();
+}
 
 std::string Cut(std::string text) {
     if (text.size() > kMaxFieldChars) text.resize(kMaxFieldChars);
@@ -71,20 +100,20 @@ void EndDialog(HWND hDlg, int16_t outcome) {
 void InitDialog(HWND hDlg) {
     for (int id : kBaudStrings) ComboAddString(hDlg, IDC_BAUDRATE, LoadControlString(id));
     for (int id : kPortStrings) ComboAddString(hDlg, IDC_PORT, LoadControlString(id));
-    CheckRadioButton(hDlg, IDC_COMPUSERVE, IDC_DELPHI, IDC_COMPUSERVE);
+    CheckProvider(hDlg, *OfferedProviders().begin());
     LoadProfile(hDlg);
 }
 
 uint16_t OnOk(HWND hDlg) {
     SaveProfile(hDlg);
-    bool compuServe = IsDlgButtonChecked(hDlg, IDC_COMPUSERVE);
+    const Provider& provider = CheckedProvider(hDlg);
     std::string username = Cut(GetDlgItemText(hDlg, IDC_USERNAME));
     std::string phone = Cut(GetDlgItemText(hDlg, IDC_PHONENUMBER));
     std::string password = Cut(GetDlgItemText(hDlg, IDC_PASSWORD));
     int32_t baud = BaudRateCode(ComboGetCurSel(hDlg, IDC_BAUDRATE));
     int32_t port = ComboGetCurSel(hDlg, IDC_PORT) + 1;
     tagTAZUCLI* cli = lpTazuCli;
-    TZPROVIDER(cli, nullptr, compuServe ? "CIS.DLL" : "DELPHI.DLL");
+    TZPROVIDER(cli, nullptr, provider.library);
     TZUSERNAME(cli, nullptr, username.c_str());
     TZPHONENUMBER(cli, nullptr, phone.c_str());
     TZPASSWORD(cli, nullptr, password.c_str());
@@ -108,17 +137,27 @@ int32_t BaudRateCode(int position) {
 }
 
 int16_t LoginDialogBox(tagTAZUCLI* cli) {
-    if (runningDialog) return 0;
-    return DoLoginDialogBox(hmodDLL, kLoginDialog, GetActiveWindow(),
-                            reinterpret_cast<void*>(&LOGINDLGPROC), cli);
+    return LoginDialogBoxFor(BuiltInProviders(), cli);
+}
+
+int16_t LoginDialogBoxFor(const Providers& providers, tagTAZUCLI* cli) {
+    if (runningDialog || providers.count == 0) return 0;
+    providersGbl = &providers;
+    int16_t outcome = DoLoginDialogBox(hmodDLL, kLoginDialog, GetActiveWindow(),
+                                       reinterpret_cast<void*>(&LOGINDLGPROC), cli);
+    providersGbl = nullptr;
+    return outcome;
 }
 
 int16_t DoLoginDialogBox(HMODULE, int templateId, HWND hWnd, void* lpProcInstance,
                          tagTAZUCLI* cli) {
     if (templateId != kLoginDialog || runningDialog) return -1;
     bLoopGbl = -1;
-    HWND hDlg = CreateDialogParam(kLoginTemplate, hWnd, reinterpret_cast<DLGPROC>(lpProcInstance),
-                                  LPARAM(cli));
+    const std::vector<DialogItem> items = LoginItems(OfferedProviders());
+    const DialogTemplate dialog = {"Log on", 185,          134,         "MS Sans Serif",
+                                   8,        items.data(), items.size()};
+    HWND hDlg =
+        CreateDialogParam(dialog, hWnd, reinterpret_cast<DLGPROC>(lpProcInstance), LPARAM(cli));
     if (!hDlg) return -1;
     runningDialog = hDlg;
     MSG msg;
@@ -152,9 +191,7 @@ HWND RunningLoginDialog() {
 void LoadProfile(HWND hDlg) {
     SetComboText(hDlg, IDC_BAUDRATE, "9600");
     SetComboText(hDlg, IDC_PORT, "COM1");
-    std::string provider = ReadEntry("PROVIDER");
-    bool compuServe = provider.empty() || provider == "CIS";
-    CheckRadioButton(hDlg, IDC_COMPUSERVE, IDC_DELPHI, compuServe ? IDC_COMPUSERVE : IDC_DELPHI);
+    CheckProvider(hDlg, OfferedProviders().ForProfileWord(ReadEntry("PROVIDER")));
     if (std::string phone = ReadEntry("PHONENUMBER"); !phone.empty())
         SetDlgItemText(hDlg, IDC_PHONENUMBER, phone);
     if (std::string user = ReadEntry("USERNAME"); !user.empty())
@@ -167,8 +204,7 @@ void LoadProfile(HWND hDlg) {
 void SaveProfile(HWND hDlg) {
     SaveEdit(hDlg, IDC_USERNAME, "USERNAME");
     SaveEdit(hDlg, IDC_PHONENUMBER, "PHONENUMBER");
-    WritePrivateProfileString(kProfileSection, "PROVIDER",
-                              IsDlgButtonChecked(hDlg, IDC_COMPUSERVE) ? "CIS" : "DELPHI",
+    WritePrivateProfileString(kProfileSection, "PROVIDER", CheckedProvider(hDlg).profileWord,
                               kProfileFile);
     SaveCombo(hDlg, IDC_BAUDRATE, "BAUDRATE");
     SaveCombo(hDlg, IDC_PORT, "PORT");

@@ -18,6 +18,8 @@
 
 namespace tazuv {
 
+struct Providers;
+
 /// Dialog item ids.
 enum LoginItem : int {
     IDC_OK = 1,
@@ -42,6 +44,8 @@ constexpr size_t kMaxFieldChars = 39;
 /// it: 1 OK, 0 Cancel (or refused: another log-on dialog is running), -1 when
 /// the dialog could not be made.
 int16_t LoginDialogBox(tagTAZUCLI* lpTazuCli);
+/// As LoginDialogBox, offering these providers instead of the control's own.
+int16_t LoginDialogBoxFor(const Providers& providers, tagTAZUCLI* lpTazuCli);
 /// Runs a dialog with its own loop until OK or Cancel; answers bLoopGbl.
 int16_t DoLoginDialogBox(HMODULE hInstance, int templateId, HWND hWnd, void* lpProcInstance,
                          tagTAZUCLI* lpTazuCli);

@@ -1,6 +1,11 @@
 #include "control/modem_finder.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <cstdio>
 
 #include "control/dialog_template.h"
@@ -36,6 +41,41 @@ constexpr DialogTemplate kModemTemplate = {
     "Modem", 126, 42, "MS Sans Serif", 8, kModemItems, sizeof kModemItems / sizeof kModemItems[0],
 };
 
+constexpr int kExposeWaitMs = 1000;
+
+// The search runs inside the button's handling, and every step is a send that
+// waits for the host without serving this program's own events: the box would
+// never be painted. It is painted once it is on screen, before the search, and
+// again before every test, so it shows its text all through.
+QPointer<QWidget> progressBox;
+
+// Waits (a bounded while) until the window system shows the box; the timer only
+// wakes the wait, which otherwise sleeps until an event comes.
+void WaitUntilShown(QWidget* box) {
+    QWindow* window = box->windowHandle();
+    QElapsedTimer waited;
+    waited.start();
+    QTimer wake;
+    wake.start(20);
+    while (window && !window->isExposed() && waited.elapsed() < kExposeWaitMs)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::WaitForMoreEvents);
+}
+
+void PaintProgressBox() {
+    if (progressBox) progressBox->repaint();
+}
+
+/// The box is shown for the search's time and forgotten afterwards.
+struct ProgressBoxShown {
+    explicit ProgressBoxShown(HWND box) {
+        progressBox = GetFace(box);
+        if (progressBox) WaitUntilShown(progressBox);
+        PaintProgressBox();
+    }
+    ~ProgressBoxShown() { progressBox = nullptr; }
+};
+
 int32_t LastError(tagTAZUCLI* cli) {
     int32_t error = 0;
     TZLASTERROR(cli, nullptr, &error);
@@ -65,6 +105,7 @@ int32_t FindModem(tagTAZUCLI* cli, uint16_t* wPort, int32_t* lBaud) {
             for (const Speed& speed : kSpeeds) {
                 if (wPort) *wPort = port;
                 if (lBaud) *lBaud = speed.bitsPerSecond;
+                PaintProgressBox();
                 if (TestPortAtBaud(cli, uint16_t(port + 1), speed.code) == kModemAnswered) {
                     TZTIMEOUT(cli, nullptr, kFinalTimeoutSecs);
                     return kModemAnswered;
@@ -79,10 +120,14 @@ int32_t FindModem(tagTAZUCLI* cli, uint16_t* wPort, int32_t* lBaud) {
 uint16_t LoginDlgProc_WM_COMMAND_IDC_FINDMODEM(tagTAZUCLI* cli, HWND hDlg, UINT, WPARAM, LPARAM) {
     HWND box = CreateDialogParam(kModemTemplate, GetActiveWindow(), &GENERICDLGPROC, 0);
     if (!box) return 0;
-    if (QWidget* face = GetFace(box)) face->repaint();  // the search keeps the loop busy
     uint16_t port = 0;
     int32_t speed = 0;
-    if (FindModem(cli, &port, &speed) == kModemAnswered) {
+    int32_t found = kModemSilent;
+    {
+        ProgressBoxShown shown(box);
+        found = FindModem(cli, &port, &speed);
+    }
+    if (found == kModemAnswered) {
         char text[96];
         std::snprintf(text, sizeof text, LoadControlString(kFoundMessage), long(speed),
                       int(port + 1));

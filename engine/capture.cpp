@@ -17,6 +17,8 @@ namespace {
 constexpr int kDirectReadBlock = 80;
 constexpr int kMaxErrorClears = 16;
 
+bool bLineHeard = false;  // a byte came from the line since it was last opened
+
 /// The end of the captured text. A record whose position was never set (or was
 /// overwritten) would make every append write through a wild pointer, so such a
 /// position is taken back to the end of the text actually in the buffer.
@@ -169,9 +171,18 @@ bool LeaveQuitForMainLoop(const MSG& msg) {
     return true;
 }
 
+void NoteLineOpened() {
+    bLineHeard = false;
+}
+
+bool LineHeardSinceOpen() {
+    return bLineHeard;
+}
+
 uint16_t OutProc(tagTAZU* lpTazu, const char* lpBlock, int16_t sLen) {
     if (!lpTazu) return 0;
     size_t len = lpBlock && sLen > 0 ? static_cast<size_t>(sLen) : 0;
+    if (len) bLineHeard = true;
     if (lpTazu->hLogFile && len) LogBlock(lpTazu, lpBlock, len);
 
     char* end = CaptureEnd(lpTazu);

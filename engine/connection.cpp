@@ -23,6 +23,7 @@ uint16_t OpenLine(tagTAZU* lpTazu) {
     }
     lpTazu->bIsConnected = 1;
     lpTazu->wState = 1;
+    NoteLineOpened();
     // Whatever the host queued while the port opened is handled before the caller
     // goes on, so the first capture sees it.
     ClearTTYMsgs(lpTazu);

@@ -100,7 +100,16 @@ uint16_t SendPromptCapture(tagTAZU* lpTazu, const char* lpszToSend, const char* 
 uint16_t ModemCommand(tagTAZU* lpTazu, const char* szCmd) {
     char line[kModemLineSize];
     if (!lpTazu || !PrepareModemLine(szCmd, line)) return 0;
-    if (!SendCapture(lpTazu, line, szOkLine)) return 0;  // the line was hung up
+    SendText(lpTazu, line);
+    const uint16_t wRet = CaptureOne(lpTazu, szOkLine, nullptr);
+    // A command nobody answered on a line that has brought nothing since it
+    // opened: no modem heard it and no call can be up, so there is nothing to
+    // escape from. The line is closed (which drops DTR) without the hang-up's waits.
+    if (IsCaptureFailure(wRet) && !LineHeardSinceOpen()) {
+        Connect(lpTazu, 0);
+        return 0;
+    }
+    if (PostConnectErr(lpTazu, wRet)) return 0;  // the line was hung up
     ClearCapture(lpTazu);
     Wait(lpTazu, kModemSettleMs);
     return 1;

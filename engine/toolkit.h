@@ -23,7 +23,7 @@
 //
 // Library-wide data (shared by every record): the write descriptor, the expected
 // list of the modem operations and the phone-number buffer; each is filled just
-// before use.
+// before use. Also whether the line brought anything since it was opened.
 //
 // The functions exported under their upper-case names carry their contracts in
 // include/tazu.h, once; they are declared here without a second copy.
@@ -63,6 +63,10 @@ uint16_t SafeStrMoveBack(char* D, const char* S);
 // ---- Capture engine ----
 
 uint16_t OutProc(tagTAZU* lpTazu, const char* lpBlock, int16_t sLen);
+/// Starts counting the line as unheard (the line was just opened).
+void NoteLineOpened();
+/// True when OutProc was handed a byte since the line was last opened.
+bool LineHeardSinceOpen();
 uint16_t StartCapture(tagTAZU* lpTazu, char** szToCatch, uint16_t wNumCatch);
 uint16_t StartPromptCapture(tagTAZU* lpTazu, char** szToCatch, uint16_t wNumCatch,
                             const char* lpszPrompt);

@@ -645,7 +645,9 @@ TAZU_EXPORT uint16_t SENDPROMPTCAPTURE(tagTAZU* lpTazu, const char* lpszToSend,
                                        const char* lpszToCapture, const char* lpszPrompt);
 /* Sends the command with CR LF and waits for "OK\r\n", then empties the buffer
  * and waits half a second. 1 when confirmed; 0 for a null or too long (over 252)
- * command, nothing sent, or when the wait failed and the line was hung up. */
+ * command, nothing sent, or when the wait failed and the line was hung up. A
+ * line that has brought no byte since it was opened is closed instead, without
+ * the hang-up's escape and waits: no modem heard the command. */
 TAZU_EXPORT uint16_t MODEMCOMMAND(tagTAZU* lpTazu, const char* szCmd);
 /* Sends "ATDT", waits for its echo, sends the number with CR LF and waits for
  * CONNECT (0), BUSY (1) or NO CARRIER (2), left in wCatchNum; empties the buffer.

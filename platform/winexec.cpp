@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/ascii.h"
+#include "platform/desktop_entry.h"
 #include "platform/session.h"
 #include "platform/windir.h"
 #include "platform/window.h"
@@ -121,20 +122,24 @@ std::string Beside(const std::string& name) {
 struct Counterpart {
     const char* oldProgram;
     std::vector<const char*> candidates;
+    const char* desktopCategory;  // the desktop's own choice when none is installed, or nullptr
 };
 
 const std::vector<Counterpart>& Counterparts() {
     static const std::vector<Counterpart> table = {
         {"notepad",
          {"gnome-text-editor", "gedit", "kate", "kwrite", "mousepad", "pluma", "xed", "featherpad",
-          "leafpad", "xdg-open"}},
+          "leafpad", "xdg-open"},
+         nullptr},
         {"calc",
-         {"gnome-calculator", "kcalc", "galculator", "qalculate-qt", "qalculate-gtk", "mate-calc",
-          "xcalc"}},
-        {"clipbrd", {"copyq", "diodon", "parcellite", "clipit", "xclipboard"}},
+         {"gnome-calculator", "kcalc", "qalculate-qt", "qalculate-gtk", "galculator", "mate-calc",
+          "xcalc"},
+         "Calculator"},
+        {"clipbrd", {"copyq", "diodon", "parcellite", "clipit", "xclipboard"}, nullptr},
         {"control",
          {"gnome-control-center", "systemsettings", "xfce4-settings-manager", "lxqt-config",
-          "mate-control-center"}},
+          "mate-control-center"},
+         nullptr},
     };
     return table;
 }
@@ -218,20 +223,47 @@ void NoteTopLevelShown(HWND hwnd) {
 
 using namespace plat;
 
-std::string ResolveProgram(const std::string& oldName) {
+namespace plat {
+namespace {
+
+/// The program of oldName and the words its desktop entry puts before the
+/// command line's own arguments; empty when there is nothing to start.
+std::vector<std::string> ResolveCommand(const std::string& oldName) {
     // A program the user picked on this system is named by its own path; it
     // needs no mapping and need not lie on PATH.
     if (!oldName.empty() && oldName[0] == '/') {
         QFileInfo given(QString::fromStdString(oldName));
-        if (given.isFile() && given.isExecutable()) return oldName;
+        if (given.isFile() && given.isExecutable()) return {oldName};
     }
     std::string key = OldProgramKey(oldName);
     if (key.empty() || key == "." || key == "..") return {};
-    if (key == "tazu") return Beside("tazu");
-    if (const Counterpart* counterpart = FindCounterpart(key))
-        return FirstInstalled(counterpart->candidates);
-    if (std::string beside = Beside(key); !beside.empty()) return beside;
-    return QStandardPaths::findExecutable(QString::fromStdString(key)).toStdString();
+    auto single = [](std::string program) {
+        return program.empty() ? std::vector<std::string>() : std::vector<std::string>{program};
+    };
+    if (key == "tazu") return single(Beside("tazu"));
+    if (const Counterpart* counterpart = FindCounterpart(key)) {
+        if (std::string installed = FirstInstalled(counterpart->candidates); !installed.empty())
+            return {installed};
+        if (!counterpart->desktopCategory) return {};
+        return DesktopApplicationOf(counterpart->desktopCategory);
+    }
+    if (std::string beside = Beside(key); !beside.empty()) return {beside};
+    return single(QStandardPaths::findExecutable(QString::fromStdString(key)).toStdString());
+}
+
+}  // namespace
+}  // namespace plat
+
+std::string ResolveProgram(const std::string& oldName) {
+    std::vector<std::string> command = ResolveCommand(oldName);
+    return command.empty() ? std::string() : command.front();
+}
+
+std::vector<std::string> CounterpartsLookedFor(const std::string& oldName) {
+    std::vector<std::string> names;
+    if (const Counterpart* counterpart = FindCounterpart(OldProgramKey(oldName)))
+        for (const char* candidate : counterpart->candidates) names.push_back(candidate);
+    return names;
 }
 
 int GetStartupShowCommand() {
@@ -241,12 +273,14 @@ int GetStartupShowCommand() {
 UINT WinExec(const char* cmdLine, int nCmdShow) {
     std::vector<std::string> words = SplitCommandLine(cmdLine ? cmdLine : "");
     if (words.empty()) return kMissing;
-    std::string program = ResolveProgram(words[0]);
-    if (program.empty()) return kMissing;
+    std::vector<std::string> command = ResolveCommand(words[0]);
+    if (command.empty()) return kMissing;
+    const std::string program = command.front();
     // xdg-open stands in for an editor only when there is a file to open.
     if (QFileInfo(QString::fromStdString(program)).fileName() == "xdg-open" && words.size() < 2)
         return kMissing;
     QStringList arguments;
+    for (size_t i = 1; i < command.size(); ++i) arguments << QString::fromStdString(command[i]);
     for (size_t i = 1; i < words.size(); ++i) arguments << QString::fromStdString(words[i]);
 
     bool ours = IsOurs(program);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -18,10 +19,17 @@ UINT WinExec(const char* cmdLine, int nCmdShow);
 /// Maps an old program name to the executable to start: "TAZU.EXE" (any case, with
 /// or without ".exe") -> the tazu beside the running program; well-known programs
 /// of the old Windows directory -> desktop counterparts (notepad -> xdg-open/an
-/// editor, calc -> an installed calculator, ...); other names are looked up beside
+/// editor, calc -> an installed calculator or the desktop's calculator entry,
+/// ...); other names are looked up beside
 /// the running program and on PATH. An absolute path of this system that names an
 /// executable file is that program. Empty when there is nothing to start.
 std::string ResolveProgram(const std::string& oldName);
+
+/// The desktop programs looked for, in order, as the counterpart of a program
+/// of the old Windows directory (oldName as for ResolveProgram); after them the
+/// desktop's own entry of that kind of application counts too, where there is
+/// one (a calculator). Empty for a program without a counterpart.
+std::vector<std::string> CounterpartsLookedFor(const std::string& oldName);
 
 /// The show command this program was started with by WinExec (SW_SHOWNORMAL otherwise).
 int GetStartupShowCommand();

@@ -12,6 +12,7 @@
 #include "app/core/currency_settings.h"
 #include "app/flags/flag_pictures.h"
 #include "app/services/center_form.h"
+#include "platform/gui/dialog_frame.h"
 
 namespace moneta {
 namespace {
@@ -57,6 +58,7 @@ frmAbout::frmAbout(const SystemFigures& figures, QWidget* parent)
       ok_(new QPushButton(QStringLiteral("OK"), this)) {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About Moneta"));
+    FrameModalDialog(this);
     title_->setObjectName(QStringLiteral("lblTitle"));
     ok_->setObjectName(QStringLiteral("cmdOK"));
     ok_->setDefault(true);
@@ -66,8 +68,8 @@ frmAbout::frmAbout(const SystemFigures& figures, QWidget* parent)
     title_->setFont(big);
 
     auto* picture = new QLabel(this);
-    picture->setPixmap(
-        FlagPicture(11).scaled(64, 44, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    picture->setAccessibleName(QStringLiteral("Flag of the E.C.U."));
+    picture->setPixmap(FlagPicture(11, 2, devicePixelRatioF()));
     auto* heading = new QHBoxLayout;
     heading->setSpacing(14);
     heading->addWidget(picture, 0, Qt::AlignTop);

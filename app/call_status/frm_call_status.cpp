@@ -11,6 +11,7 @@
 
 #include "app/core/message_service.h"
 #include "app/services/center_form.h"
+#include "platform/gui/dialog_frame.h"
 #include "platform/messagebox.h"
 
 namespace moneta {
@@ -29,6 +30,7 @@ frmCallStatus::frmCallStatus(UpdateRequest request, QWidget* parent)
       cancel_(new QPushButton(QStringLiteral("Cancel"), this)) {
     setObjectName(QStringLiteral("frmCallStatus"));
     setWindowTitle(QStringLiteral("Connecting to CompuServe"));
+    FrameModalDialog(this);
     status_->setObjectName(QStringLiteral("lblStatus"));
     status_->setFrameShape(QFrame::Panel);
     status_->setFrameShadow(QFrame::Sunken);
@@ -95,7 +97,8 @@ void frmCallStatus::showEvent(QShowEvent* event) {
 }
 
 bool frmCallStatus::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
+    if (event->type() == QEvent::Expose && watched == windowHandle() &&
+        windowHandle()->isExposed()) {
         windowHandle()->removeEventFilter(this);
         QTimer::singleShot(0, this, &frmCallStatus::RunUpdate);
     }

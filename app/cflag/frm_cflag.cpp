@@ -18,6 +18,7 @@
 #include "app/services/input_box.h"
 #include "app/tooltip/help_tip_timer.h"
 #include "app/widgets/control_names.h"
+#include "platform/gui/dialog_frame.h"
 #include "platform/messagebox.h"
 
 namespace moneta {
@@ -36,6 +37,7 @@ frmCFlag::frmCFlag(int slot, std::string iniFile, bool tooltips, SlotViews views
     setObjectName(QStringLiteral("frmCFlag"));
     const std::string name = GetSetting(iniFile_, CurrencySection(slot_), "Name");
     setWindowTitle(ToQ("Change Currency [" + name + "]"));
+    FrameModalDialog(this);
 
     regions_ = Named(new QTabWidget(this), "tabRegions");
     regions_->setUsesScrollButtons(false);

@@ -11,6 +11,7 @@
 #include "app/services/center_form.h"
 #include "app/tooltip/help_tip_timer.h"
 #include "app/widgets/control_names.h"
+#include "platform/gui/dialog_frame.h"
 
 namespace moneta {
 namespace {
@@ -32,6 +33,7 @@ frmChangeCurrency::frmChangeCurrency(bool tooltips, QWidget* parent)
       tipTimer_(new ::moneta::HelpTipTimer(this)) {
     setObjectName(QStringLiteral("frmChangeCurrency"));
     setWindowTitle(QStringLiteral("Change Currency"));
+    FrameModalDialog(this);
     for (const CurrencySlot& slot : Currencies)
         currency_->addItem(QString::fromStdString(slot.Name));
     currency_->setMinimumContentsLength(20);
@@ -48,6 +50,7 @@ frmChangeCurrency::frmChangeCurrency(bool tooltips, QWidget* parent)
     buttons->addWidget(ok_);
     buttons->addWidget(cancel_);
     auto* column = new QVBoxLayout(this);
+    flag_->setAccessibleName(QStringLiteral("Flag of the chosen currency"));
     column->addWidget(new QLabel(QStringLiteral("Choose the currency to change:"), this));
     column->addLayout(choice);
     column->addLayout(buttons);

@@ -63,7 +63,9 @@ ComSettings LoadComSettings(const std::string& file, const std::string& key) {
 
 bool SaveComSettings(const ComSettings& s, const std::string& file, const std::string& key) {
     std::optional<std::string> stored;
-    if (s.rememberPassword) stored = EncodeStoredPassword(s.password, key);
+    if (s.rememberPassword)
+        stored = s.passwordInKeyring ? std::optional<std::string>(kForgottenPassword)
+                                     : EncodeStoredPassword(s.password, key);
     const bool remembered = stored.has_value();
     // Owner-only before the password goes in, so it is never readable by others.
     if (remembered) MakeOwnerOnly(file);

@@ -24,7 +24,8 @@ struct ComSettings {
     bool pulseDialing = false;   ///< "Use Pulse Dialing"
     bool modemSoundOff = false;  ///< "Silence Modem"
     bool rememberPassword = false;
-    std::string password;  ///< in the clear, in memory only
+    bool passwordInKeyring = false;  ///< remembered in the desktop keyring, not in the file
+    std::string password;            ///< in the clear, in memory only
 };
 
 /// The entries of the lists, in list order. The baud list also offers the two
@@ -45,7 +46,8 @@ ComSettings LoadComSettings(const std::string& file, const std::string& key);
 /// "TimeOut", "Baud", "Init", "Phone Number". The password is stored scrambled
 /// when remembered (and the file then made readable only by its owner), else as
 /// a single blank. Returns false when a remembered password was too long to
-/// keep (a blank is stored for it and "Remember Password" written as "0").
+/// keep (a blank is stored for it and "Remember Password" written as "0"). A
+/// password kept in the keyring (passwordInKeyring) is remembered with a blank.
 bool SaveComSettings(const ComSettings& settings, const std::string& file, const std::string& key);
 
 /// The serial-rate code for a baud text: "2400" 0xFF14, "9600" 0xFF16, "14400"

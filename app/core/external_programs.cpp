@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include <vector>
+
 #include "app/core/options.h"
 #include "app/core/settings_file.h"
 #include "platform/windir.h"
+#include "platform/winexec.h"
 
 namespace moneta {
 namespace {
@@ -13,14 +16,27 @@ constexpr unsigned kFirstStarted = 32;
 constexpr unsigned kFileNotFound = 2;
 constexpr const char* kFlagGameProgram = "moneta-flags";
 
+// "a, b and c"
+std::string Listed(const std::vector<std::string>& names) {
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+        text += names[i];
+    }
+    return text;
+}
+
 std::string InWindowsDirectory(const char* program) {
     return CommandWord(WindowsDirectoryWithSlash() + program);
 }
 
 RunPlan CalculatorPlan(const std::string& file) {
     const std::string set = TrimBlanks(GetSetting(file, "Options", "Calc"));
-    if (set.empty())
-        return {CommandWord(DefaultCalculatorPath()), "Cannot find calculator.",
+    // The options window writes the default path back as it shows it; that is
+    // still the default, the desktop's calculator.
+    if (set.empty() || set == DefaultCalculatorPath())
+        return {CommandWord(DefaultCalculatorPath()),
+                "Cannot find calculator." + LookedForText(DefaultCalculatorPath()),
                 "Error Finding CALC.EXE"};
     return {CommandWord(set), "Cannot find program: " + set, "Error Finding File"};
 }
@@ -51,6 +67,13 @@ RunPlan PlanRun(RunEntry entry, const std::string& file) {
         }
     }
     return {};
+}
+
+std::string LookedForText(const std::string& program) {
+    const std::vector<std::string> names = CounterpartsLookedFor(program);
+    if (names.empty() || names != CounterpartsLookedFor("calc.exe")) return {};
+    return "\n\nLooked for " + Listed(names) +
+           " on PATH, and for a calculator among the desktop's applications.";
 }
 
 std::string FlagGamePath() {

@@ -24,6 +24,10 @@ struct RunPlan {
 /// The plan of entry, with the settings of file ("Options" / "Calc" and "UserProg").
 RunPlan PlanRun(RunEntry entry, const std::string& file);
 
+/// What a message about a missing calculator adds when program stands for the
+/// desktop's calculator (the old calc.exe): which were looked for. "" for any other.
+std::string LookedForText(const std::string& program);
+
 /// The flag game beside the program: our own "moneta-flags" when it is there, else
 /// the old "flags.exe".
 std::string FlagGamePath();

@@ -63,9 +63,7 @@ FlagGameWindow::FlagGameWindow(uint32_t seed, QWidget* parent)
 
 void FlagGameWindow::ShowQuestion() {
     const QuizQuestion& question = quiz_.Current();
-    flag_->setPixmap(
-        FlagPicture(question.iFlag)
-            .scaled(FlagPictureSize() * kFlagScale, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    flag_->setPixmap(FlagPicture(question.iFlag, kFlagScale, devicePixelRatioF()));
     for (int i = 0; i < kQuizChoices; ++i) {
         choices_[i]->setText(Country(question.choices[i]));
         choices_[i]->setEnabled(true);

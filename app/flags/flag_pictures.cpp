@@ -1,10 +1,12 @@
 #include "app/flags/flag_pictures.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <array>
 #include <map>
+#include <tuple>
 
 #include "app/core/builtin_currencies.h"
 #include "app/core/currency_table.h"
@@ -36,17 +38,22 @@ constexpr std::array<const char*, kFlagCount> kCountryCodes = {
 constexpr int kScale = 2;
 constexpr char kUsDollarCode[] = "us";
 
-// The flag set is pixel art: doubled without smoothing it stays sharp.
-QPixmap CountryPicture(const std::string& code) {
-    const QString path = QString::fromStdString(FlagDirectory() + "/" + code + ".png");
-    QImage image(path);
-    if (image.isNull()) return DrawMissingFlag(FlagPictureSize(), QString::fromStdString(code));
-    return QPixmap::fromImage(
-        image.scaled(FlagPictureSize(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+// A picture's key in the cache: what it shows, how much larger than usual and
+// for which pixel density.
+struct PictureKey {
+    std::string code;  // a country's file name, or "#<flag>" for our own pictures
+    int magnify;
+    qreal dpr;
+    bool operator<(const PictureKey& other) const {
+        return std::tie(code, magnify, dpr) < std::tie(other.code, other.magnify, other.dpr);
+    }
+};
+
+QSize DeviceSize(QSize logical, qreal dpr) {
+    return QSize(qRound(logical.width() * dpr), qRound(logical.height() * dpr));
 }
 
-QPixmap OwnPicture(int flag) {
-    const QSize size = FlagPictureSize();
+QPixmap OwnPicture(int flag, QSize size) {
     switch (flag) {
         case kUserDefinedFlag:
             return DrawUserDefinedFlag(size);
@@ -63,17 +70,33 @@ QPixmap OwnPicture(int flag) {
     }
 }
 
-// Pictures are made once per run; QPixmap shares its data, so copies are cheap.
-template <typename Key, typename Make>
-QPixmap Cached(std::map<Key, QPixmap>& cache, const Key& key, Make make) {
+QPixmap MakePicture(const PictureKey& key) {
+    const QSize device = DeviceSize(FlagPictureSize() * key.magnify, key.dpr);
+    QPixmap picture;
+    if (key.code.front() == '#') {
+        // Our own pictures are drawings: drawn at the screen's own pixels.
+        picture = OwnPicture(std::stoi(key.code.substr(1)), device);
+    } else {
+        const QString path = QString::fromStdString(FlagDirectory() + "/" + key.code + ".png");
+        const QImage image(path);
+        picture = image.isNull() ? DrawMissingFlag(device, QString::fromStdString(key.code))
+                                 : QPixmap::fromImage(ScaleFlagImage(image, device));
+    }
+    picture.setDevicePixelRatio(key.dpr);
+    return picture;
+}
+
+// Pictures are made once per run and density; QPixmap shares its data, so copies are cheap.
+QPixmap CachedPicture(const PictureKey& key) {
+    static std::map<PictureKey, QPixmap> cache;
     auto found = cache.find(key);
-    if (found == cache.end()) found = cache.emplace(key, make(key)).first;
+    if (found == cache.end()) found = cache.emplace(key, MakePicture(key)).first;
     return found->second;
 }
 
-QPixmap CachedCountryPicture(const std::string& code) {
-    static std::map<std::string, QPixmap> countries;
-    return Cached(countries, code, CountryPicture);
+qreal ScreenDensity() {
+    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    return gui ? gui->devicePixelRatio() : 1.0;
 }
 
 }  // namespace
@@ -95,15 +118,32 @@ std::string FlagDirectory() {
     return MONETA_FLAG_DIR;
 }
 
+QImage ScaleFlagImage(const QImage& source, QSize device) {
+    if (source.isNull() || device.isEmpty()) return source;
+    // The flag set is pixel art: every pixel repeated a whole number of times
+    // stays sharp. Only what is left to a size between two whole multiples of
+    // the set's picture is smoothed, which blurs no more than that remainder.
+    const QSize cell(16, 11);
+    const int times =
+        std::max(1, std::min(device.width() / cell.width(), device.height() / cell.height()));
+    const QImage whole = source.scaled(cell * times, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (whole.size() == device) return whole;
+    return whole.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 QPixmap FlagPicture(int flag) {
+    return FlagPicture(flag, 1, ScreenDensity());
+}
+
+QPixmap FlagPicture(int flag, int magnify, qreal dpr) {
     const std::string code = FlagCountryCode(flag);
-    if (!code.empty()) return CachedCountryPicture(code);
-    static std::map<int, QPixmap> own;
-    return Cached(own, IsFlagIndex(flag) ? flag : kBlankFlag, OwnPicture);
+    const std::string key =
+        code.empty() ? "#" + std::to_string(IsFlagIndex(flag) ? flag : kBlankFlag) : code;
+    return CachedPicture({key, std::max(1, magnify), dpr > 0 ? dpr : 1.0});
 }
 
 QPixmap UsDollarFlagPicture() {
-    return CachedCountryPicture(kUsDollarCode);
+    return CachedPicture({kUsDollarCode, 1, ScreenDensity()});
 }
 
 QPixmap SlotFlagPicture(int slot) {

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -43,6 +44,7 @@ frmHelp::frmHelp()
       contents_(Named(new QPushButton(QStringLiteral("&Contents"), this), "cmdContents")),
       back_(Named(new QPushButton(QStringLiteral("&Back"), this), "cmdBack")),
       forward_(Named(new QPushButton(QStringLiteral("&Forward"), this), "cmdForward")),
+      close_(Named(new QPushButton(QStringLiteral("C&lose"), this), "cmdClose")),
       dir_(QString::fromStdString(HelpPagesDirectory())) {
     setObjectName(QStringLiteral("frmHelp"));
     setWindowTitle(QStringLiteral("Moneta Help"));
@@ -53,12 +55,15 @@ frmHelp::frmHelp()
     browser_->setOpenLinks(true);
     browser_->setOpenExternalLinks(false);
     browser_->setSearchPaths({dir_});
+    browser_->setAccessibleName(QStringLiteral("Help page"));
+    results_->setAccessibleName(QStringLiteral("Pages found"));
     search_->setPlaceholderText(QStringLiteral("Words to look for"));
     search_->setClearButtonEnabled(true);
 
     auto* bar = new QHBoxLayout;
     for (QPushButton* button : {contents_, back_, forward_}) bar->addWidget(button);
     bar->addStretch();
+    bar->addWidget(close_);
 
     auto* searchColumn = new QVBoxLayout(searchPane_);
     searchColumn->setContentsMargins(0, 0, 0, 0);
@@ -90,6 +95,12 @@ frmHelp::frmHelp()
     connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QPushButton::setEnabled);
     connect(back_, &QPushButton::clicked, browser_, &QTextBrowser::backward);
     connect(forward_, &QPushButton::clicked, browser_, &QTextBrowser::forward);
+    connect(close_, &QPushButton::clicked, this, &QWidget::close);
+    // The keys that close a window anywhere on the desktop; the search box hands
+    // Escape on, so it closes the window from there too.
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
     connect(contents_, &QPushButton::clicked, this, [this] { ShowTopic(kHelpContents); });
     connect(find_, &QPushButton::clicked, this, [this] { Search(search_->text()); });
     connect(search_, &QLineEdit::returnPressed, this, [this] { Search(search_->text()); });

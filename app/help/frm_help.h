@@ -1,7 +1,8 @@
 // The help window: the program's own HTML pages in a text browser.
 //
 // One window per run. It opens at a topic number, keeps a history (back and
-// forward), and searches the pages for words. It needs nothing but the pages
+// forward), and searches the pages for words. Its Close button, Escape and
+// Ctrl+W close it. It needs nothing but the pages
 // shipped with the program: no network, no other program.
 #pragma once
 
@@ -41,6 +42,8 @@ class frmHelp : public QWidget {
     QPushButton* cmdContents() const { return contents_; }
     QPushButton* cmdBack() const { return back_; }
     QPushButton* cmdForward() const { return forward_; }
+    /// Closes the window, as Escape and Ctrl+W do.
+    QPushButton* cmdClose() const { return close_; }
     /// The file name of the page shown ("" when none is).
     QString CurrentPage() const;
 
@@ -59,6 +62,7 @@ class frmHelp : public QWidget {
     QPushButton* contents_;
     QPushButton* back_;
     QPushButton* forward_;
+    QPushButton* close_;
     QString dir_;
 };
 

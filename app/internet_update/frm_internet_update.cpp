@@ -16,6 +16,7 @@
 #include "app/internet/rate_download.h"
 #include "app/services/center_form.h"
 #include "app/services/file_dialog.h"
+#include "platform/gui/dialog_frame.h"
 #include "platform/messagebox.h"
 
 namespace moneta {
@@ -30,6 +31,7 @@ constexpr int kDownloadTimeoutMs = 30000;
 frmInternetUpdate::frmInternetUpdate(QWidget* parent) : QDialog(parent) {
     setObjectName("frmInternetUpdate");
     setWindowTitle(kTitle);
+    FrameModalDialog(this);
     auto* layout = new QVBoxLayout(this);
     auto* intro = new QLabel(
         "Moneta takes the reference rates the European Central Bank publishes every working day "
@@ -132,9 +134,11 @@ void frmInternetUpdate::UseText(const std::string& text) {
     ratesDate_->setText(QString::fromStdString(DateText(plan.date)));
     status_->setText(QString::fromStdString(ReferenceSummary(plan)));
     if (OlderThanStoredRates(plan, IniFile)) {
-        const std::string question = "The rates file is of " + DateText(plan.date) +
-                                     ", older than the rates you have now. Go back to these older rates?";
-        if (ShowMessage(question, kTitle, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
+        const std::string question =
+            "The rates file is of " + DateText(plan.date) +
+            ", older than the rates you have now. Go back to these older rates?";
+        if (ShowMessage(question, kTitle, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+            return;
     }
     if (ReviewAndSaveReferencePlan(plan, sourceUsed_)) accept();
 }

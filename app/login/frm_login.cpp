@@ -28,11 +28,13 @@
 #include "app/core/settings_file.h"
 #include "app/core/update_save.h"
 #include "app/flags/flag_pictures.h"
+#include "app/keyring/remembered_password.h"
 #include "app/login/frm_password.h"
 #include "app/services/center_form.h"
 #include "app/services/file_dialog.h"
 #include "app/services/help_viewer.h"
 #include "app/services/wait_cursor.h"
+#include "platform/gui/dialog_frame.h"
 #include "platform/messagebox.h"
 #include "platform/windir.h"
 #include "platform/winexec.h"
@@ -88,6 +90,7 @@ frmLogin::frmLogin(std::function<void()> recalculate, QWidget* parent)
     : QDialog(parent), recalculate_(std::move(recalculate)) {
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("Download Exchange Rates"));
+    FrameModalDialog(this);
     startProgram = [](const std::string& commandLine) {
         return WinExec(commandLine.c_str(), kShowNormal);
     };
@@ -221,7 +224,11 @@ void frmLogin::LoadValues() {
     for (int i = 0; i < kCurrencyCount; ++i)
         currency_[i]->setText(Q(i == kUsDollarSlot ? kUsDollarName : Currencies[i].Name));
 
-    const ComSettings s = LoadComSettings(IniFile, PasswordRemembered(IniFile) ? Key() : "");
+    const std::string key = PasswordRemembered(IniFile) ? Key() : "";
+    ComSettings s = LoadComSettings(IniFile, key);
+    std::string notice;
+    TakeRememberedPassword(s, IniFile, &notice);
+    if (!notice.empty()) ShowMessage(notice, kAppTitle, MB_OK | MB_ICONINFORMATION);
     baud_->setCurrentIndex(s.baudIndex);
     port_->setCurrentIndex(s.portNumber - 1);
     timeout_->setCurrentIndex(s.timeoutIndex);
@@ -494,7 +501,10 @@ void frmLogin::SaveSettings() {
                     kAppTitle, MB_OK | MB_ICONEXCLAMATION);
         s.rememberPassword = false;
     }
-    if (!SaveComSettings(s, IniFile, key))
+    std::string notice;
+    const bool kept = SaveWithRememberedPassword(s, IniFile, key, notice);
+    if (!notice.empty()) ShowMessage(notice, kAppTitle, MB_OK | MB_ICONINFORMATION);
+    if (!kept)
         ShowMessage("Your password is longer than 49 characters and cannot be remembered.",
                     kAppTitle, MB_OK | MB_ICONEXCLAMATION);
 }

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/services/center_form.h"
+#include "platform/gui/dialog_frame.h"
 
 namespace moneta {
 
@@ -18,6 +19,7 @@ frmPassword::frmPassword(QWidget* parent)
       cancel_(new QPushButton(QStringLiteral("Cancel"), this)) {
     setObjectName(QStringLiteral("frmPassword"));
     setWindowTitle(QStringLiteral("CompuServe Password"));
+    FrameModalDialog(this);
     prompt_->setObjectName(QStringLiteral("lblPrompt"));
     password_->setObjectName(QStringLiteral("txtPassword"));
     password_->setEchoMode(QLineEdit::Password);

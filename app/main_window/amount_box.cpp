@@ -13,6 +13,8 @@ AmountKey JudgeAmountKey(int key, const QString& typed, bool control, const QStr
         case Qt::Key_Return:
         case Qt::Key_Enter:
             return AmountKey::kNextControl;
+        case Qt::Key_Escape:
+            return AmountKey::kWindow;
         case Qt::Key_Backspace:
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
@@ -30,6 +32,15 @@ AmountKey JudgeAmountKey(int key, const QString& typed, bool control, const QStr
     if (c >= '0' && c <= '9') return AmountKey::kPass;
     if (c == decimal) return current.contains(decimal) ? AmountKey::kRefuse : AmountKey::kPass;
     return AmountKey::kRefuse;
+}
+
+bool IsEditShortcut(const QKeyEvent* event) {
+    for (QKeySequence::StandardKey shortcut :
+         {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
+          QKeySequence::Undo, QKeySequence::Redo}) {
+        if (event->matches(shortcut)) return true;
+    }
+    return false;
 }
 
 QString FilterAmountText(const QString& inserted, const QString& current, QChar decimal) {
@@ -82,6 +93,11 @@ AmountBox::AmountBox(QWidget* parent) : QLineEdit(parent) {
 }
 
 void AmountBox::keyPressEvent(QKeyEvent* event) {
+    // What a paste or an undo brings passes the filter like typed text.
+    if (IsEditShortcut(event)) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
     const bool control = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
     switch (JudgeAmountKey(event->key(), event->text(), control, text(), decimal_)) {
         case AmountKey::kPass:
@@ -93,6 +109,9 @@ void AmountBox::keyPressEvent(QKeyEvent* event) {
         case AmountKey::kNextControl:
             event->accept();
             focusNextChild();
+            return;
+        case AmountKey::kWindow:
+            event->ignore();
             return;
     }
 }

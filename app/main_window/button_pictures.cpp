@@ -1,5 +1,6 @@
 #include "app/main_window/button_pictures.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <functional>
@@ -11,18 +12,59 @@ namespace {
 
 constexpr int kSide = 32;
 
-QPixmap Draw(const std::function<void(QPainter&)>& paint) {
-    QPixmap picture(kSide, kSide);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paint(painter);
-    return picture;
+using Drawing = std::function<void(QPainter&)>;
+
+// Paints the drawing into any rectangle, scaled from its 32 by 32 square.
+class DrawingIconEngine : public QIconEngine {
+  public:
+    explicit DrawingIconEngine(Drawing drawing) : drawing_(std::move(drawing)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->translate(rect.topLeft());
+        painter->scale(rect.width() / double(kSide), rect.height() / double(kSide));
+        if (mode == QIcon::Disabled) painter->setOpacity(0.4);
+        drawing_(*painter);
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    // size counts the screen's pixels already (QIcon multiplies it by scale).
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        QPixmap picture(size);
+        picture.fill(Qt::transparent);
+        {
+            QPainter painter(&picture);
+            paint(&painter, QRect(QPoint(0, 0), picture.size()), mode, state);
+        }
+        picture.setDevicePixelRatio(scale);
+        return picture;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QIconEngine* clone() const override { return new DrawingIconEngine(drawing_); }
+
+  private:
+    Drawing drawing_;
+};
+
+QIcon Draw(Drawing paint) {
+    return QIcon(new DrawingIconEngine(std::move(paint)));
 }
 
 }  // namespace
 
-QPixmap DoorPicture(bool open) {
+QSize ButtonPictureSize() {
+    return QSize(kSide, kSide);
+}
+
+QIcon DoorPicture(bool open) {
     return Draw([open](QPainter& p) {
         p.setPen(QPen(QColor(60, 40, 20), 1.5));
         p.setBrush(QColor(30, 30, 40));
@@ -45,7 +87,7 @@ QPixmap DoorPicture(bool open) {
     });
 }
 
-QPixmap UpdatePicture() {
+QIcon UpdatePicture() {
     return Draw([](QPainter& p) {
         p.setPen(QPen(QColor(20, 20, 20), 1.2));
         p.setBrush(QColor(200, 40, 40));
@@ -62,10 +104,10 @@ QPixmap UpdatePicture() {
     });
 }
 
-QPixmap ChangeCurrencyPicture() {
+QIcon ChangeCurrencyPicture() {
     return Draw([](QPainter& p) {
-        p.drawPixmap(QRect(1, 2, 20, 14), FlagPicture(77));
-        p.drawPixmap(QRect(11, 16, 20, 14), FlagPicture(76));
+        p.drawPixmap(QRectF(1, 2, 20, 14), FlagPicture(77), QRectF(FlagPicture(77).rect()));
+        p.drawPixmap(QRectF(11, 16, 20, 14), FlagPicture(76), QRectF(FlagPicture(76).rect()));
         p.setPen(QPen(QColor(0, 110, 0), 2.2, Qt::SolidLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);
         p.drawArc(QRectF(3, 8, 14, 18), 180 * 16, 90 * 16);
@@ -76,7 +118,7 @@ QPixmap ChangeCurrencyPicture() {
     });
 }
 
-QPixmap RatesPicture() {
+QIcon RatesPicture() {
     return Draw([](QPainter& p) {
         p.setPen(QPen(QColor(60, 60, 60), 1));
         p.setBrush(Qt::white);
@@ -93,7 +135,7 @@ QPixmap RatesPicture() {
     });
 }
 
-QPixmap CalculatorPicture() {
+QIcon CalculatorPicture() {
     return Draw([](QPainter& p) {
         p.setPen(QPen(QColor(40, 40, 40), 1));
         p.setBrush(QColor(90, 90, 100));
@@ -104,6 +146,17 @@ QPixmap CalculatorPicture() {
         for (int row = 0; row < 4; ++row)
             for (int col = 0; col < 3; ++col)
                 p.drawRect(QRectF(9 + 5 * col, 13 + 4 * row, 3.5, 2.8));
+    });
+}
+
+QIcon ClearPicture() {
+    return Draw([](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(120, 120, 120));
+        p.drawEllipse(QPointF(16, 16), 11, 11);
+        p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(11.5, 11.5), QPointF(20.5, 20.5));
+        p.drawLine(QPointF(20.5, 11.5), QPointF(11.5, 20.5));
     });
 }
 

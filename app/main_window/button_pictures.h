@@ -1,19 +1,29 @@
 // The pictures on the main window's buttons, drawn by the program.
+//
+// Each picture is a drawing on a 32 by 32 square, not a bitmap: an icon paints
+// it afresh at whatever size and pixel density it is asked for, so it stays
+// sharp on a high-resolution screen.
 #pragma once
 
-#include <QPixmap>
+#include <QIcon>
+#include <QSize>
 
 namespace moneta {
 
 /// The exit button's door, closed (door1) and opening (door2, while the button is held).
-QPixmap DoorPicture(bool open);
+QIcon DoorPicture(bool open);
 /// A telephone for the online update.
-QPixmap UpdatePicture();
+QIcon UpdatePicture();
 /// Two flags with a turning arrow for changing a currency.
-QPixmap ChangeCurrencyPicture();
+QIcon ChangeCurrencyPicture();
 /// A small rate table for the rate editor.
-QPixmap RatesPicture();
+QIcon RatesPicture();
 /// A pocket calculator.
-QPixmap CalculatorPicture();
+QIcon CalculatorPicture();
+/// A cross in a circle, for emptying the amount.
+QIcon ClearPicture();
+
+/// The size the pictures are drawn for.
+QSize ButtonPictureSize();
 
 }  // namespace moneta

@@ -16,9 +16,11 @@ namespace {
 QPixmap Highlight(const QPixmap& picture) {
     QPixmap lit = picture;
     QPainter painter(&lit);
-    painter.fillRect(lit.rect(), QColor(0, 0, 160, 110));
+    // In the picture's own measure: on a high-density screen it has more pixels.
+    const QRectF area(QPointF(0, 0), lit.deviceIndependentSize());
+    painter.fillRect(area, QColor(0, 0, 160, 110));
     painter.setPen(QPen(QColor(255, 255, 0), 2));
-    painter.drawRect(lit.rect().adjusted(1, 1, -1, -1));
+    painter.drawRect(area.adjusted(1, 1, -1, -1));
     return lit;
 }
 
@@ -66,7 +68,8 @@ void FlagImage::mouseMoveEvent(QMouseEvent* event) {
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
     drag->setPixmap(pixmap());
-    drag->setHotSpot(QPoint(pixmap().width() / 2, pixmap().height() / 2));
+    const QSizeF picture = pixmap().deviceIndependentSize();
+    drag->setHotSpot(QPoint(int(picture.width() / 2), int(picture.height() / 2)));
     drag->exec(Qt::CopyAction);
 }
 

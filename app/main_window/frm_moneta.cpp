@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QScreen>
 #include <QSplitter>
@@ -49,8 +50,14 @@ frmMoneta::frmMoneta(QWidget* parent) : QMainWindow(parent) {
     BuildControls();
     BuildMenus();
     BuildTips();
+    UpdateLeastSize();
+}
+
+void frmMoneta::UpdateLeastSize() {
     // Never smaller than the rows need, either: with a large desktop font the
-    // least size alone would squeeze the fourteen rows over one another.
+    // least size alone would squeeze the fourteen rows over one another, and a
+    // long name in the list would squeeze the amount box.
+    layout()->invalidate();
     setMinimumSize(minimumSizeHint().expandedTo(
         QSize(PixelsFromTwips(kMinWindowWidth), PixelsFromTwips(kMinWindowHeight))));
 }
@@ -96,6 +103,7 @@ void frmMoneta::ReadOptions() {
     seps_.cDecimal = GetIntlChar("Decimal");
     seps_.cThousand = GetIntlChar("Comma");
     txtInput_->setDecimalSeparator(QChar::fromLatin1(seps_.cDecimal));
+    for (Row& row : rows_) row.output->setNumberCaption(QChar::fromLatin1(seps_.cDecimal));
     SetTooltips(GetSettingNumber("Options", "Tooltips", -1, IniFile) != 0);
     ApplyPlacement();
 }
@@ -113,9 +121,11 @@ void frmMoneta::RefreshSlots() {
         const QString name = ToQ(Currencies[i].Name);
         mnuOptCC_[i]->setText(QStringLiteral("&") + name);
         rows_[i].flag->setPixmap(SlotFlag(i));
+        rows_[i].flag->setAccessibleName(QStringLiteral("Flag of ") + name);
         rows_[i].name->setText(name);
     }
     if (IsSlotIndex(selected)) curFlag_->setFlag(SlotFlag(selected));
+    UpdateLeastSize();
 }
 
 QPixmap frmMoneta::SlotFlag(int slot) const {

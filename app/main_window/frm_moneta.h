@@ -120,6 +120,7 @@ class frmMoneta : public QMainWindow {
     };
 
     void BuildControls();
+    void UpdateLeastSize();
     QWidget* BuildInputBar();
     QWidget* BuildRows();
     QWidget* BuildButtons();

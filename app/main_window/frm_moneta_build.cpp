@@ -6,7 +6,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -33,23 +32,17 @@
 namespace moneta {
 namespace {
 
-QToolButton* PictureButton(const char* name, const QString& caption, const QPixmap& picture,
+QToolButton* PictureButton(const char* name, const QString& caption, const QIcon& picture,
                            QWidget* parent) {
     auto* button = Named(new QToolButton(parent), name);
     button->setText(caption);
     button->setIcon(picture);
-    button->setIconSize(caption.isEmpty() ? picture.size() : picture.size() * 3 / 4);
+    const QSize side = ButtonPictureSize();
+    button->setIconSize(caption.isEmpty() ? side : side * 3 / 4);
     button->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly
                                                  : Qt::ToolButtonTextUnderIcon);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return button;
-}
-
-/// An entry of a window that this program does not offer yet: shown, not chosen.
-QAction* AddLaterEntry(QMenu* menu, const QString& caption, const char* name) {
-    QAction* entry = Named(menu->addAction(caption), name);
-    entry->setEnabled(false);
-    return entry;
 }
 
 /// An entry that runs handler when chosen.
@@ -81,20 +74,22 @@ QWidget* frmMoneta::BuildInputBar() {
     line->setContentsMargins(0, 0, 0, 0);
 
     curFlag_ = Named(new FlagDropTarget(bar), "CurFlag");
+    curFlag_->setAccessibleName(QStringLiteral("Flag of the base currency"));
     curFlag_->setFixedSize(FlagPictureSize() + QSize(8, 8));
     connect(curFlag_, &FlagDropTarget::slotDropped, this, &frmMoneta::SelectBaseCurrency);
     line->addWidget(curFlag_);
 
     cboBaseCurrency_ = Named(new QComboBox(bar), "cboBaseCurrency");
-    // As wide as a usual name, not as the longest one: a name of 20 characters
-    // must not squeeze the amount box (the list itself opens as wide as needed).
-    cboBaseCurrency_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cboBaseCurrency_->setMinimumContentsLength(11);
+    cboBaseCurrency_->setAccessibleName(QStringLiteral("Base Currency"));
+    // As wide as the longest name of the table, so every name shows whole; the
+    // amount box takes what the window has beyond it.
+    cboBaseCurrency_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(cboBaseCurrency_, &QComboBox::currentIndexChanged, this,
             &frmMoneta::OnBaseCurrencyChanged);
     line->addWidget(cboBaseCurrency_);
 
     txtInput_ = Named(new AmountBox(bar), "txtInput");
+    txtInput_->setAccessibleName(QStringLiteral("Amount"));
     txtInput_->setAlignment(Qt::AlignRight);
     txtInput_->setMinimumWidth(
         txtInput_->fontMetrics().horizontalAdvance(QStringLiteral("999,999,999")) + 8);
@@ -104,18 +99,23 @@ QWidget* frmMoneta::BuildInputBar() {
     for (size_t i = 0; i < kSpinSteps.size(); ++i) {
         const int step = kSpinSteps[i];
         spins_[i] = Indexed(new SpinButton(bar), "spnInputBy1", step);
+        spins_[i]->setAccessibleName(QStringLiteral("Change amount by %1").arg(step));
+        spins_[i]->setArrowNames(QStringLiteral("Raise amount by %1").arg(step),
+                                 QStringLiteral("Lower amount by %1").arg(step));
         connect(spins_[i], &SpinButton::spinUp, this, [this, step] { SpinAmount(step, true); });
         connect(spins_[i], &SpinButton::spinDown, this, [this, step] { SpinAmount(step, false); });
         line->addWidget(spins_[i]);
     }
 
     cmdClearInput_ = Named(new QToolButton(bar), "cmdClearInput");
-    cmdClearInput_->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
+    cmdClearInput_->setIcon(ClearPicture());
+    cmdClearInput_->setAccessibleName(QStringLiteral("Clear amount"));
     connect(cmdClearInput_, &QToolButton::clicked, this, &frmMoneta::OnClearInput);
     line->addWidget(cmdClearInput_);
 
     cmdRunCalc_ = PictureButton("cmdRunCalc", QString(), CalculatorPicture(), bar);
     cmdRunCalc_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    cmdRunCalc_->setAccessibleName(QStringLiteral("Calculator"));
     connect(cmdRunCalc_, &QToolButton::clicked, this,
             [] { RunProgramEntry(RunEntry::kCalculator, IniFile); });
     line->addWidget(cmdRunCalc_);
@@ -211,8 +211,8 @@ void frmMoneta::BuildMenus() {
     connect(download, &QAction::triggered, this, &frmMoneta::OpenConnection);
     connect(Named(rates->addAction(QStringLiteral("&Edit")), "mnuEdit"), &QAction::triggered, this,
             [this] { OpenRateEditor(this); });
-    QAction* internet =
-        Named(rates->addAction(QStringLiteral("Update from the &Internet...")), "mnuInternetUpdate");
+    QAction* internet = Named(rates->addAction(QStringLiteral("Update from the &Internet...")),
+                              "mnuInternetUpdate");
     connect(internet, &QAction::triggered, this, [this] {
         RunInternetUpdate(this);
         Recalculate();  // the rates in memory may have changed, saved or not

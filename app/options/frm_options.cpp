@@ -26,6 +26,7 @@
 #include "app/services/program_start.h"
 #include "app/tooltip/help_tip_timer.h"
 #include "app/widgets/control_names.h"
+#include "platform/gui/dialog_frame.h"
 #include "platform/messagebox.h"
 
 namespace moneta {
@@ -69,6 +70,7 @@ frmOptions::frmOptions(OptionsState options, std::string iniFile, QWidget* paren
     : QDialog(parent), options_(std::move(options)), iniFile_(std::move(iniFile)) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Options"));
+    FrameModalDialog(this);
 
     tabs_ = Named(new QTabWidget(this), "tabOptions");
     tabs_->setUsesScrollButtons(false);  // every page's tab stays in sight

@@ -30,6 +30,7 @@
 #include "app/services/printer.h"
 #include "app/tooltip/help_tip_timer.h"
 #include "app/widgets/control_names.h"
+#include "platform/gui/dialog_frame.h"
 #include "platform/messagebox.h"
 
 namespace moneta {
@@ -58,6 +59,7 @@ std::string RelativeName() {
 frmRates::frmRates(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmRates"));
     setWindowTitle(QStringLiteral("Exchange Rates"));
+    FrameModalDialog(this);
     BuildControls();
     BuildTips();
     Load();

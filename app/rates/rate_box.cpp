@@ -23,11 +23,13 @@ void RateBox::setLocked(bool locked) {
 
 void RateBox::keyPressEvent(QKeyEvent* event) {
     if (!locked_) return AmountBox::keyPressEvent(event);
-    // Tab still leaves the box; everything else is swallowed.
+    // Tab still leaves the box and Escape still cancels the editor; everything
+    // else is swallowed.
     if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
         QLineEdit::keyPressEvent(event);
         return;
     }
+    if (event->key() == Qt::Key_Escape) return event->ignore();
     event->accept();
 }
 

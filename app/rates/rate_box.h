@@ -2,7 +2,8 @@
 //
 // The keys of the amount box (digits, Backspace, Tab, one decimal separator,
 // Enter as Tab; pasted text filtered alike). The box of the relative
-// currency is locked: it swallows every key and, when it receives the focus,
+// currency is locked: it swallows every key but Tab and Escape (which leave the
+// box and cancel the editor as anywhere else) and, when it receives the focus,
 // tells the user why and hands the focus on.
 #pragma once
 

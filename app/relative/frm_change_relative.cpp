@@ -16,6 +16,7 @@
 #include "app/services/center_form.h"
 #include "app/services/help_viewer.h"
 #include "app/widgets/control_names.h"
+#include "platform/gui/dialog_frame.h"
 #include "platform/messagebox.h"
 
 namespace moneta {
@@ -32,11 +33,13 @@ QLabel* Explanation(const char* text, QWidget* parent) {
 frmChangeRelative::frmChangeRelative(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmChangeRelative"));
     setWindowTitle(QStringLiteral("Relative Currency"));
+    FrameModalDialog(this);
 
     cboRelativeCurrency_ = Named(new QComboBox(this), "cboRelativeCurrency");
     for (const CurrencySlot& slot : Currencies)
         cboRelativeCurrency_->addItem(QString::fromStdString(slot.Name));
     imgFlag_ = Named(new QLabel(this), "ImgFlag");
+    imgFlag_->setAccessibleName(QStringLiteral("Flag of the chosen currency"));
     imgFlag_->setMinimumSize(FlagPictureSize());
     connect(cboRelativeCurrency_, &QComboBox::currentIndexChanged, this,
             [this](int slot) { imgFlag_->setPixmap(SlotFlagPicture(slot)); });

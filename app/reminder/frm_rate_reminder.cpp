@@ -11,6 +11,7 @@
 #include "app/core/settings_file.h"
 #include "app/services/center_form.h"
 #include "app/services/modal_dialog.h"
+#include "platform/gui/dialog_frame.h"
 
 namespace moneta {
 
@@ -22,6 +23,7 @@ frmRateReminder::frmRateReminder(std::string iniFile, QWidget* parent)
       close_(new QPushButton(QStringLiteral("&OK"), this)) {
     setObjectName(QStringLiteral("frmRateReminder"));
     setWindowTitle(QStringLiteral("Moneta"));
+    FrameModalDialog(this);
     message_->setObjectName(QStringLiteral("lblMessage"));
     dontDisplay_->setObjectName(QStringLiteral("chkDontDisplay"));
     close_->setObjectName(QStringLiteral("cmdClose"));
@@ -31,6 +33,7 @@ frmRateReminder::frmRateReminder(std::string iniFile, QWidget* parent)
     emphasis.setBold(true);
     message_->setFont(emphasis);
     auto* icon = new QLabel(this);
+    icon->setAccessibleName(QStringLiteral("Information"));
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
 
     auto* top = new QHBoxLayout;

@@ -2,6 +2,8 @@
 
 #include <QInputDialog>
 
+#include "platform/gui/dialog_frame.h"
+
 namespace moneta {
 namespace {
 
@@ -25,11 +27,14 @@ std::optional<std::string> InputBox(QWidget* parent, const std::string& prompt,
     if (Installed()) return Installed()(prompt, title, defaultText);
     QString shownPrompt = ToQ(prompt);
     shownPrompt.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent, ToQ(title), shownPrompt, QLineEdit::Normal,
-                                               ToQ(defaultText), &ok);
-    if (!ok) return std::nullopt;
-    return text.toStdString();
+    QInputDialog box(parent);
+    FrameModalDialog(&box);
+    box.setInputMode(QInputDialog::TextInput);
+    box.setWindowTitle(ToQ(title));
+    box.setLabelText(shownPrompt);
+    box.setTextValue(ToQ(defaultText));
+    if (box.exec() != QDialog::Accepted) return std::nullopt;
+    return box.textValue().toStdString();
 }
 
 }  // namespace moneta

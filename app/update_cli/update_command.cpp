@@ -25,6 +25,7 @@
 #include "app/core/rate_update.h"
 #include "app/core/settings_file.h"
 #include "app/core/update_save.h"
+#include "app/keyring/remembered_password.h"
 #include "platform/windir.h"
 
 namespace moneta {
@@ -214,7 +215,8 @@ class InterruptCancels {
 std::string BuildRequest(const UpdateOptions& options, std::istream& in, UpdateRequest& request) {
     const std::string key =
         PasswordRemembered(IniFile) ? InstallationScrambleKey(StateDirectory()).value_or("") : "";
-    const ComSettings s = LoadComSettings(IniFile, key);
+    ComSettings s = LoadComSettings(IniFile, key);
+    if (!options.passwordStdin) TakeRememberedPassword(s, IniFile, nullptr);
     if (s.userId.empty())
         return "A valid CompuServe user ID must be entered in order to login properly.";
     if (s.phoneNumber.empty())

@@ -13,6 +13,9 @@ class SpinButton : public QWidget {
   public:
     explicit SpinButton(QWidget* parent = nullptr);
 
+    /// Names the arrows for screen readers (they show no text).
+    void setArrowNames(const QString& up, const QString& down);
+
     /// The arrows (tests and tooltips reach them here).
     QToolButton* upArrow() const { return up_; }
     QToolButton* downArrow() const { return down_; }

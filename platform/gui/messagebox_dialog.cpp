@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/gui/dialog_frame.h"
 #include "platform/gui/face.h"
+#include "platform/gui/message_text.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -81,7 +83,14 @@ int ShowMessageBox(HWND owner, const char* text, const char* title, UINT flags) 
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
     QMessageBox box(IconOf(flags), DisplayText(title), DisplayText(text), QMessageBox::NoButton,
                     OwnerWidget(owner));
-    box.setTextFormat(Qt::PlainText);  // shown as given, never read as markup
+    // Shown as given, never read as markup; tabbed columns line up in a table
+    // whose every cell is escaped text.
+    box.setTextFormat(Qt::PlainText);
+    if (const QString columns = TabbedTextHtml(box.text()); !columns.isEmpty()) {
+        box.setTextFormat(Qt::RichText);
+        box.setText(columns);
+    }
+    FrameModalDialog(&box);
     const ButtonSet& set = ButtonsOf(flags);
     std::vector<QPushButton*> buttons;
     for (auto [standard, id] : set.buttons) buttons.push_back(box.addButton(standard));

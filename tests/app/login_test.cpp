@@ -17,6 +17,7 @@
 #include "app/core/dates.h"
 #include "app/core/help_pages.h"
 #include "app/core/password_scramble.h"
+#include "app/keyring/remembered_password.h"
 #include "app/login/frm_login.h"
 #include "app/login/frm_password.h"
 #include "app/services/file_dialog.h"
@@ -24,6 +25,7 @@
 #include "tests/app/connection_fixture.h"
 #include "tests/app/modal_driver.h"
 #include "tests/app/scripted_services.h"
+#include "tests/support/environment_guard.h"
 
 namespace moneta_test {
 namespace {
@@ -174,6 +176,33 @@ TEST_F(LoginTest, RememberedPasswordSurvivesARestartAndForgettingStoresABlank) {
     EXPECT_EQ(FileText(IniFile).find("Password= \n") != std::string::npos, true);
     frmLogin w;
     EXPECT_EQ(w.txtPassword()->text(), "");
+}
+
+// With no desktop keyring to answer (no session bus here), the remembered
+// password stays scrambled in the file, and the window says so once only.
+TEST_F(LoginTest, WithoutAKeyringTheWindowSaysOnceThatThePasswordStaysInTheFile) {
+    EnvironmentGuard env;
+    env.Set("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    auto notices = [&] {
+        int n = 0;
+        for (const Box& box : boxes) n += box.text == kNoKeyringNotice;
+        return n;
+    };
+    {
+        frmLogin w;
+        w.txtPassword()->setText("secret");
+        w.chkRememberPassword()->click();
+        w.cmddone()->click();
+    }
+    EXPECT_EQ(notices(), 1);
+    EXPECT_EQ(GetSetting(IniFile, "Com", "Password").substr(0, 2), "12") << "scrambled in the file";
+    {
+        frmLogin w;
+        EXPECT_EQ(w.txtPassword()->text(), "secret");
+        w.txtPassword()->setText("another");
+        w.cmddone()->click();
+    }
+    EXPECT_EQ(notices(), 1) << "told once only";
 }
 
 TEST_F(LoginTest, NothingIsWrittenWhenNothingChanged) {

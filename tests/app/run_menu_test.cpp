@@ -42,7 +42,12 @@ TEST_F(RunMenuTest, MissingProgramsAreNamedWithTheExclamationIcon) {
         const char* title;
     };
     const Case cases[] = {
-        {"mnuCalculator", "Cannot find calculator.", "Error Finding CALC.EXE"},
+        // The desktop's calculators that were looked for are named after the message.
+        {"mnuCalculator",
+         "Cannot find calculator.\n\nLooked for gnome-calculator, kcalc, qalculate-qt, "
+         "qalculate-gtk, galculator, mate-calc and xcalc on PATH, and for a calculator among the "
+         "desktop's applications.",
+         "Error Finding CALC.EXE"},
         {"mnuClipboard", "Cannot find Clipboard program.", "Error loading clipbrd.exe"},
         {"mnuControlPanel", "Cannot find Control Panel.", "Error loading Control.exe"},
         {"mnuFlagGame", "Cannot find Flags program.", "Error loading"},

@@ -13,6 +13,11 @@ using namespace moneta;
 
 class RunPlanTest : public moneta_test::CoreTest {};
 
+constexpr const char* kNoCalculatorText =
+    "Cannot find calculator.\n\nLooked for gnome-calculator, kcalc, qalculate-qt, qalculate-gtk, "
+    "galculator, mate-calc and xcalc on PATH, and for a calculator among the desktop's "
+    "applications.";
+
 TEST_F(RunPlanTest, EachEntryNamesItsProgramAndItsMessage) {
     const std::string win = WindowsDirectoryWithSlash();
     const std::string ini = iniPath();
@@ -24,8 +29,9 @@ TEST_F(RunPlanTest, EachEntryNamesItsProgramAndItsMessage) {
         const char* title;
     };
     const Case cases[] = {
+        // The desktop's calculators that were looked for are named after the message.
         {"calculator, none set", RunEntry::kCalculator, CommandWord(win + "calc.exe"),
-         "Cannot find calculator.", "Error Finding CALC.EXE"},
+         kNoCalculatorText, "Error Finding CALC.EXE"},
         {"clipboard", RunEntry::kClipboard, CommandWord(win + "clipbrd.exe"),
          "Cannot find Clipboard program.", "Error loading clipbrd.exe"},
         {"control panel", RunEntry::kControlPanel, CommandWord(win + "control.exe"),
@@ -47,6 +53,15 @@ TEST_F(RunPlanTest, EachEntryNamesItsProgramAndItsMessage) {
         EXPECT_EQ(plan.szMissingText, c.text);
         EXPECT_EQ(plan.szMissingTitle, c.title);
     }
+}
+
+TEST_F(RunPlanTest, TheDefaultPathWrittenBackIsStillTheDesktopsCalculator) {
+    // The options window shows the default path and writes it back on OK.
+    WriteSetting("Options", "Calc", WindowsDirectoryWithSlash() + "calc.exe", iniPath());
+    const RunPlan calc = PlanRun(RunEntry::kCalculator, iniPath());
+    EXPECT_EQ(calc.szMissingText, kNoCalculatorText);
+    EXPECT_EQ(calc.szMissingTitle, "Error Finding CALC.EXE");
+    EXPECT_EQ(calc.szCommandLine, CommandWord(WindowsDirectoryWithSlash() + "calc.exe"));
 }
 
 TEST_F(RunPlanTest, SetPathsAreStartedAndNamedInTheMessage) {

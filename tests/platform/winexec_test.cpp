@@ -130,9 +130,19 @@ class DesktopPrograms : public ::testing::Test {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         environment_.Set("PATH", dir_.c_str());
+        // The desktop's application entries are the test's own too.
+        fs::create_directories(dir_ / "user" / "applications");
+        fs::create_directories(dir_ / "system" / "applications");
+        environment_.Set("XDG_DATA_HOME", (dir_ / "user").c_str());
+        environment_.Set("XDG_DATA_DIRS", (dir_ / "system").c_str());
     }
     void TearDown() override { fs::remove_all(dir_); }
     std::string Install(const std::string& name) { return WriteStandIn(dir_ / name); }
+    /// Writes the desktop entry file of id into the user's folder or the system's.
+    void Entry(const std::string& id, const std::string& text, bool user = false) {
+        std::ofstream(dir_ / (user ? "user" : "system") / "applications" / (id + ".desktop"))
+            << text;
+    }
 
     fs::path dir_;
     EnvironmentGuard environment_;
@@ -195,6 +205,56 @@ TEST_F(DesktopPrograms, AProgramNamedByItsOwnPathStartsAsItIs) {
     EXPECT_EQ(WinExec(data.c_str(), SW_SHOWNORMAL), 2u);
     EXPECT_EQ(ResolveProgram((elsewhere / "gone").string()), "");
     fs::remove_all(elsewhere);
+}
+
+TEST_F(DesktopPrograms, CalculatorsAreLookedForInTheirOrder) {
+    EXPECT_EQ(CounterpartsLookedFor("calc.exe"),
+              (std::vector<std::string>{"gnome-calculator", "kcalc", "qalculate-qt",
+                                        "qalculate-gtk", "galculator", "mate-calc", "xcalc"}));
+    EXPECT_EQ(CounterpartsLookedFor("C:\\WINDOWS\\CALC.EXE"), CounterpartsLookedFor("calc"));
+    EXPECT_TRUE(CounterpartsLookedFor("flags.exe").empty());
+    const std::string gtk = Install("qalculate-gtk");
+    Install("galculator");
+    Install("xcalc");
+    EXPECT_EQ(ResolveProgram("calc.exe"), gtk);
+    const std::string qt = Install("qalculate-qt");
+    EXPECT_EQ(ResolveProgram("calc.exe"), qt);
+}
+
+TEST_F(DesktopPrograms, WithoutAKnownCalculatorTheDesktopsOwnEntryStarts) {
+    const std::string calculator = Install("numbers-app");
+    Entry("org.example.Numbers",
+          "[Desktop Entry]\nType=Application\nName=Numbers\nCategories=Utility;Calculator;\n"
+          "Exec=numbers-app --mode basic %U\n");
+    EXPECT_EQ(ResolveProgram("calc.exe"), calculator);
+    ASSERT_GE(WinExec("calc.exe", SW_SHOWNORMAL), 32u);
+    EXPECT_EQ(ArgumentsOf(calculator), (std::vector<std::string>{"--mode", "basic"}));
+}
+
+TEST_F(DesktopPrograms, DesktopEntriesThatCannotStartDoNotCount) {
+    Install("hidden-calc");
+    const std::string usable = Install("usable-calc");
+    const char* calculator = "[Desktop Entry]\nType=Application\nCategories=Calculator;\n";
+    Entry("a-missing", std::string(calculator) + "Exec=not-installed\n");
+    Entry("b-hidden", std::string(calculator) + "Exec=hidden-calc\n");
+    Entry("b-hidden", "[Desktop Entry]\nHidden=true\n", true);  // the user took it away
+    Entry("c-no-calculator",
+          "[Desktop Entry]\nType=Application\nCategories=Office;\n"
+          "Exec=usable-calc\n");
+    Entry("d-link", "[Desktop Entry]\nType=Link\nCategories=Calculator;\nExec=usable-calc\n");
+    EXPECT_EQ(ResolveProgram("calc.exe"), "");
+    EXPECT_EQ(WinExec("calc.exe", SW_SHOWNORMAL), 2u);
+    Entry("e-usable", std::string(calculator) + "TryExec=usable-calc\nExec=usable-calc\n");
+    EXPECT_EQ(ResolveProgram("calc.exe"), usable);
+}
+
+TEST_F(DesktopPrograms, AKnownCalculatorComesBeforeTheDesktopsEntry) {
+    Install("numbers-app");
+    Entry("numbers",
+          "[Desktop Entry]\nType=Application\nCategories=Calculator;\n"
+          "Exec=numbers-app\n");
+    const std::string kcalc = Install("kcalc");
+    EXPECT_EQ(ResolveProgram("calc.exe"), kcalc);
 }
 
 }  // namespace

@@ -74,4 +74,37 @@ TEST_F(ModemFinderTest, APortThatCannotBeOpenedReportsIt) {
     EXPECT_EQ(TestPortAtBaud(&cli_, 3, 0xFF16), kPortUnavailable);
 }
 
+// A port whose modem never says a word has nothing online to escape from: the
+// test sends its reset command, and when no answer comes the line is closed
+// without the hang-up's escape and its waits.
+TEST_F(ModemFinderTest, APortThatNeverAnsweredIsClosedWithoutTheEscape) {
+    ModemSimProcess modem({"--silent"});
+    ASSERT_TRUE(modem.ok()) << modem.error();
+    host_.UsePort(1, modem.devicePath());
+    TZTIMEOUT(&cli_, nullptr, 1);
+    EXPECT_EQ(TestPortAtBaud(&cli_, 1, 0xFF16), kModemSilent);
+    EXPECT_EQ(host_.written, "ATZE1V1\r\n");
+    EXPECT_FALSE(host_.tazu()->bIsConnected);
+    EXPECT_EQ(TimeoutNow(), 1) << "the time-out is the finder's again";
+}
+
+// A modem that answered once is hung up in full, since a call may be up.
+TEST_F(ModemFinderTest, ALineThatBroughtSomethingIsStillHungUpInFull) {
+    ModemSimProcess modem({"--answer-speed", "9600"});
+    ASSERT_TRUE(modem.ok()) << modem.error();
+    host_.UsePort(1, modem.devicePath());
+    TZTIMEOUT(&cli_, nullptr, 2);
+    TZRESETERROR(&cli_, nullptr, 1);
+    TZPORT(&cli_, nullptr, 1);
+    TZBAUDRATE(&cli_, nullptr, 0xFF16);
+    TZCONNECT(&cli_, nullptr, 1);
+    TZMODEMCOMMAND(&cli_, nullptr, "AT");
+    int32_t error = -1;
+    TZLASTERROR(&cli_, nullptr, &error);
+    ASSERT_EQ(error, 0) << "the modem did not answer";
+    TZMODEMCOMMAND(&cli_, nullptr, "ATS0?XYZZY");  // answered with ERROR, never OK
+    EXPECT_NE(host_.written.find("+++"), std::string::npos) << host_.written;
+    EXPECT_FALSE(host_.tazu()->bIsConnected);
+}
+
 }  // namespace
