@@ -16,6 +16,11 @@ PACKAGES=(
   clang
   # the remembered password in the desktop keyring, and a real keyring for its tests
   qtkeychain-qt6-dev gnome-keyring dbus dbus-x11
+  # the Debian packages and their checks (tools/package/build-deb.sh), the
+  # metainfo's and the user units' validators, a CSV reader for the tests
+  debhelper dpkg-dev fakeroot lintian appstream systemd man-db python3
+  # the window test on a real X server
+  x11-utils
 )
 
 missing=()

@@ -3,13 +3,17 @@
 #include <QApplication>
 
 #include "app/flag_game/flag_game_window.h"
+#include "app/icon/app_icon.h"
+#include "app/version/version_text.h"
 #include "platform/gui/face.h"
 #include "platform/window.h"
 #include "platform/winexec.h"
 
 int main(int argc, char** argv) {
+    if (moneta::AsksForVersion(argc, argv)) return moneta::PrintVersion("moneta-flags");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Moneta Flag Game"));
+    QApplication::setWindowIcon(moneta::ApplicationIcon());
     // The platform window owns the game once it is its face; the game ends with it.
     auto* game = new moneta::FlagGameWindow;
     game->setAttribute(Qt::WA_DeleteOnClose);

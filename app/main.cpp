@@ -11,6 +11,7 @@
 #include "app/program_library.h"
 #include "app/update_cli/update_command.h"
 #include "app/update_entry.h"
+#include "app/version/version_text.h"
 #include "app/window_entry.h"
 
 namespace {
@@ -59,6 +60,8 @@ std::optional<std::string> DownloadWithLibrary(const std::string& url, int timeo
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Whatever else is asked, --version is answered alone, as GNU programs do.
+    if (moneta::AsksForVersion(argc, argv)) return moneta::PrintVersion("moneta");
     // Scripts and machines without a display must not need one, nor its
     // libraries: the online update brings the widgets its client control needs
     // in a library of its own and draws offscreen.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/client_control/tazu_online_control.h"
+#include "app/icon/app_icon.h"
 #include "app/main_window/frm_moneta.h"
 #include "app/services/single_instance.h"
 #include "app/window_entry.h"
@@ -30,6 +31,10 @@ extern "C" __attribute__((visibility("default"))) int MonetaWindowMain(int argc,
     QApplication app(argc, argv);
     qInstallMessageHandler(previous);
     QApplication::setApplicationName(QStringLiteral("Moneta"));
+    // The desktop matches the window to moneta.desktop by this name (its
+    // icon in a task bar, its entry in the dock).
+    QGuiApplication::setDesktopFileName(QStringLiteral("moneta"));
+    QApplication::setWindowIcon(moneta::ApplicationIcon());
     moneta::InstallTazuOnlineControl();
 
     moneta::SingleInstance instance(moneta::SingleInstance::DefaultServerName());

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/version/version_text.h"
 #include "host/tty_dialogs.h"
 #include "host/tty_face.h"
 #include "host/tty_window.h"
@@ -26,6 +27,7 @@ const char* DisplayPlatforms() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (moneta::AsksForVersion(argc, argv)) return moneta::PrintVersion("tazu");
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", DisplayPlatforms(), 1);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tazu"));

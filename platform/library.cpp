@@ -98,11 +98,13 @@ const char* GetPluginDirectory() {
     if (env && *env) {
         dir = env;
     } else {
-        // Beside the program in the build; in the private library folder once installed.
+        // Beside the program in the build; in the private library folder once
+        // installed, whichever folder the program itself lies in.
         dir = ProgramDirectory() + "/" MONETA_PLUGIN_SUBDIR;
-        const std::string installed = ProgramDirectory() + "/" MONETA_INSTALLED_PLUGIN_SUBDIR;
+        const std::string libraries = PlatformLibraryDirectory();
+        const std::string installed = libraries + "/" MONETA_PLUGIN_SUBDIR;
         std::error_code error;
-        if (!std::filesystem::is_directory(dir, error) &&
+        if (!libraries.empty() && !std::filesystem::is_directory(dir, error) &&
             std::filesystem::is_directory(installed, error))
             dir = installed;
     }
@@ -145,12 +147,10 @@ HMODULE LoadLibrary(const char* name) {
 
 HMODULE LoadProgramLibrary(const char* name) {
     HMODULE module = LoadFromDirectory(ProgramDirectory(), name, RTLD_NODELETE);
-#ifdef MONETA_INSTALLED_LIBRARY_SUBDIR
-    // Installed, the libraries live in the private library folder beside bin/.
-    if (module < kFirstHandle)
-        module = LoadFromDirectory(ProgramDirectory() + "/" MONETA_INSTALLED_LIBRARY_SUBDIR, name,
-                                   RTLD_NODELETE);
-#endif
+    // Installed, the libraries live in the private library folder with this one.
+    const std::string libraries = PlatformLibraryDirectory();
+    if (module < kFirstHandle && !libraries.empty())
+        module = LoadFromDirectory(libraries, name, RTLD_NODELETE);
     return module;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/windir.h"
 
+#include <dlfcn.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -87,6 +88,16 @@ std::string ProgramDirectory() {
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return ".";
     return exe.parent_path().string();
+}
+
+std::string PlatformLibraryDirectory() {
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&PlatformLibraryDirectory), &info) || !info.dli_fname)
+        return {};
+    std::error_code error;
+    std::filesystem::path library = std::filesystem::canonical(info.dli_fname, error);
+    if (error) return {};
+    return library.parent_path().string();
 }
 
 // Names written for the old platform use backslashes; here they separate directories too.

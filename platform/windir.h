@@ -15,6 +15,11 @@ UINT GetWindowsDirectory(char* buffer, UINT size);
 std::string StateDirectory();
 /// The directory of the running program.
 std::string ProgramDirectory();
+/// The directory this platform library was loaded from: beside the programs in
+/// the build tree, the private library folder (with plugins/ in it) once
+/// installed. Empty when the loader cannot say (nothing is then looked for
+/// there, least of all in the current directory).
+std::string PlatformLibraryDirectory();
 /// A path inside the Windows directory for a relative name; absolute names unchanged.
 std::string WindowsPath(const std::string& name);
 

@@ -111,10 +111,32 @@ std::string OldProgramKey(const std::string& oldName) {
     return name;
 }
 
-std::string Beside(const std::string& name) {
-    std::string path = ProgramDirectory() + "/" + name;
+std::string ExecutableIn(const std::string& dir, const std::string& name) {
+    std::string path = dir + "/" + name;
     QFileInfo info(QString::fromStdString(path));
     return info.isFile() && info.isExecutable() ? path : std::string();
+}
+
+std::string Beside(const std::string& name) {
+    return ExecutableIn(ProgramDirectory(), name);
+}
+
+// Where the installed helper programs lie: not on PATH, beside the private
+// library folder. Empty when the platform library's folder is unknown.
+std::string HelperDirectory() {
+    const std::string libraries = PlatformLibraryDirectory();
+    if (libraries.empty()) return {};
+    return QFileInfo(QString::fromStdString(libraries + "/" MONETA_HELPER_DIR_FROM_LIBDIR))
+        .absoluteFilePath()
+        .toStdString();
+}
+
+// A helper program of ours: beside the running program in the build tree,
+// in the helper folder once installed.
+std::string OurHelper(const std::string& name) {
+    if (std::string beside = Beside(name); !beside.empty()) return beside;
+    const std::string helpers = HelperDirectory();
+    return helpers.empty() ? std::string() : ExecutableIn(helpers, name);
 }
 
 // Programs of the old Windows directory and what the desktop offers instead; the
@@ -159,8 +181,11 @@ std::string FirstInstalled(const std::vector<const char*>& candidates) {
 }
 
 bool IsOurs(const std::string& path) {
-    return QFileInfo(QString::fromStdString(path)).absolutePath().toStdString() ==
-           QFileInfo(QString::fromStdString(ProgramDirectory())).absoluteFilePath().toStdString();
+    const std::string dir = QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
+    return dir == QFileInfo(QString::fromStdString(ProgramDirectory()))
+                      .absoluteFilePath()
+                      .toStdString() ||
+           dir == HelperDirectory();
 }
 
 uint32_t FreshToken() {
@@ -240,7 +265,7 @@ std::vector<std::string> ResolveCommand(const std::string& oldName) {
     auto single = [](std::string program) {
         return program.empty() ? std::vector<std::string>() : std::vector<std::string>{program};
     };
-    if (key == "tazu") return single(Beside("tazu"));
+    if (key == "tazu") return single(OurHelper("tazu"));
     if (const Counterpart* counterpart = FindCounterpart(key)) {
         if (std::string installed = FirstInstalled(counterpart->candidates); !installed.empty())
             return {installed};

@@ -11,6 +11,8 @@
 #include "app/cli/toolkit_options.h"
 #include "app/core/currency_table.h"
 #include "app/core/number_format.h"
+#include "app/core/number_text.h"
+#include "app/version/version_text.h"
 
 namespace {
 
@@ -19,11 +21,14 @@ using moneta_cli::kExitDone;
 using moneta_cli::kExitUsage;
 using moneta_cli::Mode;
 using moneta_cli::Options;
+using moneta_cli::OutputFormatKeywords;
+using moneta_cli::OutputFormatNamed;
 using moneta_cli::PrintError;
 
 constexpr const char* kHelpText =
     "Usage: moneta [--convert AMOUNT [--base N] | --rates | --export | --report FILE.pdf |\n"
-    "               --relative N | --set-rate N VALUE | --update ... | --help]\n"
+    "               --relative N | --set-rate N VALUE | --update ... | --help | --version]\n"
+    "              [--format text|tsv|csv|json]\n"
     "       moneta --update --source ecb|FILE [--currencies all|N,N,...] [--dry-run]\n"
     "              [--timeout S] [--force]\n"
     "Without these options the window starts; the desktop toolkit's own single-dash\n"
@@ -37,6 +42,13 @@ constexpr const char* kHelpText =
     "  --rates             print the table, one line per slot: slot number, name, rate as\n"
     "                      the rate editor shows it and ticker, separated by TABs\n"
     "  --export            print the two lines the rate editor's Copy puts on the clipboard\n"
+    "  --format FORMAT     how --convert, --rates and --export print: text (the default,\n"
+    "                      as above), or for programs tsv, csv (RFC 4180) or json, with a\n"
+    "                      header of column names, ISO 4217 codes (empty for a currency\n"
+    "                      without one), ISO 8601 dates and C-locale numbers at full\n"
+    "                      precision:  --rates: slot, name, code, rate, ticker;\n"
+    "                      --convert: slot, name, code, amount; --export: date, slot,\n"
+    "                      name, code, rate\n"
     "  --report FILE.pdf   write the rate editor's printed report as a PDF file (a name\n"
     "                      ending in .pdf; a device, FIFO, socket or folder is refused)\n"
     "  --relative N        make slot N the relative currency: every rate is divided by\n"
@@ -55,14 +67,15 @@ constexpr const char* kHelpText =
     "    --timeout S       give up the download after S seconds (default 30)\n"
     "    --force           take a rates file older than the stored rates\n"
     "  --help              print this help\n"
+    "  --version           print the version and the licence\n"
     "\n"
     "Numbers: an AMOUNT or a VALUE is digits with at most one decimal sign, a point\n"
     "or the decimal sign of the settings ([Intl] sDecimal of win.ini, else the\n"
     "locale's), whatever they are: 12.5 always, 12,5 too where the sign is a comma.\n"
     "No thousands separators, no exponent (1e5), no blanks; an AMOUNT may start with\n"
-    "'-'. Slot numbers and seconds are digits alone. The converted amounts are\n"
-    "printed as the window shows them: in the display format, with the settings'\n"
-    "separators.\n"
+    "'-'. Slot numbers and seconds are digits alone. The text output shows numbers\n"
+    "as the window does (the display format, the settings' separators); --format\n"
+    "tsv, csv and json write them in the C locale.\n"
     "\n"
     "The settings file moneta.ini in the Windows directory ($TAZU_WINDIR, else\n"
     "$XDG_CONFIG_HOME/moneta, default ~/.config/moneta) is read, and created with\n"
@@ -171,6 +184,12 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
         }
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
+        } else if (IsOption(arg, "--format")) {
+            if (!TakeValue(argc, argv, i, "--format", value) ||
+                !(o.format = OutputFormatNamed(value)))
+                return "--format needs one of " + OutputFormatKeywords();
         } else if (IsOption(arg, "--convert")) {
             if (!TakeValue(argc, argv, i, "--convert", value)) return "--convert needs an AMOUNT";
             // A number too large for the table is still a number: the conversion says so.
@@ -237,10 +256,12 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
         }
         if (!error.empty()) return error;
     }
-    if (o.help) return {};
+    if (o.help || o.version) return {};
     if (!toolkitOption.empty())
         return "'" + std::string(toolkitOption) +
                "' is an option of the window; it goes with no other option";
+    if (o.format && o.mode != Mode::kConvert && o.mode != Mode::kRates && o.mode != Mode::kExport)
+        return "--format goes with --convert, --rates or --export";
     if (o.base >= 0 && o.mode != Mode::kConvert) return "--base needs --convert AMOUNT";
     if (o.mode == Mode::kNone) return "no mode given";
     if (o.mode == Mode::kUpdate && o.reference.source.empty())
@@ -266,5 +287,6 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
         std::fflush(stdout);
         return kExitDone;
     }
+    if (options.version) return moneta::PrintVersion("moneta");
     return moneta_cli::RunMode(options);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/cli/machine_tables.h"
 #include "app/core/currency_settings.h"
 #include "app/core/currency_table.h"
 #include "app/core/dates.h"
@@ -65,11 +66,27 @@ bool HaveSettingsFile() {
     return false;
 }
 
+// A table in a machine format; no table at all when the conversion fails.
+int ConvertMachine(const std::string& amount, int base, OutputFormat format) {
+    MachineTable table;
+    std::string error;
+    if (!ConvertTable(amount, base, table, error)) {
+        PrintError(WithLineFeeds(error));
+        return kExitRefused;
+    }
+    return WriteOut(RenderMachineTable(table, format), "the table");
+}
+
+bool IsMachineFormat(const Options& o) {
+    return o.format && *o.format != OutputFormat::kText;
+}
+
 int Convert(const Options& o) {
     int base = o.base;
     if (!FileExists(IniFile))
         PrintError("cannot create " + IniFile + "; converting with the built-in rates");
     if (base < 0) base = StoredBaseCurrency();
+    if (IsMachineFormat(o) && IsSlotIndex(base)) return ConvertMachine(o.amount, base, *o.format);
     OutputCaptions captions;
     RecalcResult result =
         Recalculate(o.amount, base, ReadDisplayFormat(IniFile), UserSeparators(), captions);
@@ -164,8 +181,12 @@ int RunMode(const Options& o) {
         case Mode::kConvert:
             return Convert(o);
         case Mode::kRates:
+            if (IsMachineFormat(o))
+                return WriteOut(RenderMachineTable(RatesTable(), *o.format), "the table");
             return Rates();
         case Mode::kExport:
+            if (IsMachineFormat(o))
+                return WriteOut(RenderMachineTable(ExportTable(Today()), *o.format), "the rates");
             return WriteOut(ClipboardText(DateText(Today())), "the rates");
         case Mode::kReport:
             return Report(o.file);

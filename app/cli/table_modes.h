@@ -1,8 +1,10 @@
 // The work of each command-line mode, once its arguments have been read.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "app/cli/output_format.h"
 #include "app/cli/reference_update_mode.h"
 
 namespace moneta_cli {
@@ -17,6 +19,8 @@ enum class Mode { kNone, kConvert, kRates, kExport, kReport, kRelative, kSetRate
 /// The arguments, read.
 struct Options {
     bool help = false;
+    bool version = false;
+    std::optional<OutputFormat> format;  // --format; text when not given
     Mode mode = Mode::kNone;
     std::string amount;  // --convert
     int base = -1;       // --base; -1: the stored base currency

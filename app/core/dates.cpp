@@ -1,6 +1,7 @@
 #include "app/core/dates.h"
 
 #include <cctype>
+#include <cstdio>
 #include <ctime>
 #include <vector>
 
@@ -111,6 +112,14 @@ std::string DateText(Date date) {
     return std::to_string(static_cast<unsigned>(ymd.day())) + " " +
            kMonthNames[static_cast<unsigned>(ymd.month()) - 1] + " " +
            std::to_string(static_cast<int>(ymd.year()));
+}
+
+std::string IsoDateText(Date date) {
+    year_month_day ymd{date};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(ymd.year()),
+                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
+    return text;
 }
 
 Date Today() {

@@ -21,6 +21,8 @@ using Date = std::chrono::sys_days;
 std::optional<Date> DateValue(std::string_view text);
 /// The text written for a date: day, full English month name, four-digit year ("4 April 1996").
 std::string DateText(Date date);
+/// The ISO 8601 text of a date: "1996-04-04".
+std::string IsoDateText(Date date);
 /// Today in local time (or what the installed source says).
 Date Today();
 /// Installs the source of Today (an empty function restores the clock).

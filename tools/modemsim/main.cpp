@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/version/version_text.h"
 #include "tools/modemsim/line_pacer.h"
 #include "tools/modemsim/modem_loop.h"
 #include "tools/modemsim/options.h"
@@ -38,6 +39,7 @@ int StopSignals() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (moneta::AsksForVersion(argc, argv)) return moneta::PrintVersion("modemsim");
     SimulatorConfig config;
     std::string error;
     switch (ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), config, error)) {

@@ -149,6 +149,7 @@ std::string UsageText() {
            "  --trace              print \"escape\" for each escape to command mode and\n"
            "                       \"command: LINE\" for each command line obeyed\n"
            "  --help               this text\n"
+           "  --version            the version of the simulator\n"
            "SIGTERM, SIGINT and SIGHUP end it cleanly.\n";
 }
 
