@@ -27,9 +27,10 @@ using moneta_cli::PrintError;
 
 constexpr const char* kHelpText =
     "Usage: moneta [--convert AMOUNT [--base N] | --rates | --export | --report FILE.pdf |\n"
-    "               --relative N | --set-rate N VALUE | --update ... | --help | --version]\n"
+    "               --relative N | --set-rate N VALUE | --update ... | --sources | --help |\n"
+    "               --version]\n"
     "              [--format text|tsv|csv|json]\n"
-    "       moneta --update --source ecb|FILE [--currencies all|N,N,...] [--dry-run]\n"
+    "       moneta --update --source ecb|nbp|auto|FILE [--currencies all|N,N,...] [--dry-run]\n"
     "              [--timeout S] [--force]\n"
     "Without these options the window starts; the desktop toolkit's own single-dash\n"
     "options (-style, -platform, -display, -geometry, -reverse, ...) go to it, and\n"
@@ -57,15 +58,21 @@ constexpr const char* kHelpText =
     "                      and save it with today's date, as the rate editor's OK saves it\n"
     "  --update ...        fetch the rates from the quote service by modem without a\n"
     "                      window; its options are listed by moneta --update --help\n"
-    "  --update --source ecb|FILE\n"
-    "                      update the rates from the European Central Bank's daily\n"
-    "                      reference rates (the address in [Internet] URL of moneta.ini,\n"
-    "                      the bank's own when absent), or from a copy of that file;\n"
-    "                      prints the changes and saves them with the file's date\n"
+    "  --update --source ecb|nbp|auto|FILE\n"
+    "                      update the rates from published rates and save them with their\n"
+    "                      date: ecb, the European Central Bank's daily reference rates\n"
+    "                      (the address in [Internet] URL of moneta.ini, the bank's own\n"
+    "                      when absent); nbp, the National Bank of Poland's tables A and\n"
+    "                      B ([Internet] NBP Table A URL and NBP Table B URL); auto, each\n"
+    "                      currency from the first of them that has it, the ECB first,\n"
+    "                      saved with the oldest day used; or a FILE (or file:// address)\n"
+    "                      holding a copy of either source's file, told apart by content\n"
     "    --currencies LIST update only these slots: all, or numbers such as 0,1,8\n"
     "    --dry-run         print the changes, save nothing\n"
     "    --timeout S       give up the download after S seconds (default 30)\n"
     "    --force           take a rates file older than the stored rates\n"
+    "  --sources           list each source with the built-in currencies it covers,\n"
+    "                      and those no source covers: keyword, name, count, names (TABs)\n"
     "  --help              print this help\n"
     "  --version           print the version and the licence\n"
     "\n"
@@ -231,11 +238,13 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
                 return "'" + text + "' is no rate: " + moneta_cli::DecimalRuleText(UserDecimal());
             o.value = *rate;
             error = SetMode(o, Mode::kSetRate, arg);
+        } else if (arg == "--sources") {
+            error = SetMode(o, Mode::kSources, arg);
         } else if (arg == "--update") {
             error = SetMode(o, Mode::kUpdate, arg);
         } else if (IsOption(arg, "--source")) {
             if (!TakeValue(argc, argv, i, "--source", value) || value.empty())
-                return "--source needs ecb or a FILE";
+                return "--source needs ecb, nbp, auto or a FILE";
             o.reference.source = value;
         } else if (IsOption(arg, "--currencies")) {
             if (!TakeValue(argc, argv, i, "--currencies", value) ||
@@ -265,7 +274,7 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
     if (o.base >= 0 && o.mode != Mode::kConvert) return "--base needs --convert AMOUNT";
     if (o.mode == Mode::kNone) return "no mode given";
     if (o.mode == Mode::kUpdate && o.reference.source.empty())
-        return "--update needs --source ecb or a FILE";
+        return "--update needs --source ecb, nbp, auto or a FILE";
     if (o.mode != Mode::kUpdate && HasUpdateOptions(o.reference))
         return "--source, --currencies, --dry-run, --timeout and --force go with --update";
     return {};

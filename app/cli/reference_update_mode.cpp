@@ -10,6 +10,7 @@
 #include "app/core/internet_update.h"
 #include "app/core/message_service.h"
 #include "app/core/misreported.h"
+#include "app/core/nbp_update.h"
 #include "app/core/settings_file.h"
 #include "app/core/source_location.h"
 #include "app/core/update_save.h"
@@ -47,6 +48,106 @@ std::optional<std::string> FetchSource(const SourceLocation& source, int timeout
     return Downloader()(source.location, timeoutSeconds, error);
 }
 
+// What a source named on the command line gives: its plan, or the sentence
+// why there is none (a download or a file that failed, or a text refused).
+struct SourcePlan {
+    std::optional<ReferencePlan> plan;
+    std::string error;
+    bool fetchFailed = false;  ///< the error is the download's or the file's
+    std::string source;        ///< what is remembered as the rates' source
+};
+
+SourcePlan Refused(std::variant<ReferencePlan, std::string> planned, std::string source) {
+    SourcePlan result;
+    result.source = std::move(source);
+    if (auto* plan = std::get_if<ReferencePlan>(&planned))
+        result.plan = std::move(*plan);
+    else
+        result.error = std::get<std::string>(planned);
+    return result;
+}
+
+SourcePlan FetchFailed(std::string error) {
+    SourcePlan result;
+    result.error = std::move(error);
+    result.fetchFailed = true;
+    return result;
+}
+
+// The text of one address or file named by the user or the settings.
+std::optional<std::string> FetchNamed(const std::string& named, int timeoutSeconds,
+                                      std::string& location, std::string& error) {
+    auto address = ReadSourceLocation(named);
+    if (auto* wrong = std::get_if<std::string>(&address)) {
+        error = *wrong;
+        return std::nullopt;
+    }
+    const SourceLocation& where = std::get<SourceLocation>(address);
+    location = where.location;
+    return FetchSource(where, timeoutSeconds, error);
+}
+
+SourcePlan PlanEcb(const std::string& named, int timeoutSeconds) {
+    std::string location, error;
+    const std::optional<std::string> text = FetchNamed(named, timeoutSeconds, location, error);
+    if (!text) return FetchFailed(error);
+    return Refused(PlanReferenceUpdate(*text), location);
+}
+
+// Both tables of the bank, each from its own address.
+SourcePlan PlanNbp(int timeoutSeconds) {
+    std::vector<std::string> texts;
+    std::string first;
+    for (const std::string& url : NbpTableUrls(IniFile)) {
+        std::string location, error;
+        std::optional<std::string> text = FetchNamed(url, timeoutSeconds, location, error);
+        if (!text) return FetchFailed(error);
+        if (first.empty()) first = location;
+        texts.push_back(std::move(*text));
+    }
+    return Refused(PlanNbpUpdate(texts), first);
+}
+
+// A file or an address of either source, told apart by what it holds.
+SourcePlan PlanNamed(const std::string& named, int timeoutSeconds) {
+    std::string location, error;
+    const std::optional<std::string> text = FetchNamed(named, timeoutSeconds, location, error);
+    if (!text) return FetchFailed(error);
+    return Refused(PlanAnyFileUpdate(*text), location);
+}
+
+// Every source, the ECB first: each slot from the first that has it. A source
+// that fails is named and passed over; the remembered source names the ones
+// that gave a rate.
+SourcePlan PlanEverySource(int timeoutSeconds) {
+    const SourcePlan each[] = {PlanEcb(ReferenceRatesUrl(IniFile), timeoutSeconds),
+                               PlanNbp(timeoutSeconds)};
+    const char* const keywords[] = {"ecb", "nbp"};
+    const char* const names[] = {kEcbSourceName, kNbpSourceName};
+    std::vector<std::variant<ReferencePlan, std::string>> plans;
+    for (size_t i = 0; i < std::size(each); ++i) {
+        if (each[i].plan) {
+            plans.emplace_back(*each[i].plan);
+            continue;
+        }
+        plans.emplace_back(each[i].error);
+        Error(std::string(names[i]) + " passed over: " + each[i].error);
+    }
+    std::vector<bool> used;
+    auto combined = CombinePlans(plans, used);
+    std::string source;
+    for (size_t i = 0; i < used.size(); ++i)
+        if (used[i]) source += (source.empty() ? "" : "+") + std::string(keywords[i]);
+    return Refused(std::move(combined), source);
+}
+
+SourcePlan PlanFromOptions(const ReferenceUpdateOptions& options) {
+    if (options.source == "ecb") return PlanEcb(ReferenceRatesUrl(IniFile), options.timeoutSeconds);
+    if (options.source == "nbp") return PlanNbp(options.timeoutSeconds);
+    if (options.source == "auto") return PlanEverySource(options.timeoutSeconds);
+    return PlanNamed(options.source, options.timeoutSeconds);
+}
+
 // Keeps only the asked slots in the plan; the asked ones the file lacks stay listed.
 void KeepAskedSlots(ReferencePlan& plan, const std::vector<int>& asked) {
     for (int i = 0; i < kCurrencyCount; ++i)
@@ -78,26 +179,13 @@ int RunReferenceUpdate(const ReferenceUpdateOptions& options) {
         return IDOK;
     });
     StartUp();
-    auto address =
-        ReadSourceLocation(options.source == "ecb" ? ReferenceRatesUrl(IniFile) : options.source);
-    if (auto* wrong = std::get_if<std::string>(&address)) {
-        Error(*wrong + " No rate was changed.");
+    SourcePlan planned = PlanFromOptions(options);
+    if (!planned.plan) {
+        Error(planned.error + (planned.fetchFailed ? "; no rate was changed" : " No rate was changed."));
         return kFailed;
     }
-    const SourceLocation& where = std::get<SourceLocation>(address);
-    const std::string& source = where.location;
-    std::string error;
-    std::optional<std::string> text = FetchSource(where, options.timeoutSeconds, error);
-    if (!text) {
-        Error(error + "; no rate was changed");
-        return kFailed;
-    }
-    auto planned = PlanReferenceUpdate(*text);
-    if (auto* refused = std::get_if<std::string>(&planned)) {
-        Error(*refused + " No rate was changed.");
-        return kFailed;
-    }
-    ReferencePlan plan = std::get<ReferencePlan>(planned);
+    ReferencePlan plan = std::move(*planned.plan);
+    const std::string& source = planned.source;
     std::vector<int> unpriced;
     if (options.asked) {
         KeepAskedSlots(plan, *options.asked);

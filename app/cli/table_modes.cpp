@@ -1,10 +1,12 @@
 #include "app/cli/table_modes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "app/cli/machine_tables.h"
+#include "app/core/builtin_currencies.h"
 #include "app/core/currency_settings.h"
 #include "app/core/currency_table.h"
 #include "app/core/dates.h"
@@ -15,6 +17,7 @@
 #include "app/core/recalculate.h"
 #include "app/core/relative_currency.h"
 #include "app/core/settings_file.h"
+#include "app/core/source_coverage.h"
 #include "platform/messagebox.h"
 
 namespace moneta_cli {
@@ -168,6 +171,29 @@ int SetRate(int slot, const std::string& value) {
     return kExitDone;
 }
 
+// One line per source: keyword, name, how many built-in currencies it
+// covers and their names; then the ones no source covers.
+std::string SourcesText() {
+    auto line = [](std::string_view keyword, std::string_view name, const std::vector<int>& flags) {
+        std::string names;
+        for (int flag : flags)
+            names += (names.empty() ? "" : ", ") + std::string(BuiltInCurrencies[flag].szName);
+        return std::string(keyword) + "\t" + std::string(name) + "\t" +
+               std::to_string(flags.size()) + "\t" + names + "\n";
+    };
+    std::string out;
+    std::vector<int> every;
+    for (const SourceCoverage& source : BuiltInCoverage()) {
+        out += line(source.keyword, source.name, source.flags);
+        every.insert(every.end(), source.flags.begin(), source.flags.end());
+    }
+    std::sort(every.begin(), every.end());
+    every.erase(std::unique(every.begin(), every.end()), every.end());
+    out += line("auto", "every source, the European Central Bank first", every);
+    out += line("none", "no source", UncoveredBuiltIns());
+    return out;
+}
+
 }  // namespace
 
 void PrintError(const std::string& text) {
@@ -194,6 +220,8 @@ int RunMode(const Options& o) {
             return Relative(o.slot);
         case Mode::kSetRate:
             return SetRate(o.slot, o.value);
+        case Mode::kSources:
+            return WriteOut(SourcesText(), "the sources");
         case Mode::kUpdate:
             return moneta::RunReferenceUpdate(o.reference);
         case Mode::kNone:

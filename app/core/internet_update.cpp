@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include "app/core/currency_table.h"
+#include "app/core/nbp_update.h"
 #include "app/core/rate_math.h"
 #include "app/core/settings_file.h"
 #include "app/core/update_review.h"
@@ -76,7 +77,11 @@ bool ReviewAndSaveReferencePlan(const ReferencePlan& plan, const std::string& so
 
 std::string SourceDisplayName(const std::string& source) {
     if (source.empty()) return {};
-    if (source == kEcbDailyUrl) return kEcbSourceName;
+    if (source == kEcbDailyUrl || source == "ecb") return kEcbSourceName;
+    if (source == kNbpTableAUrl || source == kNbpTableBUrl || source == "nbp") return kNbpSourceName;
+    // The update from every source remembers the keywords of those it used.
+    if (const size_t plus = source.find('+'); plus != std::string::npos && source.find('/') == std::string::npos)
+        return SourceDisplayName(source.substr(0, plus)) + ", " + SourceDisplayName(source.substr(plus + 1));
     const QString text = QString::fromStdString(source);
     const QUrl url(text);
     if ((url.scheme() == "http" || url.scheme() == "https") && !url.host().isEmpty())

@@ -7,6 +7,7 @@
 // online update; the date saved is the file's own.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,8 +34,11 @@ std::string ReferenceRatesUrl(const std::string& file);
 
 /// What a reference file would do to the table.
 struct ReferencePlan {
-    Date date{};          ///< the day the rates hold
+    Date date{};          ///< the day the rates hold (the oldest, where they differ)
     SlotUpdate update;    ///< the new rate per slot, and the slots the file lacks
+    /// The day of each slot's new rate where it is not date (a source of
+    /// several tables, or several sources); nullopt: date.
+    std::array<std::optional<Date>, kCurrencyCount> dayOf{};
 };
 
 /// Reads the file's text and works out the new rates against the stored
@@ -65,8 +69,9 @@ std::string ReferenceMisreportedMessage(const std::string& list);
 /// Returns true when the rates were saved.
 bool ReviewAndSaveReferencePlan(const ReferencePlan& plan, const std::string& source);
 
-/// How a source is named to the user: kEcbSourceName for the bank's own
-/// address, the host for another address, the file name for a file.
+/// How a source is named to the user: the bank's name for a bank's own
+/// address or keyword ("ecb+nbp", from the update from every source, names
+/// both), the host for another address, the file name for a file.
 std::string SourceDisplayName(const std::string& source);
 
 }  // namespace moneta
