@@ -296,7 +296,7 @@ bool WriteAll(int fd, const std::string& bytes) {
 int CreateLockedTemporary(const std::string& target, std::string& tempPath) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = target + kTempInfix + RandomSuffix();
-        int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) return -1;
         while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
@@ -311,7 +311,8 @@ int CreateLockedTemporary(const std::string& target, std::string& tempPath) {
 }
 
 // Writes bytes to a temporary, flushes it to disk and renames it over the file,
-// so the file is always either the old or the new text. The file's permissions stay.
+// so the file is always either the old or the new text. The file's permissions
+// stay; a new file is the user's alone (0600): settings hold account details.
 bool SaveAtomically(const std::string& path, const std::string& bytes) {
     if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0) return false;
     const std::string target = ResolveLinks(path);
@@ -418,6 +419,37 @@ BOOL WriteProfileEntries(const std::vector<ProfileEntry>& entries, const char* f
         }
         return changed;
     });
+}
+
+void RemoveStaleProfileTemporaries(const char* fileName) {
+    RemoveStaleTemporaries(ResolveLinks(WindowsPath(fileName ? fileName : "")));
+}
+
+BOOL WriteProfileEntriesFrom(
+    const char* fileName,
+    const std::function<std::vector<ProfileEntry>(const ProfileValues&)>& plan) {
+    bool refused = false;
+    BOOL written = ChangeProfile(fileName, [&](ProfileDocument& doc) {
+        const ProfileValues current = [&doc](std::string_view section, std::string_view key) {
+            std::optional<std::string> value =
+                doc.Value(TrimProfileBlanks(section), TrimProfileBlanks(key));
+            if (value) value = Unquote(std::move(*value));
+            return value;
+        };
+        const std::vector<ProfileEntry> entries = plan(current);
+        for (const ProfileEntry& entry : entries)
+            if (!Writable(Arg(entry.section.c_str()), Arg(entry.key.c_str()),
+                          entry.value.c_str()) ||
+                Arg(entry.key.c_str()).empty())
+                refused = true;
+        if (refused) return false;
+        bool changed = false;
+        for (const ProfileEntry& entry : entries)
+            changed =
+                doc.Set(Arg(entry.section.c_str()), Arg(entry.key.c_str()), entry.value) || changed;
+        return changed;
+    });
+    return refused ? FALSE : written;
 }
 
 DWORD GetProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,

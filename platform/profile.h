@@ -10,8 +10,10 @@
 // they make sense.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/types.h"
@@ -46,6 +48,19 @@ struct ProfileEntry {
 /// not read back as written (as WritePrivateProfileString; an empty key too).
 BOOL WriteProfileEntries(const std::vector<ProfileEntry>& entries, const char* fileName,
                          bool keepPresent = false);
+/// What a file holds now: the value of section/key, nullopt when absent.
+using ProfileValues =
+    std::function<std::optional<std::string>(std::string_view section, std::string_view key)>;
+/// Like WriteProfileEntries, for writes that depend on what the file holds:
+/// under the writers' lock the file is read afresh, plan is given its values
+/// and returns the entries, and they are written in the same replacement. So a
+/// value another writer saved a moment ago is what plan sees, never an older copy.
+BOOL WriteProfileEntriesFrom(
+    const char* fileName,
+    const std::function<std::vector<ProfileEntry>(const ProfileValues&)>& plan);
+/// Removes the temporaries a writer killed during a save left beside the file
+/// (each write does so too; a program that may only read calls it at start).
+void RemoveStaleProfileTemporaries(const char* fileName);
 /// The same, on the desktop-wide settings file win.ini. Its [Intl] sDecimal and
 /// sThousand answer the user's locale when the file leaves them absent or empty.
 DWORD GetProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,

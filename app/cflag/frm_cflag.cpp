@@ -9,7 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/core/currency_table.h"
+#include "app/core/currency_book.h"
 #include "app/core/flag_regions.h"
 #include "app/core/message_service.h"
 #include "app/core/settings_file.h"
@@ -32,8 +32,8 @@ QString ToQ(const std::string& text) {
 
 }  // namespace
 
-frmCFlag::frmCFlag(int slot, std::string iniFile, bool tooltips, SlotViews views, QWidget* parent)
-    : QDialog(parent), slot_(slot), iniFile_(std::move(iniFile)), views_(std::move(views)) {
+frmCFlag::frmCFlag(CurrencyBook& book, int slot, bool tooltips, SlotViews views, QWidget* parent)
+    : QDialog(parent), book_(book), slot_(slot), iniFile_(book.file), views_(std::move(views)) {
     setObjectName(QStringLiteral("frmCFlag"));
     const std::string name = GetSetting(iniFile_, CurrencySection(slot_), "Name");
     setWindowTitle(ToQ("Change Currency [" + name + "]"));
@@ -50,7 +50,7 @@ frmCFlag::frmCFlag(int slot, std::string iniFile, bool tooltips, SlotViews views
     preview_->setAlignment(Qt::AlignCenter);
     preview_->setFrameShape(QFrame::Panel);
     preview_->setFrameShadow(QFrame::Sunken);
-    preview_->setPixmap(FlagPicture(Currencies[slot_].Flag));
+    preview_->setPixmap(FlagPicture(book_[slot_].Flag));
     currentCountry_ = Named(new QLabel(ToQ(name), choice), "lblCurrentCountry");
     currentCountry_->setMinimumWidth(currentCountry_->fontMetrics().horizontalAdvance(
         QString(kMaxUserNameLength + 2, QLatin1Char('M'))));
@@ -171,8 +171,8 @@ void frmCFlag::ShowCandidate() {
 
 void frmCFlag::OnOK() {
     if (candidate_.iFlag < 0) return accept();  // nothing chosen: nothing changes
-    const CurrencySlot before = Currencies[slot_];
-    ApplyCandidate(slot_, candidate_, iniFile_);
+    const CurrencySlot before = book_[slot_];
+    ApplyCandidate(book_, slot_, candidate_);
     if (views_.refreshSlots) views_.refreshSlots();
     ApplyRate(before);
     if (views_.recalculate) views_.recalculate();
@@ -180,20 +180,20 @@ void frmCFlag::OnOK() {
 }
 
 void frmCFlag::ApplyRate(const CurrencySlot& before) {
-    const double offered = OfferedRate(candidate_);
+    const double offered = OfferedRate(book_, candidate_);
     if (offered == 0) {
         ShowMessage(kNoRateMessage, kAppTitle, MB_ICONEXCLAMATION);
-        ClearSlotRate(slot_, iniFile_);
+        ClearSlotRate(book_, slot_);
         return;
     }
     const int relative = StoredRelativeCurrency(iniFile_);
     const int answer =
-        ShowMessage(StoredRateQuestion(offered, candidate_.szName, Currencies[relative].Name),
-                    kAppTitle, MB_YESNO | MB_ICONQUESTION);
+        ShowMessage(StoredRateQuestion(offered, candidate_.szName, book_[relative].Name), kAppTitle,
+                    MB_YESNO | MB_ICONQUESTION);
     if (answer == IDYES)
-        SetSlotRate(slot_, offered, iniFile_);
+        SetSlotRate(book_, slot_, offered);
     else if (!HoldsCandidate(before, candidate_))
-        SetSlotRate(slot_, RefusedRate(before, candidate_), iniFile_);
+        SetSlotRate(book_, slot_, RefusedRate(before, candidate_));
 }
 
 }  // namespace moneta

@@ -33,8 +33,8 @@ struct SlotViews {
 class frmCFlag : public QDialog {
     Q_OBJECT
   public:
-    /// Edits slot (0 to 12) of the table stored in iniFile.
-    frmCFlag(int slot, std::string iniFile, bool tooltips, SlotViews views,
+    /// Edits slot (0 to 12) of book (and of the settings file it came from).
+    frmCFlag(CurrencyBook& book, int slot, bool tooltips, SlotViews views,
              QWidget* parent = nullptr);
 
     /// The candidate picked so far (flag -1 until a flag is clicked).
@@ -61,6 +61,7 @@ class frmCFlag : public QDialog {
     void OnOK();
     void ApplyRate(const CurrencySlot& before);
 
+    CurrencyBook& book_;
     int slot_;
     std::string iniFile_;
     SlotViews views_;

@@ -26,7 +26,7 @@ void ShowUsDollarFixed() {
 
 void EditSlot(frmMoneta& window, int k) {
     if (!IsSlotIndex(k)) return;
-    switch (DecideEditSlot(k, StoredRelativeCurrency(IniFile))) {
+    switch (DecideEditSlot(k, StoredRelativeCurrency(window.Book().file))) {
         case EditSlotStep::kUsDollar:
             ShowUsDollarFixed();
             return;
@@ -34,27 +34,28 @@ void EditSlot(frmMoneta& window, int k) {
             window.EditWhichCurrency()->setText(QString::number(k));
             if (ShowMessage(kRelativeSlotQuestion, kAppTitle, MB_YESNOCANCEL | MB_ICONSTOP) ==
                 IDYES)
-                RunModalDialog<frmChangeRelative>(&window);
+                RunModalDialog<frmChangeRelative>(window.Book(), &window);
             return;
         case EditSlotStep::kChoose:
             break;
     }
     window.EditWhichCurrency()->setText(QString::number(k));
     SlotViews views{[&window] { window.RefreshSlots(); }, [&window] { window.Recalculate(); }};
-    RunModalDialog<frmCFlag>(k, IniFile, window.HelpTipTimer()->tipsEnabled(), views, &window);
+    RunModalDialog<frmCFlag>(window.Book(), k, window.HelpTipTimer()->tipsEnabled(), views,
+                             &window);
     window.RefreshSlots();
 }
 
 void ChooseSlotToEdit(frmMoneta& window) {
     WaitCursor hourglass;
-    frmChangeCurrency chooser(window.HelpTipTimer()->tipsEnabled(), &window);
+    frmChangeCurrency chooser(window.Book(), window.HelpTipTimer()->tipsEnabled(), &window);
     hourglass.Restore();
     if (chooser.exec() != QDialog::Accepted) return;
     EditSlot(window, chooser.SelectedSlot());
 }
 
 void SwapRows(frmMoneta& window, int s, int t) {
-    switch (SwapSlots(s, t, IniFile)) {
+    switch (SwapSlots(window.Book(), s, t)) {
         case SwapResult::kNothing:
             return;
         case SwapResult::kUsDollar:
@@ -62,7 +63,7 @@ void SwapRows(frmMoneta& window, int s, int t) {
             return;
         case SwapResult::kSwapped:
             window.RefreshSlots();
-            window.SelectBaseCurrency(BaseCurrency);  // marks the row and recalculates
+            window.SelectBaseCurrency(window.Book().base);  // marks the row and recalculates
             return;
     }
 }
@@ -74,9 +75,9 @@ void CopyRowValue(frmMoneta& window, int slot) {
     ShowMessage(CopyValueMessage(value), kAppTitle, MB_ICONINFORMATION);
 }
 
-void ShowRowProperties(int slot) {
+void ShowRowProperties(const CurrencyBook& book, int slot) {
     if (!IsSlotIndex(slot)) return;
-    ShowMessage(PropertiesText(slot), kPropertiesTitle, MB_ICONINFORMATION);
+    ShowMessage(PropertiesText(book, slot), kPropertiesTitle, MB_ICONINFORMATION);
 }
 
 }  // namespace moneta

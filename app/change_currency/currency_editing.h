@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include "app/core/currency_book.h"
+
 namespace moneta {
 
 class frmMoneta;
@@ -20,6 +22,6 @@ void SwapRows(frmMoneta& window, int s, int t);
 /// "&Copy Value to Clipboard" for row slot.
 void CopyRowValue(frmMoneta& window, int slot);
 /// "P&roperties" for row slot.
-void ShowRowProperties(int slot);
+void ShowRowProperties(const CurrencyBook& book, int slot);
 
 }  // namespace moneta

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/core/currency_table.h"
+#include "app/core/currency_book.h"
 #include "app/flags/flag_pictures.h"
 #include "app/services/center_form.h"
 #include "app/tooltip/help_tip_timer.h"
@@ -18,14 +18,11 @@ namespace {
 
 constexpr int kFirstSelected = 12;
 
-QPixmap SlotPicture(int slot) {
-    return slot == kUsDollarSlot ? UsDollarFlagPicture() : FlagPicture(Currencies[slot].Flag);
-}
-
 }  // namespace
 
-frmChangeCurrency::frmChangeCurrency(bool tooltips, QWidget* parent)
+frmChangeCurrency::frmChangeCurrency(const CurrencyBook& book, bool tooltips, QWidget* parent)
     : QDialog(parent),
+      book_(book),
       currency_(Named(new QComboBox(this), "cboCurrency")),
       flag_(Named(new QLabel(this), "ImgFlag")),
       ok_(Named(new QPushButton(QStringLiteral("&OK"), this), "cmdOK")),
@@ -34,7 +31,7 @@ frmChangeCurrency::frmChangeCurrency(bool tooltips, QWidget* parent)
     setObjectName(QStringLiteral("frmChangeCurrency"));
     setWindowTitle(QStringLiteral("Change Currency"));
     FrameModalDialog(this);
-    for (const CurrencySlot& slot : Currencies)
+    for (const CurrencySlot& slot : book_.currencies)
         currency_->addItem(QString::fromStdString(slot.Name));
     currency_->setMinimumContentsLength(20);
     currency_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -73,7 +70,7 @@ int frmChangeCurrency::SelectedSlot() const {
 }
 
 void frmChangeCurrency::ShowFlag(int slot) {
-    if (IsSlotIndex(slot)) flag_->setPixmap(SlotPicture(slot));
+    if (IsSlotIndex(slot)) flag_->setPixmap(SlotFlagPicture(book_, slot));
 }
 
 }  // namespace moneta

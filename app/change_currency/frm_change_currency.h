@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+#include "app/core/currency_book.h"
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -16,7 +18,8 @@ class frmChangeCurrency : public QDialog {
     Q_OBJECT
   public:
     /// Opens with slot 12 selected; tooltips as the main window has them.
-    explicit frmChangeCurrency(bool tooltips = true, QWidget* parent = nullptr);
+    explicit frmChangeCurrency(const CurrencyBook& book, bool tooltips = true,
+                               QWidget* parent = nullptr);
 
     /// The slot selected (what "&OK" edits).
     int SelectedSlot() const;
@@ -28,6 +31,7 @@ class frmChangeCurrency : public QDialog {
     ::moneta::HelpTipTimer* HelpTipTimer() const { return tipTimer_; }
 
   private:
+    const CurrencyBook& book_;
     void ShowFlag(int slot);
 
     QComboBox* currency_;

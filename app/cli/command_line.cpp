@@ -9,9 +9,10 @@
 #include "app/cli/number_argument.h"
 #include "app/cli/table_modes.h"
 #include "app/cli/toolkit_options.h"
-#include "app/core/currency_table.h"
+#include "app/core/currency_book.h"
 #include "app/core/number_format.h"
 #include "app/core/number_text.h"
+#include "app/core/rate_sources.h"
 #include "app/version/version_text.h"
 
 namespace {
@@ -25,13 +26,14 @@ using moneta_cli::OutputFormatKeywords;
 using moneta_cli::OutputFormatNamed;
 using moneta_cli::PrintError;
 
+// The help's lines; {sources} stands for the keywords of the table of sources.
 constexpr const char* kHelpText =
     "Usage: moneta [--convert AMOUNT [--base N] | --rates | --export | --report FILE.pdf |\n"
     "               --relative N | --set-rate N VALUE | --update ... | --sources | --help |\n"
     "               --version]\n"
     "              [--format text|tsv|csv|json]\n"
-    "       moneta --update --source ecb|nbp|auto|FILE [--currencies all|N,N,...] [--dry-run]\n"
-    "              [--timeout S] [--force]\n"
+    "       moneta --update --source {sources}|auto|FILE [--currencies all|N,N,...]\n"
+    "              [--dry-run] [--timeout S] [--force]\n"
     "Without these options the window starts; the desktop toolkit's own single-dash\n"
     "options (-style, -platform, -display, -geometry, -reverse, ...) go to it, and\n"
     "any other single-dash argument is refused.\n"
@@ -58,7 +60,7 @@ constexpr const char* kHelpText =
     "                      and save it with today's date, as the rate editor's OK saves it\n"
     "  --update ...        fetch the rates from the quote service by modem without a\n"
     "                      window; its options are listed by moneta --update --help\n"
-    "  --update --source ecb|nbp|auto|FILE\n"
+    "  --update --source {sources}|auto|FILE\n"
     "                      update the rates from published rates and save them with their\n"
     "                      date: ecb, the European Central Bank's daily reference rates\n"
     "                      (the address in [Internet] URL of moneta.ini, the bank's own\n"
@@ -92,6 +94,14 @@ constexpr const char* kHelpText =
     "file that could not be written, an update that failed or left an asked currency\n"
     "out); 2 usage error.\n"
     "See moneta(1).\n";
+
+std::string HelpText() {
+    std::string text = kHelpText;
+    const std::string marker = "{sources}";
+    for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at))
+        text.replace(at, marker.size(), SourceKeywords());
+    return text;
+}
 
 // "--name value" or "--name=value"; advances i over what it used.
 bool TakeValue(int argc, char** argv, int& i, std::string_view name, std::string& value) {
@@ -244,7 +254,7 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
             error = SetMode(o, Mode::kUpdate, arg);
         } else if (IsOption(arg, "--source")) {
             if (!TakeValue(argc, argv, i, "--source", value) || value.empty())
-                return "--source needs ecb, nbp, auto or a FILE";
+                return "--source needs " + SourceKeywords() + "|auto or a FILE";
             o.reference.source = value;
         } else if (IsOption(arg, "--currencies")) {
             if (!TakeValue(argc, argv, i, "--currencies", value) ||
@@ -274,7 +284,7 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
     if (o.base >= 0 && o.mode != Mode::kConvert) return "--base needs --convert AMOUNT";
     if (o.mode == Mode::kNone) return "no mode given";
     if (o.mode == Mode::kUpdate && o.reference.source.empty())
-        return "--update needs --source ecb, nbp, auto or a FILE";
+        return "--update needs --source " + SourceKeywords() + "|auto or a FILE";
     if (o.mode != Mode::kUpdate && HasUpdateOptions(o.reference))
         return "--source, --currencies, --dry-run, --timeout and --force go with --update";
     return {};
@@ -292,7 +302,7 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
         return kExitUsage;
     }
     if (options.help) {
-        std::fputs(kHelpText, stdout);
+        std::fputs(HelpText().c_str(), stdout);
         std::fflush(stdout);
         return kExitDone;
     }

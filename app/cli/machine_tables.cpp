@@ -3,7 +3,6 @@
 #include <cmath>
 #include <utility>
 
-#include "app/core/currency_table.h"
 #include "app/core/iso_codes.h"
 #include "app/core/number_format.h"
 #include "app/core/number_text.h"
@@ -21,40 +20,41 @@ void AddText(std::vector<Field>& row, std::string text) {
     row.emplace_back(std::in_place_type<std::string>, std::move(text));
 }
 
-void AddSlotFields(std::vector<Field>& row, int i) {
+void AddSlotFields(std::vector<Field>& row, const CurrencyBook& book, int i) {
     row.emplace_back(std::in_place_type<long long>, i);
-    AddText(row, Currencies[i].Name);
-    AddText(row, std::string(SlotIsoCode(i)));
+    AddText(row, book[i].Name);
+    AddText(row, std::string(SlotIsoCode(book, i)));
 }
 
 }  // namespace
 
-MachineTable RatesTable() {
+MachineTable RatesTable(const CurrencyBook& book) {
     MachineTable table{{"slot", "name", "code", "rate", "ticker"}, {}};
     for (int i = 0; i < kCurrencyCount; ++i) {
         std::vector<Field> row;
-        AddSlotFields(row, i);
-        row.emplace_back(std::in_place_type<double>, Currencies[i].Rate);
-        AddText(row, Currencies[i].Ticker);
+        AddSlotFields(row, book, i);
+        row.emplace_back(std::in_place_type<double>, book[i].Rate);
+        AddText(row, book[i].Ticker);
         table.rows.push_back(row);
     }
     return table;
 }
 
-MachineTable ExportTable(Date today) {
+MachineTable ExportTable(const CurrencyBook& book, Date today) {
     MachineTable table{{"date", "slot", "name", "code", "rate"}, {}};
     for (int i = 0; i < kCurrencyCount; ++i) {
         std::vector<Field> row;
         AddText(row, IsoDateText(today));
-        AddSlotFields(row, i);
-        row.emplace_back(std::in_place_type<double>, Currencies[i].Rate);
+        AddSlotFields(row, book, i);
+        row.emplace_back(std::in_place_type<double>, book[i].Rate);
         table.rows.push_back(row);
     }
     return table;
 }
 
-bool ConvertTable(std::string_view amountText, int base, MachineTable& table, std::string& error) {
-    const double baseRate = Currencies[base].Rate;
+bool ConvertTable(const CurrencyBook& book, std::string_view amountText, int base,
+                  MachineTable& table, std::string& error) {
+    const double baseRate = book[base].Rate;
     if (!(baseRate > 0)) {
         error = kZeroRateMessage;
         return false;
@@ -67,13 +67,13 @@ bool ConvertTable(std::string_view amountText, int base, MachineTable& table, st
     }
     table = {{"slot", "name", "code", "amount"}, {}};
     for (int i = 0; i < kCurrencyCount; ++i) {
-        const double converted = RoundRate4(factor * Currencies[i].Rate);
+        const double converted = RoundRate4(factor * book[i].Rate);
         if (!std::isfinite(converted)) {
             error = RecalcErrorText(RecalcResult::kRowOverflow);
             return false;
         }
         std::vector<Field> row;
-        AddSlotFields(row, i);
+        AddSlotFields(row, book, i);
         row.emplace_back(std::in_place_type<double>, converted);
         table.rows.push_back(row);
     }

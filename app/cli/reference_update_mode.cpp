@@ -2,17 +2,20 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iostream>
 #include <utility>
 
 #include "app/core/change_list.h"
+#include "app/core/currency_book.h"
 #include "app/core/currency_settings.h"
-#include "app/core/currency_table.h"
 #include "app/core/internet_update.h"
 #include "app/core/message_service.h"
 #include "app/core/misreported.h"
-#include "app/core/nbp_update.h"
+#include "app/core/rate_sources.h"
+#include "app/core/review_presenters.h"
 #include "app/core/settings_file.h"
 #include "app/core/source_location.h"
+#include "app/core/update_review.h"
 #include "app/core/update_save.h"
 #include "platform/messagebox.h"
 
@@ -37,19 +40,26 @@ RatesDownloader& Downloader() {
     return downloader;
 }
 
-// The text of the source: a download for an address, else the file.
-std::optional<std::string> FetchSource(const SourceLocation& source, int timeoutSeconds,
-                                       std::string& error) {
-    if (source.kind == SourceLocation::kFile) return ReadLocalRatesFile(source.location, error);
+// The text of one address or file, named by the user or the settings.
+std::optional<std::string> FetchNamed(const std::string& named, int timeoutSeconds,
+                                      std::string& location, std::string& error) {
+    auto read = ReadSourceLocation(named);
+    if (auto* wrong = std::get_if<std::string>(&read)) {
+        error = *wrong;
+        return std::nullopt;
+    }
+    const SourceLocation& where = std::get<SourceLocation>(read);
+    location = where.location;
+    if (where.kind == SourceLocation::kFile) return ReadLocalRatesFile(where.location, error);
     if (!Downloader()) {
         error = "this program cannot download the rates file";
         return std::nullopt;
     }
-    return Downloader()(source.location, timeoutSeconds, error);
+    return Downloader()(where.location, timeoutSeconds, error);
 }
 
-// What a source named on the command line gives: its plan, or the sentence
-// why there is none (a download or a file that failed, or a text refused).
+// What the named source gives: its plan, or why there is none (a download or
+// a file that failed, or a text refused).
 struct SourcePlan {
     std::optional<ReferencePlan> plan;
     std::string error;
@@ -57,7 +67,7 @@ struct SourcePlan {
     std::string source;        ///< what is remembered as the rates' source
 };
 
-SourcePlan Refused(std::variant<ReferencePlan, std::string> planned, std::string source) {
+SourcePlan FromPlanned(std::variant<ReferencePlan, std::string> planned, std::string source) {
     SourcePlan result;
     result.source = std::move(source);
     if (auto* plan = std::get_if<ReferencePlan>(&planned))
@@ -74,98 +84,90 @@ SourcePlan FetchFailed(std::string error) {
     return result;
 }
 
-// The text of one address or file named by the user or the settings.
-std::optional<std::string> FetchNamed(const std::string& named, int timeoutSeconds,
-                                      std::string& location, std::string& error) {
-    auto address = ReadSourceLocation(named);
-    if (auto* wrong = std::get_if<std::string>(&address)) {
-        error = *wrong;
-        return std::nullopt;
-    }
-    const SourceLocation& where = std::get<SourceLocation>(address);
-    location = where.location;
-    return FetchSource(where, timeoutSeconds, error);
-}
-
-SourcePlan PlanEcb(const std::string& named, int timeoutSeconds) {
-    std::string location, error;
-    const std::optional<std::string> text = FetchNamed(named, timeoutSeconds, location, error);
-    if (!text) return FetchFailed(error);
-    return Refused(PlanReferenceUpdate(*text), location);
-}
-
-// Both tables of the bank, each from its own address.
-SourcePlan PlanNbp(int timeoutSeconds) {
+// A row of the table: every one of its addresses, read by its parser.
+SourcePlan PlanRow(const RateSource& row, const CurrencyBook& book, int timeoutSeconds) {
     std::vector<std::string> texts;
     std::string first;
-    for (const std::string& url : NbpTableUrls(IniFile)) {
+    for (const std::string& address : SourceAddresses(row, book.file)) {
         std::string location, error;
-        std::optional<std::string> text = FetchNamed(url, timeoutSeconds, location, error);
+        std::optional<std::string> text = FetchNamed(address, timeoutSeconds, location, error);
         if (!text) return FetchFailed(error);
         if (first.empty()) first = location;
         texts.push_back(std::move(*text));
     }
-    return Refused(PlanNbpUpdate(texts), first);
+    return FromPlanned(PlanReferenceUpdate(row, book, texts), first);
 }
 
-// A file or an address of either source, told apart by what it holds.
-SourcePlan PlanNamed(const std::string& named, int timeoutSeconds) {
+// A file or an address of any source, told apart by what it holds.
+SourcePlan PlanNamed(const std::string& named, const CurrencyBook& book, int timeoutSeconds) {
     std::string location, error;
     const std::optional<std::string> text = FetchNamed(named, timeoutSeconds, location, error);
     if (!text) return FetchFailed(error);
-    return Refused(PlanAnyFileUpdate(*text), location);
+    const RateSource* row = SourceOfAddress(location, book.file);
+    return FromPlanned(row ? PlanReferenceUpdate(*row, book, *text) : PlanFileUpdate(book, *text),
+                       location);
 }
 
-// Every source, the ECB first: each slot from the first that has it. A source
-// that fails is named and passed over; the remembered source names the ones
-// that gave a rate.
-SourcePlan PlanEverySource(int timeoutSeconds) {
-    const SourcePlan each[] = {PlanEcb(ReferenceRatesUrl(IniFile), timeoutSeconds),
-                               PlanNbp(timeoutSeconds)};
-    const char* const keywords[] = {"ecb", "nbp"};
-    const char* const names[] = {kEcbSourceName, kNbpSourceName};
+// Every source of the table, in its order: each slot from the first that has
+// it. A source that fails is named and passed over; the remembered source is
+// the keywords of those that gave a rate ("ecb+nbp").
+SourcePlan PlanEverySource(const CurrencyBook& book, int timeoutSeconds) {
     std::vector<std::variant<ReferencePlan, std::string>> plans;
-    for (size_t i = 0; i < std::size(each); ++i) {
-        if (each[i].plan) {
-            plans.emplace_back(*each[i].plan);
-            continue;
+    for (const RateSource& row : RateSources()) {
+        SourcePlan each = PlanRow(row, book, timeoutSeconds);
+        if (each.plan) {
+            plans.emplace_back(*each.plan);
+        } else {
+            Error(row.name + " passed over: " + each.error);
+            plans.emplace_back(each.error);
         }
-        plans.emplace_back(each[i].error);
-        Error(std::string(names[i]) + " passed over: " + each[i].error);
     }
     std::vector<bool> used;
     auto combined = CombinePlans(plans, used);
     std::string source;
     for (size_t i = 0; i < used.size(); ++i)
-        if (used[i]) source += (source.empty() ? "" : "+") + std::string(keywords[i]);
-    return Refused(std::move(combined), source);
+        if (used[i]) source += (source.empty() ? "" : "+") + RateSources()[i].keyword;
+    return FromPlanned(std::move(combined), source);
 }
 
-SourcePlan PlanFromOptions(const ReferenceUpdateOptions& options) {
-    if (options.source == "ecb") return PlanEcb(ReferenceRatesUrl(IniFile), options.timeoutSeconds);
-    if (options.source == "nbp") return PlanNbp(options.timeoutSeconds);
-    if (options.source == "auto") return PlanEverySource(options.timeoutSeconds);
-    return PlanNamed(options.source, options.timeoutSeconds);
+SourcePlan PlanFromOptions(const ReferenceUpdateOptions& options, const CurrencyBook& book) {
+    if (options.source == kEverySourceKeyword) return PlanEverySource(book, options.timeoutSeconds);
+    if (const RateSource* row = FindRateSource(options.source))
+        return PlanRow(*row, book, options.timeoutSeconds);
+    return PlanNamed(options.source, book, options.timeoutSeconds);
 }
 
-// Keeps only the asked slots in the plan; the asked ones the file lacks stay listed.
-void KeepAskedSlots(ReferencePlan& plan, const std::vector<int>& asked) {
-    for (int i = 0; i < kCurrencyCount; ++i)
-        if (std::find(asked.begin(), asked.end(), i) == asked.end()) plan.update.rate[static_cast<size_t>(i)].reset();
-    std::erase_if(plan.update.notHeld,
-                  [&](int i) { return std::find(asked.begin(), asked.end(), i) == asked.end(); });
+// Keeps only the asked slots in the result; the asked ones the file lacks stay listed.
+void KeepAskedSlots(UpdateResult& result, const CurrencyBook& before,
+                    const std::vector<int>& asked) {
+    for (int i = 0; i < kCurrencyCount; ++i) {
+        SlotResult& slot = result.perSlot[static_cast<size_t>(i)];
+        if (std::find(asked.begin(), asked.end(), i) == asked.end()) {
+            // Not asked: it keeps the stored rate.
+            result.book[i].Rate = before[i].Rate;
+            slot = {};
+        } else if (!slot.asked) {
+            // Asked, with no currency code at all (a currency the user named, a
+            // commodity): nothing can update it.
+            slot = {true, false, "it has no currency code to look up"};
+        }
+    }
 }
 
-// Asked slots that have no currency code at all (a currency the user named,
-// a commodity): nothing can update them.
-std::vector<int> UnpricedSlots(const ReferencePlan& plan, const std::vector<int>& asked) {
-    std::vector<int> unpriced;
-    for (int i : asked)
-        if (!plan.update.rate[static_cast<size_t>(i)] &&
-            std::find(plan.update.notHeld.begin(), plan.update.notHeld.end(), i) == plan.update.notHeld.end())
-            unpriced.push_back(i);
-    return unpriced;
-}
+// The command line's words for what the review finds: the texts scripts and
+// the timer's journal have always shown.
+class ReferenceStreams : public StreamPresenter {
+  public:
+    ReferenceStreams() : StreamPresenter(std::cout, std::cerr) {}
+    void Suspects(const std::string& warning) override { Error(warning); }
+    void NotUpdated(const CurrencyBook& book,
+                    const std::array<SlotResult, kCurrencyCount>& perSlot) override {
+        for (int i = 0; i < kCurrencyCount; ++i) {
+            const SlotResult& slot = perSlot[static_cast<size_t>(i)];
+            if (slot.asked && !slot.updated) Error(book[i].Name + " not updated: " + slot.reason);
+        }
+    }
+};
 
 }  // namespace
 
@@ -178,45 +180,33 @@ int RunReferenceUpdate(const ReferenceUpdateOptions& options) {
         Error(Lines(text));
         return IDOK;
     });
-    StartUp();
-    SourcePlan planned = PlanFromOptions(options);
+    CurrencyBook book;
+    StartUp(book);
+    SourcePlan planned = PlanFromOptions(options, book);
     if (!planned.plan) {
-        Error(planned.error + (planned.fetchFailed ? "; no rate was changed" : " No rate was changed."));
+        Error(planned.error +
+              (planned.fetchFailed ? "; no rate was changed" : " No rate was changed."));
         return kFailed;
     }
-    ReferencePlan plan = std::move(*planned.plan);
+    const ReferencePlan plan = std::move(*planned.plan);
     const std::string& source = planned.source;
-    std::vector<int> unpriced;
-    if (options.asked) {
-        KeepAskedSlots(plan, *options.asked);
-        unpriced = UnpricedSlots(plan, *options.asked);
-    }
-    if (OlderThanStoredRates(plan, IniFile) && !options.force) {
+    if (OlderThanStoredRates(plan, book.file) && !options.force) {
         Error("the rates file is of " + DateText(plan.date) +
               ", older than the stored rates; no rate was changed (--force takes it anyway)");
         return kFailed;
     }
-    ApplyReferencePlan(plan);
-    const std::string suspects = CheckMisreported();
-    if (!suspects.empty()) Error("implausible rates kept at their stored values:\n" + suspects);
-    const std::string changes = BuildChangeList();
-    std::fputs(changes.empty() ? "No rate changes made.  All rates are current.\n" : changes.c_str(), stdout);
+    UpdateResult result = ReferenceResult(book, plan, source);
+    result.suspectWarning = [](const std::string& list) {
+        return "implausible rates kept at their stored values:\n" + list;
+    };
+    if (options.asked) KeepAskedSlots(result, book, *options.asked);
+    ReferenceStreams streams;
+    ReviewPolicy policy;
+    policy.dryRun = options.dryRun;
+    const ReviewResult review = ReviewUpdate(result, streams, policy);
     std::fflush(stdout);
-    if (!options.dryRun && !changes.empty()) {
-        SaveUpdatedRates(IniFile);
-        SaveUpdateDate(IniFile, plan.date, source);
-    }
-    bool complete = suspects.empty();
-    for (int i : plan.update.notHeld) {
-        Error(Currencies[i].Name + " not updated: the rates file has no rate for it");
-        complete = false;
-    }
-    for (int i : unpriced) {
-        Error(Currencies[i].Name + " not updated: it has no currency code to look up");
-        complete = false;
-    }
     SetMessageService({});
-    return complete ? kDone : kFailed;
+    return review.complete ? kDone : kFailed;
 }
 
 }  // namespace moneta

@@ -7,8 +7,8 @@
 
 #include "app/cli/machine_tables.h"
 #include "app/core/builtin_currencies.h"
+#include "app/core/currency_book.h"
 #include "app/core/currency_settings.h"
-#include "app/core/currency_table.h"
 #include "app/core/dates.h"
 #include "app/core/message_service.h"
 #include "app/core/number_format.h"
@@ -63,17 +63,18 @@ int WriteOut(const std::string& out, const char* what) {
 
 // The changes of the settings file are refused when it does not exist: there
 // would be nothing on disk to keep them in.
-bool HaveSettingsFile() {
-    if (FileExists(IniFile)) return true;
-    PrintError("cannot create " + IniFile + "; nothing can be saved");
+bool HaveSettingsFile(const CurrencyBook& book) {
+    if (FileExists(book.file)) return true;
+    PrintError("cannot create " + book.file + "; nothing can be saved");
     return false;
 }
 
 // A table in a machine format; no table at all when the conversion fails.
-int ConvertMachine(const std::string& amount, int base, OutputFormat format) {
+int ConvertMachine(const CurrencyBook& book, const std::string& amount, int base,
+                   OutputFormat format) {
     MachineTable table;
     std::string error;
-    if (!ConvertTable(amount, base, table, error)) {
+    if (!ConvertTable(book, amount, base, table, error)) {
         PrintError(WithLineFeeds(error));
         return kExitRefused;
     }
@@ -84,15 +85,16 @@ bool IsMachineFormat(const Options& o) {
     return o.format && *o.format != OutputFormat::kText;
 }
 
-int Convert(const Options& o) {
+int Convert(const CurrencyBook& book, const Options& o) {
     int base = o.base;
-    if (!FileExists(IniFile))
-        PrintError("cannot create " + IniFile + "; converting with the built-in rates");
-    if (base < 0) base = StoredBaseCurrency();
-    if (IsMachineFormat(o) && IsSlotIndex(base)) return ConvertMachine(o.amount, base, *o.format);
+    if (!FileExists(book.file))
+        PrintError("cannot create " + book.file + "; converting with the built-in rates");
+    if (base < 0) base = StoredBaseCurrency(book);
+    if (IsMachineFormat(o) && IsSlotIndex(base))
+        return ConvertMachine(book, o.amount, base, *o.format);
     OutputCaptions captions;
     RecalcResult result =
-        Recalculate(o.amount, base, ReadDisplayFormat(IniFile), UserSeparators(), captions);
+        Recalculate(book, o.amount, base, ReadDisplayFormat(book.file), UserSeparators(), captions);
     if (result == RecalcResult::kBadBase) {
         PrintError("the stored base currency " + std::to_string(base) +
                    " is not a slot from 0 to 13");
@@ -113,37 +115,38 @@ int Convert(const Options& o) {
         return kExitRefused;
     }
     std::string out;
-    for (int i = 0; i < kCurrencyCount; ++i) out += Currencies[i].Name + "\t" + captions[i] + "\n";
+    for (int i = 0; i < kCurrencyCount; ++i) out += book[i].Name + "\t" + captions[i] + "\n";
     return WriteOut(out, "the table");
 }
 
-int Rates() {
+int Rates(const CurrencyBook& book) {
     std::string out;
     for (int i = 0; i < kCurrencyCount; ++i) {
-        out += std::to_string(i) + "\t" + Currencies[i].Name + "\t" +
-               Format(Currencies[i].Rate, kRateBoxFormat) + "\t" + Currencies[i].Ticker + "\n";
+        out += std::to_string(i) + "\t" + book[i].Name + "\t" +
+               Format(book[i].Rate, kRateBoxFormat) + "\t" + book[i].Ticker + "\n";
     }
     return WriteOut(out, "the table");
 }
 
-int Report(const std::string& file) {
-    const std::string error = SaveReportPdf(CurrentReport(IniFile), file);
+int Report(const CurrencyBook& book, const std::string& file) {
+    const std::string error = SaveReportPdf(CurrentReport(book), file);
     if (error.empty()) return kExitDone;
     PrintError("cannot write the report: " + error);
     return kExitRefused;
 }
 
-int Relative(int slot) {
-    if (!HaveSettingsFile()) return kExitRefused;
-    switch (RebaseRates(slot)) {
+int Relative(CurrencyBook& book, int slot) {
+    if (!HaveSettingsFile(book)) return kExitRefused;
+    const CurrencyBook before = book;
+    switch (RebaseRates(book, slot)) {
         case RebaseResult::kDone:
-            SaveRates(IniFile);
+            SaveRates(book, before);
             return kExitDone;
         case RebaseResult::kSameCurrency:
             PrintError(kNoRelativeChangeMessage);
             return kExitDone;  // what was asked for is already so
         case RebaseResult::kZeroRate:
-            PrintError(ZeroRelativeRateMessage(Currencies[slot].Name));
+            PrintError(ZeroRelativeRateMessage(book[slot].Name));
             return kExitRefused;
         case RebaseResult::kBadSlot:
             break;
@@ -151,23 +154,24 @@ int Relative(int slot) {
     return kExitUsage;
 }
 
-int SetRate(int slot, const std::string& value) {
-    if (!HaveSettingsFile()) return kExitRefused;
-    if (slot == RelativeCurrency) {
+int SetRate(CurrencyBook& book, int slot, const std::string& value) {
+    if (!HaveSettingsFile(book)) return kExitRefused;
+    if (slot == book.relative) {
         PrintError(kRelativeBoxMessage);
         return kExitRefused;
     }
     const RateEntry entry = JudgeRateText(value, UserSeparators());
     if (entry.overLimit) {
-        PrintError(RateLimitMessage(Currencies[RelativeCurrency].Name));
+        PrintError(RateLimitMessage(book[book.relative].Name));
         return kExitRefused;
     }
-    Currencies[slot].Rate = entry.rate;
-    // As the editor's OK: nothing changed, nothing written; else the rates and
-    // the date (the date question's answer is Yes, its first button).
-    if (EditorChangeList(IniFile).empty()) return kExitDone;
-    SaveRates(IniFile);
-    SaveRateDate(IniFile);
+    const CurrencyBook before = book;
+    book[slot].Rate = entry.rate;
+    // As the editor's OK: nothing changed, nothing written; else the rate and
+    // the date (the date question's answer is Yes, its first button), in one
+    // save that leaves every other slot as the file holds it now.
+    if (EditorChangeList(book).empty()) return kExitDone;
+    SaveRates(book, before, true);
     return kExitDone;
 }
 
@@ -202,24 +206,26 @@ void PrintError(const std::string& text) {
 
 int RunMode(const Options& o) {
     StderrMessages messages;
-    StartUp();
+    CurrencyBook book;
+    StartUp(book);
     switch (o.mode) {
         case Mode::kConvert:
-            return Convert(o);
+            return Convert(book, o);
         case Mode::kRates:
             if (IsMachineFormat(o))
-                return WriteOut(RenderMachineTable(RatesTable(), *o.format), "the table");
-            return Rates();
+                return WriteOut(RenderMachineTable(RatesTable(book), *o.format), "the table");
+            return Rates(book);
         case Mode::kExport:
             if (IsMachineFormat(o))
-                return WriteOut(RenderMachineTable(ExportTable(Today()), *o.format), "the rates");
-            return WriteOut(ClipboardText(DateText(Today())), "the rates");
+                return WriteOut(RenderMachineTable(ExportTable(book, Today()), *o.format),
+                                "the rates");
+            return WriteOut(ClipboardText(book, DateText(Today())), "the rates");
         case Mode::kReport:
-            return Report(o.file);
+            return Report(book, o.file);
         case Mode::kRelative:
-            return Relative(o.slot);
+            return Relative(book, o.slot);
         case Mode::kSetRate:
-            return SetRate(o.slot, o.value);
+            return SetRate(book, o.slot, o.value);
         case Mode::kSources:
             return WriteOut(SourcesText(), "the sources");
         case Mode::kUpdate:

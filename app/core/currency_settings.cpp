@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/core/builtin_currencies.h"
-#include "app/core/currency_table.h"
+#include "app/core/currency_book.h"
 #include "app/core/error_report.h"
 #include "app/core/message_service.h"
 #include "app/core/number_format.h"
@@ -38,22 +38,18 @@ constexpr DefaultSlot kDefaultSlots[kCurrencyCount] = {
 
 // A stored rate: empty (a missing key) is 0; text that is no number is
 // reported, and 0 is written back so the message comes only once.
-void LoadRate(int i, const std::string& file) {
-    std::string text = GetSetting(file, CurrencySection(i), "Rate");
-    if (text.empty()) {
-        Currencies[i].Rate = 0;
+void LoadRate(CurrencyBook& book, int i, bool report) {
+    std::string text = GetSetting(book.file, CurrencySection(i), "Rate");
+    book[i].Rate = 0;
+    if (text.empty()) return;
+    if (std::optional<double> rate = StoredNumber(text)) {
+        book[i].Rate = *rate;
         return;
     }
-    std::optional<double> rate = StoredNumber(text);
-    if (rate) {
-        Currencies[i].Rate = *rate;
-        return;
-    }
-    ShowMessage(
-        "Error: " + ErrorText(kErrTypeMismatch) + " while reading currency " + Currencies[i].Name,
-        kAppTitle, MB_OK);
-    Currencies[i].Rate = 0;
-    WriteCurrencyRate(i, file);
+    if (!report) return;
+    ShowMessage("Error: " + ErrorText(kErrTypeMismatch) + " while reading currency " + book[i].Name,
+                kAppTitle, MB_OK);
+    WriteCurrencyRate(book, i);
 }
 
 // A hand-edited flag outside the picture set shows the user-defined picture
@@ -63,34 +59,39 @@ int16_t LoadFlag(const std::string& text) {
     return static_cast<int16_t>(flag >= 0 && flag < kFlagCount ? flag : kUserDefinedFlag);
 }
 
-void SetDefaultRates() {
-    for (int i = 0; i < kCurrencyCount; ++i) {
-        Currencies[i].Rate = kDefaultSlots[i].iRateHundredths / 100.0;
+void SetDefaultRates(CurrencyBook& book) {
+    for (int i = 0; i < kCurrencyCount; ++i)
+        book[i].Rate = kDefaultSlots[i].iRateHundredths / 100.0;
+}
+
+void LoadSlots(CurrencyBook& book, bool report) {
+    for (int i = 0; i < kUsDollarSlot; ++i) {
+        const std::string section = CurrencySection(i);
+        book[i].Name = GetSetting(book.file, section, "Name");
+        LoadRate(book, i, report);
+        book[i].Ticker = GetSetting(book.file, section, "Ticker");
+        book[i].Flag = LoadFlag(GetSetting(book.file, section, "Flag"));
     }
+    book[kUsDollarSlot].Name = kUsDollarName;
+    LoadRate(book, kUsDollarSlot, report);
 }
 
-void AddSlotEntries(std::vector<ProfileEntry>& entries, int i, const std::string& rateFormat) {
-    const std::string section = CurrencySection(i);
-    entries.push_back({section, "Name", Currencies[i].Name});
-    entries.push_back({section, "Ticker", Currencies[i].Ticker});
-    entries.push_back({section, "Rate", Format(Currencies[i].Rate, rateFormat)});
-    entries.push_back({section, "Flag", Str(Currencies[i].Flag)});
-}
-
-// Fills the table with the defaults and writes the whole default file in one
+// Fills the book with the defaults and writes the whole default file in one
 // replacement: a start interrupted part-way leaves no file that looks complete.
 // With keepPresent the keys the file already holds keep their values.
-void WriteDefaultFile(const std::string& file, bool keepPresent) {
-    SetDefaultRates();
-    SetDefaultSlots();
-    std::vector<ProfileEntry> entries = {{"Moneta", "Version", kVersionText},
-                                         {"Moneta", "Last Rate Change", kDefaultRateDate}};
-    for (int i = 0; i < kUsDollarSlot; ++i) AddSlotEntries(entries, i, kCreationRateFormat);
-    entries.push_back({CurrencySection(kUsDollarSlot), "Rate",
-                       Format(Currencies[kUsDollarSlot].Rate, kCreationRateFormat)});
+void WriteDefaultFile(CurrencyBook& book, bool keepPresent) {
+    SetDefaultRates(book);
+    SetDefaultSlots(book);
+    SettingsChange entries = {{"Moneta", "Version", kVersionText},
+                              {"Moneta", "Last Rate Change", kDefaultRateDate}};
+    for (int i = 0; i < kUsDollarSlot; ++i) {
+        const SettingsChange slot = SlotSettings(book, i, kCreationRateFormat);
+        entries.insert(entries.end(), slot.begin(), slot.end());
+    }
+    entries.push_back(RateSetting(book, kUsDollarSlot, kCreationRateFormat));
     entries.push_back({"Moneta", "Base Currency", "13"});
     entries.push_back({"Moneta", "Relative Currency", "13"});
-    WriteProfileEntries(entries, file.c_str(), keepPresent);
+    WriteProfileEntries(entries, book.file.c_str(), keepPresent);
 }
 
 // Only a complete default file carries the version: one without it is what a
@@ -101,65 +102,78 @@ bool IsCompleteSettingsFile(const std::string& file) {
 
 }  // namespace
 
-bool StartUp() {
-    IniFile = WindowsDirectoryWithSlash() + kIniFileName;
-    bool firstStart = !IsCompleteSettingsFile(IniFile);
+bool StartUp(CurrencyBook& book) {
+    book.file = WindowsDirectoryWithSlash() + kIniFileName;
+    // What a run killed during a save left beside the file goes at once,
+    // not at the next save, which may be long in coming.
+    RemoveStaleProfileTemporaries(book.file.c_str());
+    bool firstStart = !IsCompleteSettingsFile(book.file);
     // Whatever an unfinished file holds is kept; the defaults fill in the rest.
-    if (firstStart) WriteDefaultFile(IniFile, FileExists(IniFile));
+    if (firstStart) WriteDefaultFile(book, FileExists(book.file));
     // When the file could not be made (no room, no rights, a folder in its
-    // place), loading it would empty the table the defaults just filled.
-    if (FileExists(IniFile)) {
-        LoadCurrencies(IniFile);
-        RelativeCurrency = StoredRelativeCurrency(IniFile);
+    // place), loading it would empty the book the defaults just filled.
+    if (FileExists(book.file)) {
+        LoadCurrencies(book);
+        book.relative = StoredRelativeCurrency(book.file);
     }
     return firstStart;
 }
 
-int StoredBaseCurrency() {
+int StoredBaseCurrency(const CurrencyBook& book) {
     // Without a file the key's default would name another slot than a new file does.
-    if (!FileExists(IniFile)) return kUsDollarSlot;
-    return GetSettingNumber("Moneta", "Base Currency", kDefaultBaseCurrency, IniFile);
+    if (!FileExists(book.file)) return kUsDollarSlot;
+    return GetSettingNumber("Moneta", "Base Currency", kDefaultBaseCurrency, book.file);
 }
 
-void WriteDefaultRates(const std::string& file) {
-    WriteSetting("Moneta", "Last Rate Change", kDefaultRateDate, file);
-    SetDefaultRates();
+void WriteDefaultRates(CurrencyBook& book) {
+    WriteSetting("Moneta", "Last Rate Change", kDefaultRateDate, book.file);
+    SetDefaultRates(book);
 }
 
-void SetDefaultSlots() {
+void SetDefaultSlots(CurrencyBook& book) {
     for (int i = 0; i < kCurrencyCount; ++i) {
-        Currencies[i].Name = kDefaultSlots[i].szName;
-        Currencies[i].Flag = kDefaultSlots[i].iFlag;
-        Currencies[i].Ticker = kDefaultSlots[i].szTicker;
+        book[i].Name = kDefaultSlots[i].szName;
+        book[i].Flag = kDefaultSlots[i].iFlag;
+        book[i].Ticker = kDefaultSlots[i].szTicker;
     }
 }
 
-void WriteCurrencySlot(int i, const std::string& rateFormat, const std::string& file) {
+SettingsChange SlotSettings(const CurrencyBook& book, int i, const std::string& rateFormat) {
     const std::string section = CurrencySection(i);
-    WriteSetting(section, "Name", Currencies[i].Name, file);
-    WriteSetting(section, "Ticker", Currencies[i].Ticker, file);
-    WriteCurrencyRate(i, file, rateFormat);
-    WriteSetting(section, "Flag", Str(Currencies[i].Flag), file);
+    return {{section, "Name", book[i].Name},
+            {section, "Ticker", book[i].Ticker},
+            RateSetting(book, i, rateFormat),
+            {section, "Flag", Str(book[i].Flag)}};
 }
 
-void WriteCurrencyRate(int i, const std::string& file, const std::string& rateFormat) {
-    WriteSetting(CurrencySection(i), "Rate", Format(Currencies[i].Rate, rateFormat), file);
+ProfileEntry RateSetting(const CurrencyBook& book, int i, const std::string& rateFormat) {
+    return {CurrencySection(i), "Rate", Format(book[i].Rate, rateFormat)};
 }
 
-void CreateDefaultSettings(const std::string& file) {
-    WriteDefaultFile(file, false);
+void WriteCurrencySlot(const CurrencyBook& book, int i, const std::string& rateFormat) {
+    SaveSettings(SlotSettings(book, i, rateFormat), book.file);
 }
 
-void LoadCurrencies(const std::string& file) {
-    for (int i = 0; i < kUsDollarSlot; ++i) {
-        const std::string section = CurrencySection(i);
-        Currencies[i].Name = GetSetting(file, section, "Name");
-        LoadRate(i, file);
-        Currencies[i].Ticker = GetSetting(file, section, "Ticker");
-        Currencies[i].Flag = LoadFlag(GetSetting(file, section, "Flag"));
-    }
-    Currencies[kUsDollarSlot].Name = kUsDollarName;
-    LoadRate(kUsDollarSlot, file);
+void WriteCurrencyRate(const CurrencyBook& book, int i, const std::string& rateFormat) {
+    SaveSettings({RateSetting(book, i, rateFormat)}, book.file);
+}
+
+void CreateDefaultSettings(CurrencyBook& book) {
+    WriteDefaultFile(book, false);
+}
+
+void LoadCurrencies(CurrencyBook& book) {
+    LoadSlots(book, true);
+}
+
+CurrencyBook StoredBook(const std::string& file) {
+    CurrencyBook book;
+    book.file = file;
+    LoadSlots(book, false);
+    book.relative = StoredRelativeCurrency(file);
+    book.base = GetSettingNumber("Moneta", "Base Currency", kDefaultBaseCurrency, file);
+    if (!IsSlotIndex(book.base)) book.base = kUsDollarSlot;
+    return book;
 }
 
 }  // namespace moneta

@@ -10,6 +10,9 @@
 
 #include <string>
 
+#include "app/core/currency_book.h"
+#include "app/core/settings_file.h"
+
 namespace moneta {
 
 /// Text written under "Moneta" / "Version".
@@ -23,36 +26,45 @@ inline constexpr const char* kRewriteRateFormat = "####0.0###";
 /// Default of "Moneta" / "Base Currency" when the key is absent.
 constexpr int kDefaultBaseCurrency = 10;
 
-/// Forms IniFile (Windows directory + "moneta.ini"), creates the file with the
+/// Sets book.file (Windows directory + "moneta.ini"), creates the file with the
 /// defaults when it does not exist or lacks "Moneta" / "Version" (then the keys it
-/// holds keep their values), then LoadCurrencies. When the file cannot be
-/// created, the table keeps the defaults in memory. Returns true on such a first start.
-bool StartUp();
+/// holds keep their values), then loads the slots and the stored relative
+/// currency. When the file cannot be created, the book keeps the defaults.
+/// Returns true on such a first start.
+bool StartUp(CurrencyBook& book);
 /// The base currency the settings file names: "Moneta" / "Base Currency" of
-/// IniFile (kDefaultBaseCurrency when the key is absent), or 13, what a new file
+/// book.file (kDefaultBaseCurrency when the key is absent), or 13, what a new file
 /// holds, when StartUp could not create the file.
-int StoredBaseCurrency();
+int StoredBaseCurrency(const CurrencyBook& book);
 /// Writes a complete default file in one replacement (other keys of an existing
-/// file stay) and fills Currencies with the defaults. Keys in this order: Version;
+/// file stay) and fills the book with the defaults. Keys in this order: Version;
 /// Last Rate Change; per slot 0..12 Name, Ticker, Rate ("#####.####"), Flag (" 2");
 /// "Currency 13" / Rate; Base and Relative Currency "13".
-void CreateDefaultSettings(const std::string& file);
+void CreateDefaultSettings(CurrencyBook& book);
 /// Writes "Moneta" / "Last Rate Change" = "4 April 96" and sets the default
-/// rates of all 14 slots in memory (names, tickers and flags untouched).
-void WriteDefaultRates(const std::string& file);
+/// rates of all 14 slots in the book (names, tickers and flags untouched).
+void WriteDefaultRates(CurrencyBook& book);
 /// Sets the names, flags and tickers of slots 0..12 to the default table and
-/// slot 13's name to "US Dollars" (memory only).
-void SetDefaultSlots();
-/// Fills Currencies from file. A "Rate" that is not a number shows
+/// slot 13's name to "US Dollars" (the book only).
+void SetDefaultSlots(CurrencyBook& book);
+/// Fills the slots of book from book.file. A "Rate" that is not a number shows
 /// "Error: <text> while reading currency <name>" through ShowMessage, sets the
 /// rate to 0 and writes it back as "0.0"; loading goes on. Slot 13 is always
 /// named "US Dollars". Missing keys give empty texts, flag 0 and rate 0 (nothing
 /// is written for them); a flag outside 0..85 loads as 0.
-void LoadCurrencies(const std::string& file);
-/// Writes the four keys of slot i (Name, Ticker, Rate in rateFormat, Flag) in that order.
-void WriteCurrencySlot(int i, const std::string& rateFormat, const std::string& file);
-/// Writes "Rate" of slot i formatted with rateFormat (default "####0.0###").
-void WriteCurrencyRate(int i, const std::string& file,
+void LoadCurrencies(CurrencyBook& book);
+/// A book loaded from file: its slots and stored relative currency (no message
+/// for an unreadable rate, which reads as 0; nothing is written).
+CurrencyBook StoredBook(const std::string& file);
+/// The four keys of slot i (Name, Ticker, Rate in rateFormat, Flag), in that order.
+SettingsChange SlotSettings(const CurrencyBook& book, int i, const std::string& rateFormat);
+/// The "Rate" key of slot i formatted with rateFormat.
+ProfileEntry RateSetting(const CurrencyBook& book, int i,
+                         const std::string& rateFormat = kRewriteRateFormat);
+/// Saves the four keys of slot i in one replacement.
+void WriteCurrencySlot(const CurrencyBook& book, int i, const std::string& rateFormat);
+/// Saves "Rate" of slot i formatted with rateFormat (default "####0.0###").
+void WriteCurrencyRate(const CurrencyBook& book, int i,
                        const std::string& rateFormat = kRewriteRateFormat);
 
 }  // namespace moneta

@@ -4,22 +4,14 @@
 #include <utility>
 
 #include "app/core/builtin_currencies.h"
+#include "app/core/currency_book.h"
 #include "app/core/currency_settings.h"
-#include "app/core/currency_table.h"
 #include "app/core/number_format.h"
 #include "app/core/number_text.h"
 #include "app/core/options.h"
 #include "app/core/settings_file.h"
 
 namespace moneta {
-namespace {
-
-void WriteSlot(int i, const std::string& file) {
-    WriteCurrencySlot(i, kRewriteRateFormat, file);
-}
-
-}  // namespace
-
 EditSlotStep DecideEditSlot(int k, int relative) {
     if (k == kUsDollarSlot) return EditSlotStep::kUsDollar;
     if (k == relative) return EditSlotStep::kRelative;
@@ -47,8 +39,8 @@ CurrencyCandidate UserDefinedCandidate(const std::string& name) {
     return {kUserDefinedFlag, TrimBlanks(name), 0, ""};
 }
 
-double OfferedRate(const CurrencyCandidate& candidate) {
-    return candidate.fRate * Currencies[kUsDollarSlot].Rate;
+double OfferedRate(const CurrencyBook& book, const CurrencyCandidate& candidate) {
+    return candidate.fRate * book[kUsDollarSlot].Rate;
 }
 
 std::string StoredRateQuestion(double offered, const std::string& name,
@@ -58,15 +50,16 @@ std::string StoredRateQuestion(double offered, const std::string& name,
            "\n\nChange the custom rate to reflect this?";
 }
 
-void ApplyCandidate(int k, const CurrencyCandidate& candidate, const std::string& file) {
-    CurrencySlot& slot = Currencies[k];
+void ApplyCandidate(CurrencyBook& book, int k, const CurrencyCandidate& candidate) {
+    CurrencySlot& slot = book[k];
     slot.Name = candidate.szName;
     slot.Flag = static_cast<int16_t>(candidate.iFlag);
     slot.Ticker = candidate.szTicker;
     const std::string section = CurrencySection(k);
-    WriteSetting(section, "Name", slot.Name, file);
-    WriteSetting(section, "Flag", Str(slot.Flag), file);
-    WriteSetting(section, "Ticker", slot.Ticker, file);
+    SaveSettings({{section, "Name", slot.Name},
+                  {section, "Flag", Str(slot.Flag)},
+                  {section, "Ticker", slot.Ticker}},
+                 book.file);
 }
 
 bool HoldsCandidate(const CurrencySlot& slot, const CurrencyCandidate& candidate) {
@@ -77,34 +70,35 @@ double RefusedRate(const CurrencySlot& before, const CurrencyCandidate& candidat
     return HoldsCandidate(before, candidate) ? before.Rate : 0;
 }
 
-void SetSlotRate(int k, double rate, const std::string& file) {
-    Currencies[k].Rate = rate;
-    WriteCurrencyRate(k, file);
+void SetSlotRate(CurrencyBook& book, int k, double rate) {
+    book[k].Rate = rate;
+    WriteCurrencyRate(book, k);
 }
 
-void ClearSlotRate(int k, const std::string& file) {
-    Currencies[k].Rate = 0;
-    Currencies[k].Ticker.clear();
-    WriteCurrencyRate(k, file, "0.0");
-    WriteSetting(CurrencySection(k), "Ticker", "", file);
+void ClearSlotRate(CurrencyBook& book, int k) {
+    book[k].Rate = 0;
+    book[k].Ticker.clear();
+    SaveSettings({RateSetting(book, k, "0.0"), {CurrencySection(k), "Ticker", ""}}, book.file);
 }
 
-SwapResult SwapSlots(int s, int t, const std::string& file) {
+SwapResult SwapSlots(CurrencyBook& book, int s, int t) {
     if (!IsSlotIndex(s) || !IsSlotIndex(t) || s == t) return SwapResult::kNothing;
     if (s == kUsDollarSlot || t == kUsDollarSlot) return SwapResult::kUsDollar;
-    std::swap(Currencies[s], Currencies[t]);
-    WriteSlot(t, file);
-    WriteSlot(s, file);
+    std::swap(book[s], book[t]);
+    SettingsChange change = SlotSettings(book, t, kRewriteRateFormat);
+    const SettingsChange other = SlotSettings(book, s, kRewriteRateFormat);
+    change.insert(change.end(), other.begin(), other.end());
     auto follow = [s, t](int index) { return index == s ? t : index == t ? s : index; };
-    const int relative = StoredRelativeCurrency(file);
+    const int relative = StoredRelativeCurrency(book.file);
     if (follow(relative) != relative) {
-        RelativeCurrency = follow(relative);
-        WriteSetting("Moneta", "Relative Currency", std::to_string(RelativeCurrency), file);
+        book.relative = follow(relative);
+        change.push_back({"Moneta", "Relative Currency", std::to_string(book.relative)});
     }
-    if (follow(BaseCurrency) != BaseCurrency) {
-        BaseCurrency = follow(BaseCurrency);
-        WriteSetting("Moneta", "Base Currency", std::to_string(BaseCurrency), file);
+    if (follow(book.base) != book.base) {
+        book.base = follow(book.base);
+        change.push_back({"Moneta", "Base Currency", std::to_string(book.base)});
     }
+    SaveSettings(change, book.file);
     return SwapResult::kSwapped;
 }
 
@@ -112,8 +106,8 @@ std::string CopyValueMessage(const std::string& value) {
     return "Value '" + value + "' is now available from the clipboard.";
 }
 
-std::string PropertiesText(int i) {
-    const CurrencySlot& slot = Currencies[i];
+std::string PropertiesText(const CurrencyBook& book, int i) {
+    const CurrencySlot& slot = book[i];
     const std::string ticker = slot.Ticker.empty() ? "None" : slot.Ticker.substr(0, 4);
     return "Currency Name: \t" + slot.Name + "\rRate: \t\t" + NumberText(slot.Rate) +
            "\rTicker: \t\t" + ticker + "\r";

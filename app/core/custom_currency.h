@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/core/currency_table.h"
+#include "app/core/currency_book.h"
 #include "app/core/relative_currency.h"
 
 namespace moneta {
@@ -41,7 +41,6 @@ enum class EditSlotStep {
 /// The step for slot k while relative is the relative currency.
 EditSlotStep DecideEditSlot(int k, int relative);
 
-
 /// The currency the flag chooser has picked so far.
 struct CurrencyCandidate {
     int iFlag = -1;  ///< -1 until a flag is clicked
@@ -63,14 +62,14 @@ CurrencyCandidate UserDefinedCandidate(const std::string& name);
 
 /// The rate the candidate offers in the table's terms: its rate per US Dollar
 /// times Rate(13) (US Dollars per relative unit).
-double OfferedRate(const CurrencyCandidate& candidate);
+double OfferedRate(const CurrencyBook& book, const CurrencyCandidate& candidate);
 /// "There is currently a stored rate of:" LF LF offered ("#,##0.00##") + " " +
 /// name + " to " + "1.00" + " " + relativeName + LF LF + "Change the custom rate to reflect this?"
 std::string StoredRateQuestion(double offered, const std::string& name,
                                const std::string& relativeName);
 
-/// Puts the candidate's name, flag and ticker into slot k and writes them.
-void ApplyCandidate(int k, const CurrencyCandidate& candidate, const std::string& file);
+/// Puts the candidate's name, flag and ticker into slot k and writes them (one save).
+void ApplyCandidate(CurrencyBook& book, int k, const CurrencyCandidate& candidate);
 /// True when slot already holds the candidate's currency (same flag and name).
 bool HoldsCandidate(const CurrencySlot& slot, const CurrencyCandidate& candidate);
 /// The rate slot k keeps when the user refuses the candidate's rate: its old rate
@@ -78,22 +77,23 @@ bool HoldsCandidate(const CurrencySlot& slot, const CurrencyCandidate& candidate
 /// a row never shows one currency's rate under another's name.
 double RefusedRate(const CurrencySlot& before, const CurrencyCandidate& candidate);
 /// Slot k takes rate, written as its "Rate" ("####0.0###").
-void SetSlotRate(int k, double rate, const std::string& file);
+void SetSlotRate(CurrencyBook& book, int k, double rate);
 /// Slot k loses rate and ticker: rate 0 (written "0.0") and an empty ticker.
-void ClearSlotRate(int k, const std::string& file);
+void ClearSlotRate(CurrencyBook& book, int k);
 
 /// What a drop of row s's flag on row t came to.
 enum class SwapResult { kNothing, kUsDollar, kSwapped };
-/// Swaps slots s and t in memory and in file (all four keys of t, then of s).
-/// The relative and the base currency follow the currency that moved: when one
-/// of them was s it becomes t, and the other way round; both are written.
-SwapResult SwapSlots(int s, int t, const std::string& file);
+/// Swaps slots s and t in the book and in its file (all four keys of t and of
+/// s, in one save). The relative and the base currency follow the currency that
+/// moved: when one of them was s it becomes t, and the other way round; both
+/// are written in the same save.
+SwapResult SwapSlots(CurrencyBook& book, int s, int t);
 
 /// "Value '" + value + "' is now available from the clipboard."
 std::string CopyValueMessage(const std::string& value);
 /// The properties of slot i: "Currency Name: " TAB name CR "Rate: " TAB TAB rate
 /// CR "Ticker: " TAB TAB the first four characters of the ticker (or "None") CR.
-std::string PropertiesText(int i);
+std::string PropertiesText(const CurrencyBook& book, int i);
 /// Title of the properties message.
 inline constexpr const char* kPropertiesTitle = "Properties";
 

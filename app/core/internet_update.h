@@ -1,10 +1,9 @@
-// The update from published reference rates: where they come from, what they
-// change in the table, and what is remembered of them.
+// The update from published rates: what a source's file does to the book, and
+// what is remembered of it.
 //
-// The source is the daily file of the European Central Bank unless
-// "Internet" / "URL" of the settings file names a mirror; a local file may be
-// used instead. The rates go through the same checks and the same save as an
-// online update; the date saved is the file's own.
+// The sources are the rows of the table in rate_sources.h; a local copy of a
+// source's file may be used instead of its address. The rates go through the
+// same review and save as an online update; the date saved is the file's own.
 #pragma once
 
 #include <array>
@@ -13,65 +12,83 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
+#include "app/core/currency_book.h"
 #include "app/core/dates.h"
+#include "app/core/ecb_source.h"
+#include "app/core/rate_sources.h"
 #include "app/core/reference_rates.h"
+#include "app/core/update_review.h"
 
 namespace moneta {
-
-/// The European Central Bank's daily reference rates.
-inline constexpr const char* kEcbDailyUrl =
-    "https://www.ecb.europa.eu/stats/eurofxref/eurofxref-daily.xml";
-/// How the source is named where the date of the rates is shown.
-inline constexpr const char* kEcbSourceName = "European Central Bank";
 
 /// The largest answer taken as a rates file (the daily file is about 2 KiB,
 /// the history of every day since 1999 under 1 MiB when unpacked).
 inline constexpr std::int64_t kMaxRatesFileBytes = 4 * 1024 * 1024;
 
-/// The address to download from: "Internet" / "URL" of file, else kEcbDailyUrl.
-std::string ReferenceRatesUrl(const std::string& file);
-
-/// What a reference file would do to the table.
+/// What a source's file would do to the book.
 struct ReferencePlan {
-    Date date{};          ///< the day the rates hold (the oldest, where they differ)
-    SlotUpdate update;    ///< the new rate per slot, and the slots the file lacks
-    /// The day of each slot's new rate where it is not date (a source of
-    /// several tables, or several sources); nullopt: date.
+    Date date{};                       ///< the day the rates hold (the oldest, where they differ)
+    SlotUpdate update;                 ///< the new rate per slot, and the slots the file lacks
+    const RateSource* from = nullptr;  ///< the source whose parser read it
+    /// The day of a slot's new rate where it is not date; nullopt: date.
     std::array<std::optional<Date>, kCurrencyCount> dayOf{};
 };
 
-/// Reads the file's text and works out the new rates against the stored
-/// relative currency ("Moneta" / "Relative Currency" of IniFile); a message for
-/// the user when the text is no usable rates file, is dated more than a day
-/// after today, or cannot price the relative currency.
-std::variant<ReferencePlan, std::string> PlanReferenceUpdate(std::string_view text);
+/// Reads the text with source's parser and works out the new rates against
+/// the stored relative currency ("Moneta" / "Relative Currency" of book.file);
+/// a message for the user when the text is no usable rates file, is dated
+/// more than a day after today, or cannot price the relative currency.
+std::variant<ReferencePlan, std::string> PlanReferenceUpdate(const RateSource& source,
+                                                             const CurrencyBook& book,
+                                                             std::string_view text);
+/// The same for the texts of every address of source (SourceAddresses), in
+/// their order.
+std::variant<ReferencePlan, std::string> PlanReferenceUpdate(const RateSource& source,
+                                                             const CurrencyBook& book,
+                                                             const std::vector<std::string>& texts);
+/// The plans of several sources made one, for the update from every source:
+/// each slot from the first plan that prices it, the date the oldest day of a
+/// rate taken. A source that could make no plan is passed over; used[i] tells
+/// whether plan i gave a rate. The first message when no plan gave one.
+std::variant<ReferencePlan, std::string> CombinePlans(
+    const std::vector<std::variant<ReferencePlan, std::string>>& plans, std::vector<bool>& used);
+/// The same for a file of any source: the first source in the table whose
+/// parser reads it; when none does, the default source's message.
+std::variant<ReferencePlan, std::string> PlanFileUpdate(const CurrencyBook& book,
+                                                        std::string_view text);
 
 /// True when the file's day is before the date of the rates already stored
 /// ("Moneta" / "Last Rate Change"; a stored text that is no date counts as no
 /// date, so nothing is older than it).
 bool OlderThanStoredRates(const ReferencePlan& plan, const std::string& file);
 
-/// Puts the plan's rates into Currencies, rounded to the four places a saved
+/// Puts the plan's rates into book, rounded to the four places a saved
 /// rate keeps (slots it has no rate for keep theirs).
-void ApplyReferencePlan(const ReferencePlan& plan);
+void ApplyReferencePlan(CurrencyBook& book, const ReferencePlan& plan);
+
+/// What the review takes from a plan: a copy of book with the plan applied;
+/// every slot the plan prices or lacks is asked, the ones it lacks not updated.
+UpdateResult ReferenceResult(const CurrencyBook& book, const ReferencePlan& plan,
+                             const std::string& source);
 
 /// One line for the user: "Reference rates of 8 March 2017." and, when the
 /// file lacks some, " Not in the file, so kept as they were: A, B."
-std::string ReferenceSummary(const ReferencePlan& plan);
+std::string ReferenceSummary(const CurrencyBook& book, const ReferencePlan& plan);
 
 /// The warning for rates the check put back, naming the file as their source.
 std::string ReferenceMisreportedMessage(const std::string& list);
 
-/// The rates of a plan that the review will judge: applies the plan and saves,
-/// on the user's Yes, the file's date as "Last Rate Change" and source as
-/// "Rate Source". See ReviewUpdatedRates for the questions.
-/// Returns true when the rates were saved.
-bool ReviewAndSaveReferencePlan(const ReferencePlan& plan, const std::string& source);
+/// The window's review of a plan, with message boxes: the user's Yes saves the
+/// rates with the file's date as "Last Rate Change" and source as "Rate Source"
+/// and book takes them; Cancel leaves the new rates in book unsaved; No leaves
+/// book as it was. Returns true when the rates were saved.
+bool ReviewAndSaveReferencePlan(CurrencyBook& book, const ReferencePlan& plan,
+                                const std::string& source);
 
-/// How a source is named to the user: the bank's name for a bank's own
-/// address or keyword ("ecb+nbp", from the update from every source, names
-/// both), the host for another address, the file name for a file.
+/// How a source is named to the user: the table's name for a source's own
+/// address, the host for another address, the file name for a file.
 std::string SourceDisplayName(const std::string& source);
 
 }  // namespace moneta

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "app/core/builtin_currencies.h"
-#include "app/core/currency_table.h"
+#include "app/core/currency_book.h"
 
 namespace moneta {
 
@@ -30,10 +30,10 @@ std::string_view IsoCodeOfFlag(int flag) {
     return kIsoCodes[static_cast<size_t>(flag)];
 }
 
-std::string_view SlotIsoCode(int i) {
+std::string_view SlotIsoCode(const CurrencyBook& book, int i) {
     if (i == kUsDollarSlot) return "USD";
-    if (!IsSlotIndex(i) || Currencies[i].Flag == kUserDefinedFlag) return {};
-    return IsoCodeOfFlag(Currencies[i].Flag);
+    if (!IsSlotIndex(i) || book[i].Flag == kUserDefinedFlag) return {};
+    return IsoCodeOfFlag(book[i].Flag);
 }
 
 }  // namespace moneta

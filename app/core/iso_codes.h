@@ -9,6 +9,8 @@
 
 #include <string_view>
 
+#include "app/core/currency_book.h"
+
 namespace moneta {
 
 /// The code of built-in row flag ("" for none or for a flag outside 0 to 85).
@@ -16,6 +18,6 @@ std::string_view IsoCodeOfFlag(int flag);
 
 /// The code of the currency in slot i: "USD" for slot 13, "" for a slot the
 /// user named himself (flag 0), otherwise the code of the slot's flag.
-std::string_view SlotIsoCode(int i);
+std::string_view SlotIsoCode(const CurrencyBook& book, int i);
 
 }  // namespace moneta

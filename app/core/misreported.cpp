@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/core/change_list.h"
-#include "app/core/currency_table.h"
+#include "app/core/currency_book.h"
 #include "app/core/number_format.h"
 
 namespace moneta {
@@ -14,11 +14,11 @@ bool SuspectRate(double newRate, double stored) {
     return newRate > 90 * stored;
 }
 
-std::string CheckMisreported() {
+std::string CheckMisreported(CurrencyBook& book) {
     std::string list;
     for (int i = 0; i < kCurrencyCount; ++i) {
-        const double stored = StoredListedRate(i);
-        CurrencySlot& slot = Currencies[i];
+        const double stored = StoredListedRate(book.file, i);
+        CurrencySlot& slot = book[i];
         if (!SuspectRate(slot.Rate, stored)) continue;
         list += slot.Name + " - from " + Format(stored, kChangeListRateFormat) + " to " +
                 Format(slot.Rate, kChangeListRateFormat) + "\n";

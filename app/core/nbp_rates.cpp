@@ -159,16 +159,17 @@ std::optional<double> UnitsPerZloty(const NbpRates& rates, std::string_view iso)
     return *perEuro / euro->second;
 }
 
-std::variant<SlotUpdate, std::string> RatesFromNbp(const NbpRates& rates, int relative) {
-    const std::string_view relativeCode = SlotIsoCode(relative);
+std::variant<SlotUpdate, std::string> RatesFromNbp(const CurrencyBook& book,
+                                                   const NbpRates& rates, int relative) {
+    const std::string_view relativeCode = SlotIsoCode(book, relative);
     const std::optional<double> relativePerZloty =
         relativeCode.empty() ? std::nullopt : UnitsPerZloty(rates, relativeCode);
     if (!relativePerZloty)
         return "The rates tables have no rate for the relative currency, " +
-               Currencies[relative].Name + ", so no rate can be updated.";
+               book[relative].Name + ", so no rate can be updated.";
     SlotUpdate update;
     for (int i = 0; i < kCurrencyCount; ++i) {
-        const std::string_view code = SlotIsoCode(i);
+        const std::string_view code = SlotIsoCode(book, i);
         if (code.empty()) continue;
         const std::optional<double> perZloty = UnitsPerZloty(rates, code);
         if (!perZloty) {
@@ -180,10 +181,16 @@ std::variant<SlotUpdate, std::string> RatesFromNbp(const NbpRates& rates, int re
     return update;
 }
 
-std::string OldestNbpDate(const NbpRates& rates, const SlotUpdate& update, int relative) {
+std::string NbpDateOf(const NbpRates& rates, std::string_view iso) {
+    const auto date = rates.dateOf.find(PricedBy(rates, iso));
+    return date == rates.dateOf.end() ? std::string() : date->second;
+}
+
+std::string OldestNbpDate(const CurrencyBook& book, const NbpRates& rates,
+                          const SlotUpdate& update, int relative) {
     std::string oldest;
     auto consider = [&](int slot) {
-        const std::string code = PricedBy(rates, SlotIsoCode(slot));
+        const std::string code = PricedBy(rates, SlotIsoCode(book, slot));
         const auto date = rates.dateOf.find(code);
         if (date != rates.dateOf.end() && (oldest.empty() || date->second < oldest))
             oldest = date->second;

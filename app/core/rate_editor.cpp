@@ -1,8 +1,8 @@
 #include "app/core/rate_editor.h"
 
 #include "app/core/change_list.h"
+#include "app/core/currency_book.h"
 #include "app/core/currency_settings.h"
-#include "app/core/currency_table.h"
 #include "app/core/dates.h"
 #include "app/core/internet_update.h"
 #include "app/core/number_text.h"
@@ -52,42 +52,67 @@ std::string ResetQuestion() {
            ".\n\nThis action cannot be undone.\n\nARE YOU SURE YOU WANT TO DO THIS?";
 }
 
-std::string EditorChangeList(const std::string& file) {
-    std::string list = BuildChangeList();
-    const int stored = StoredRelativeCurrency(file);
-    if (stored != RelativeCurrency && IsSlotIndex(RelativeCurrency)) {
+std::string EditorChangeList(const CurrencyBook& book) {
+    std::string list = BuildChangeList(book);
+    const int stored = StoredRelativeCurrency(book.file);
+    if (stored != book.relative && IsSlotIndex(book.relative)) {
         // Re-basing on a currency whose rate was already 1 changes no rate,
         // yet the new relative currency still has to be saved.
-        list += "Relative Currency - from " + Currencies[stored].Name + " to " +
-                Currencies[RelativeCurrency].Name + "\n";
+        list += "Relative Currency - from " + book[stored].Name + " to " +
+                book[book.relative].Name + "\n";
     }
     return list;
 }
 
-void SaveRates(const std::string& file) {
-    for (int i = 0; i < kCurrencyCount; ++i) {
-        const std::string text = Format(Currencies[i].Rate, kRewriteRateFormat);
-        WriteSetting(CurrencySection(i), "Rate", text, file);
-        Currencies[i].Rate = StoredNumber(text).value_or(0);
-    }
-    WriteSetting("Moneta", "Relative Currency", std::to_string(RelativeCurrency), file);
+namespace {
+
+// The text saved for slot i: the book's rate where the editing changed it,
+// else the rate the file holds now.
+std::string SavedRateText(const CurrencyBook& book, const CurrencyBook& before, bool rebased, int i,
+                          const StoredValues& stored) {
+    if (rebased || book[i].Rate != before[i].Rate) return Format(book[i].Rate, kRewriteRateFormat);
+    const double now = StoredNumber(stored(CurrencySection(i), "Rate").value_or("")).value_or(0);
+    return Format(now, kRewriteRateFormat);
+}
+
+}  // namespace
+
+void SaveRates(CurrencyBook& book, const CurrencyBook& before, bool withDate) {
+    // A re-basing changes the scale of every rate: all of them go with the index.
+    const bool rebased =
+        before.relative != book.relative || StoredRelativeCurrency(book.file) != book.relative;
+    std::array<std::string, kCurrencyCount> texts;
+    const bool typedSource = withDate && !StoredRateSource(book.file).empty();
+    SaveSettingsFrom(book.file, [&](const StoredValues& stored) {
+        SettingsChange change;
+        for (int i = 0; i < kCurrencyCount; ++i) {
+            texts[static_cast<size_t>(i)] = SavedRateText(book, before, rebased, i, stored);
+            change.push_back({CurrencySection(i), "Rate", texts[static_cast<size_t>(i)]});
+        }
+        change.push_back({"Moneta", "Relative Currency", std::to_string(book.relative)});
+        if (withDate) change.push_back({"Moneta", "Last Rate Change", DateText(Today())});
+        if (typedSource) change.push_back({"Moneta", "Rate Source", ""});  // typed by hand
+        return change;
+    });
+    for (int i = 0; i < kCurrencyCount; ++i)
+        book[i].Rate = StoredNumber(texts[static_cast<size_t>(i)]).value_or(0);
 }
 
 void SaveRateDate(const std::string& file) {
     SaveUpdateDate(file, Today());  // typed by hand: no source is remembered
 }
 
-void ReloadRates(const std::string& file) {
-    LoadCurrencies(file);
-    RelativeCurrency = StoredRelativeCurrency(file);
+void ReloadRates(CurrencyBook& book) {
+    LoadCurrencies(book);
+    book.relative = StoredRelativeCurrency(book.file);
 }
 
-void ResetRates(const std::string& file) {
-    WriteDefaultRates(file);
-    RelativeCurrency = kUsDollarSlot;
-    WriteSetting("Moneta", "Relative Currency", std::to_string(kUsDollarSlot), file);
-    CreateDefaultSettings(file);
-    LoadCurrencies(file);
+void ResetRates(CurrencyBook& book) {
+    WriteDefaultRates(book);
+    book.relative = kUsDollarSlot;
+    WriteSetting("Moneta", "Relative Currency", std::to_string(kUsDollarSlot), book.file);
+    CreateDefaultSettings(book);
+    LoadCurrencies(book);
 }
 
 }  // namespace moneta

@@ -1,6 +1,6 @@
 // What the rate editor does with the table, without its widgets.
 //
-// The editor changes Currencies at once with every accepted keystroke; the
+// The editor changes the window's book at once with every accepted keystroke; the
 // settings file receives the rates only when the user saves them. The stored
 // relative index and the stored rates are written together (SaveRates), so
 // the file never mixes two scales: a re-basing made while the editor is open
@@ -10,7 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/core/currency_book.h"
 #include "app/core/number_format.h"
+#include "app/core/settings_file.h"
 
 namespace moneta {
 
@@ -60,19 +62,23 @@ std::string SaveDateQuestion(const std::string& today);
 std::string ResetQuestion();
 
 /// The change list of the editor: BuildChangeList, plus a line for the
-/// relative currency when the table has been re-based since it was stored.
-std::string EditorChangeList(const std::string& file);
+/// relative currency when the book has been re-based since it was stored.
+std::string EditorChangeList(const CurrencyBook& book);
 
-/// Writes the fourteen rates, each rounded to four decimals ("####0.0###"),
-/// and "Moneta" / "Relative Currency" = RelativeCurrency into file, and keeps
-/// the table at exactly the stored values, so what is shown is what is saved.
-void SaveRates(const std::string& file);
+/// The rate editor's save, in one replacement: all fourteen rates, each
+/// rounded to four decimals ("####0.0###"), "Moneta" / "Relative Currency",
+/// and with withDate today's date. A rate the editing did not change (equal
+/// in book and before, the book the editing started from) is written as the
+/// file holds it at the moment of the save, so a rate another writer saved
+/// meanwhile stays; after a re-basing every rate is the book's. The book then
+/// holds exactly the stored values, so what is shown is what is saved.
+void SaveRates(CurrencyBook& book, const CurrencyBook& before, bool withDate = false);
 /// Writes "Moneta" / "Last Rate Change" = today's date text.
 void SaveRateDate(const std::string& file);
-/// Drops unsaved changes: LoadCurrencies and the stored relative index.
-void ReloadRates(const std::string& file);
+/// Drops unsaved changes: reloads the slots and the stored relative index.
+void ReloadRates(CurrencyBook& book);
 /// Restores the built-in table: default rates, relative currency US Dollars,
 /// CreateDefaultSettings (the other settings stay) and LoadCurrencies.
-void ResetRates(const std::string& file);
+void ResetRates(CurrencyBook& book);
 
 }  // namespace moneta

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "app/core/currency_table.h"
+#include "app/core/currency_book.h"
 #include "app/core/dates.h"
 #include "app/core/number_format.h"
 #include "app/core/settings_file.h"
@@ -19,29 +19,28 @@ constexpr int kDottedWidth = 32;
 
 }  // namespace
 
-std::string ClipboardQuestion() {
+std::string ClipboardQuestion(const CurrencyBook& book) {
     return "You are about to copy all currency names\rand their exchange rates to the "
            "clipboard.\n\nThe format of the names and rates will be\r\narranged into 14 columns "
            "of 2 rows in the\r\nfollowing format:\r\n\r\n" +
-           Currencies[0].Name + "\t" + Currencies[1].Name + kCrlf +
-           Format(Currencies[0].Rate, "#,##0.####") + "\t\t" +
-           Format(Currencies[1].Rate, "#,##0.####") + kCrlf + "Etc." + kCrlf + kCrlf +
+           book[0].Name + "\t" + book[1].Name + kCrlf + Format(book[0].Rate, "#,##0.####") +
+           "\t\t" + Format(book[1].Rate, "#,##0.####") + kCrlf + "Etc." + kCrlf + kCrlf +
            "Copy currency names and exchange rates to the clipboard now?";
 }
 
-std::string ClipboardText(const std::string& today) {
+std::string ClipboardText(const CurrencyBook& book, const std::string& today) {
     std::string names = "Date\t";
     std::string rates = today + "\t";
-    for (const CurrencySlot& slot : Currencies) {
+    for (const CurrencySlot& slot : book.currencies) {
         names += slot.Name + "\t";
         rates += Format(slot.Rate, "##,##0.0###") + "\t";
     }
     return names + kCrlf + rates + kCrlf;
 }
 
-std::string ReportPreview(const std::string& relativeName) {
+std::string ReportPreview(const CurrencyBook& book, const std::string& relativeName) {
     std::string text = "Currency\tValue vs 1 " + relativeName + kCrlf + kCrlf;
-    for (const CurrencySlot& slot : Currencies)
+    for (const CurrencySlot& slot : book.currencies)
         text += slot.Name + "\t\t" + Format(slot.Rate, "#,##0.0###") + kCrlf;
     return text + kCrlf + "   Print this report to paper now?";
 }
@@ -66,8 +65,8 @@ std::string ReportRateText(double rate, std::string& lastFormat) {
     return Format(rate, lastFormat);
 }
 
-std::vector<ReportLine> ReportLines(const std::string& relativeName, const std::string& generatedOn,
-                                    const std::string& ratesAsOf) {
+std::vector<ReportLine> ReportLines(const CurrencyBook& book, const std::string& relativeName,
+                                    const std::string& generatedOn, const std::string& ratesAsOf) {
     std::vector<ReportLine> lines = {
         {"", false},
         {"", false},
@@ -83,7 +82,7 @@ std::vector<ReportLine> ReportLines(const std::string& relativeName, const std::
         {kRule, false},
         {"", false}};
     std::string format;
-    for (const CurrencySlot& slot : Currencies) {
+    for (const CurrencySlot& slot : book.currencies) {
         const int dots = kDottedWidth - static_cast<int>(slot.Name.size());
         lines.push_back({slot.Name + std::string(dots > 0 ? dots : 0, '.') + " " +
                              ReportRateText(slot.Rate, format),
@@ -107,10 +106,9 @@ std::string ReportTimestamp() {
     return DateText(Today()) + " " + clock;
 }
 
-std::vector<ReportLine> CurrentReport(const std::string& file) {
-    const std::string relative = IsSlotIndex(RelativeCurrency) ? Currencies[RelativeCurrency].Name
-                                                               : std::string(kUsDollarName);
-    return ReportLines(relative, ReportTimestamp(), GetSetting(file, "Moneta", "Last Rate Change"));
+std::vector<ReportLine> CurrentReport(const CurrencyBook& book) {
+    return ReportLines(book, book.RelativeName(), ReportTimestamp(),
+                       GetSetting(book.file, "Moneta", "Last Rate Change"));
 }
 
 std::string SaveReportPdf(const std::vector<ReportLine>& report, const std::string& path) {

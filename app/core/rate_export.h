@@ -1,11 +1,12 @@
 // The two exports of the rate editor: the clipboard text for a spreadsheet
-// and the one-page rate report. Both read Currencies as the editor holds it,
+// and the one-page rate report. Both read the book as the editor holds it,
 // unsaved edits included.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "app/core/currency_book.h"
 #include "app/core/text_pdf.h"
 
 namespace moneta {
@@ -33,14 +34,14 @@ inline constexpr const char* kPrintErrorTitle = "File I/O Error";
 constexpr int kReportIndent = 9;
 
 /// The question asked before copying, with the first two slots as the example.
-std::string ClipboardQuestion();
+std::string ClipboardQuestion(const CurrencyBook& book);
 /// The two lines for the clipboard: "Date" TAB and the fourteen names, each
 /// followed by TAB; then today TAB and the fourteen rates ("##,##0.0###"),
 /// each followed by TAB; both lines end in CRLF.
-std::string ClipboardText(const std::string& today);
+std::string ClipboardText(const CurrencyBook& book, const std::string& today);
 
 /// The preview question of the report for the relative currency's name.
-std::string ReportPreview(const std::string& relativeName);
+std::string ReportPreview(const CurrencyBook& book, const std::string& relativeName);
 
 /// One line of the printed report.
 using ReportLine = PdfLine;
@@ -50,13 +51,13 @@ using ReportLine = PdfLine;
 std::string ReportRateText(double rate, std::string& lastFormat);
 /// The report's lines, top to bottom, without the indent: generatedOn is the
 /// date and time of printing, ratesAsOf the "Last Rate Change" text.
-std::vector<ReportLine> ReportLines(const std::string& relativeName, const std::string& generatedOn,
-                                    const std::string& ratesAsOf);
+std::vector<ReportLine> ReportLines(const CurrencyBook& book, const std::string& relativeName,
+                                    const std::string& generatedOn, const std::string& ratesAsOf);
 /// The current date and time as the report shows them ("4 April 1996 14:05:09").
 std::string ReportTimestamp();
-/// The report of the table as it is now, against its relative currency, with
-/// "Last Rate Change" of file.
-std::vector<ReportLine> CurrentReport(const std::string& file);
+/// The report of book as it is now, against its relative currency, with
+/// "Last Rate Change" of its file.
+std::vector<ReportLine> CurrentReport(const CurrencyBook& book);
 /// Writes report as a PDF file at path, whole or not at all; "" when done, else the reason.
 std::string SaveReportPdf(const std::vector<ReportLine>& report, const std::string& path);
 

@@ -15,8 +15,7 @@ double CutRate4(double rate) {
     return std::trunc(rate * 10000) / 10000 + 0.0;
 }
 
-double ConvertAmount(double amount, double baseRate, double rate) {
-    double factor = amount / baseRate;
+double ConvertedAmount(double factor, double rate) {
     return RoundRate4(factor * rate);
 }
 

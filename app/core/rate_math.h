@@ -11,8 +11,8 @@ double RoundRate4(double x);
 /// Cuts a rate to four decimals as stored rates are: Fix(rate*10000)/10000
 /// (toward zero).
 double CutRate4(double rate);
-/// The amount (in the currency of baseRate) converted into the currency of
-/// rate, rounded with RoundRate4. baseRate must be greater than 0.
-double ConvertAmount(double amount, double baseRate, double rate);
+/// An amount converted with factor (the amount divided by the base currency's
+/// rate) into a currency of the given rate: RoundRate4(factor * rate).
+double ConvertedAmount(double factor, double rate);
 
 }  // namespace moneta

@@ -7,6 +7,7 @@
 
 #include "app/core/com_settings.h"
 #include "app/core/message_service.h"
+#include "app/core/misreported.h"
 #include "app/core/number_format.h"
 #include "app/core/number_text.h"
 #include "app/core/quote_rate.h"
@@ -73,15 +74,25 @@ std::optional<double> QuoteValue(const QVariant& value) {
 
 }  // namespace
 
-std::array<std::string, kCurrencyCount> CurrencyTags(int relative) {
+std::array<std::string, kCurrencyCount> CurrencyTags(const CurrencyBook& book, int relative) {
     std::array<std::string, kCurrencyCount> tags{};
     for (int i = 0; i < kUsDollarSlot; ++i) {
         if (i == relative)
-            tags[kUsDollarSlot] = Currencies[i].Ticker;
+            tags[kUsDollarSlot] = book[i].Ticker;
         else
-            tags[i] = Currencies[i].Ticker;
+            tags[i] = book[i].Ticker;
     }
     return tags;
+}
+
+UpdateResult UpdateOutcome::ForReview(Date date) const {
+    UpdateResult result;
+    result.book = book;
+    result.date = date;
+    result.suspectWarning = MisreportedMessage;
+    for (size_t i = 0; i < results.size(); ++i)
+        result.perSlot[i] = {results[i].asked, results[i].updated, results[i].reason};
+    return result;
 }
 
 bool UpdateOutcome::AllUpdated() const {
@@ -107,7 +118,7 @@ std::string UpdateProblemsMessage(const UpdateOutcome& outcome) {
     for (int i = 0; i < kCurrencyCount; ++i) {
         const SlotOutcome& slot = outcome.results[i];
         if (slot.asked && !slot.updated && !slot.reason.empty())
-            list += Currencies[i].Name + " - " + slot.reason + "\n";
+            list += outcome.book[i].Name + " - " + slot.reason + "\n";
     }
     if (list.empty()) return "";
     std::string text;
@@ -376,7 +387,7 @@ void RateUpdate::FetchRates(UpdateOutcome& outcome) {
         }
         if (outcome.lineLost) return LoseLine(0, outcome);
         if (rate) {
-            Currencies[kUsDollarSlot].Rate = *rate;
+            request_.book[kUsDollarSlot].Rate = *rate;
             outcome.results[kUsDollarSlot].updated = true;
             Status(std::string(kUsDollarName) + ": " + NumberText(*rate));
         } else {
@@ -398,15 +409,15 @@ void RateUpdate::FetchRates(UpdateOutcome& outcome) {
             if (outcome.lineLost) return LoseLine(i, outcome);
             continue;
         }
-        const std::optional<double> rate = RateFromQuote(quote, QuoteDivisor(Currencies[i].Ticker),
-                                                         Currencies[kUsDollarSlot].Rate);
+        const std::optional<double> rate = RateFromQuote(
+            quote, QuoteDivisor(request_.book[i].Ticker), request_.book[kUsDollarSlot].Rate);
         if (!rate) {
             slot.reason = "the quote gave no usable rate";
             continue;
         }
-        Currencies[i].Rate = *rate;
+        request_.book[i].Rate = *rate;
         slot.updated = true;
-        Status(Currencies[i].Name + ": " + Format(*rate, "##,##0.0###"));
+        Status(request_.book[i].Name + ": " + Format(*rate, "##,##0.0###"));
     }
     if (cancel_)
         for (SlotOutcome& slot : outcome.results)
@@ -415,6 +426,12 @@ void RateUpdate::FetchRates(UpdateOutcome& outcome) {
 }
 
 UpdateOutcome RateUpdate::Run() {
+    UpdateOutcome outcome = RunSteps();
+    outcome.book = request_.book;
+    return outcome;
+}
+
+UpdateOutcome RateUpdate::RunSteps() {
     UpdateOutcome outcome;
     cancel_ = false;
     Status("Initializing Modem");

@@ -1,6 +1,6 @@
 // The online rate update: set up the line, log in (through the plug-in or with
 // the application's own script), fetch one quote per ticked currency, turn each
-// into a rate of Currencies, log off.
+// into a rate of the request's copy of the book, log off.
 //
 // Shared by the call status window and `moneta --update`. It drives an
 // OnlineControl by property names and waits for Complete in an event loop, so
@@ -14,8 +14,9 @@
 #include <functional>
 #include <string>
 
-#include "app/core/currency_table.h"
+#include "app/core/currency_book.h"
 #include "app/core/online_control.h"
+#include "app/core/update_review.h"
 
 namespace moneta {
 
@@ -42,11 +43,13 @@ struct UpdateRequest {
     std::array<bool, kCurrencyCount> ticked{};
     /// The quote symbol of each box: slot tickers, the relative currency's in 13.
     std::array<std::string, kCurrencyCount> tags{};
+    /// The copy of the book the update brings the new rates into.
+    CurrencyBook book;
 };
 
-/// The boxes' tags for relative currency r: Ticker(i) for every slot 0..12 but
-/// r, whose ticker goes to 13 (13 stays empty when r is 13).
-std::array<std::string, kCurrencyCount> CurrencyTags(int relative);
+/// The boxes' tags for relative currency r: Ticker(i) of book for every slot
+/// 0..12 but r, whose ticker goes to 13 (13 stays empty when r is 13).
+std::array<std::string, kCurrencyCount> CurrencyTags(const CurrencyBook& book, int relative);
 
 /// What became of one asked currency.
 struct SlotOutcome {
@@ -63,9 +66,13 @@ struct UpdateOutcome {
     bool cancelled = false;
     bool lineLost = false;  ///< the host or the line went away while quotes were fetched
     std::array<SlotOutcome, kCurrencyCount> results{};
+    /// The request's book with every rate that came in.
+    CurrencyBook book;
 
     /// True when every asked currency was updated.
     bool AllUpdated() const;
+    /// What the review takes: the book, each slot's result, rates of date.
+    UpdateResult ForReview(Date date) const;
 };
 
 /// The failure message of a login, from its error text.
@@ -91,7 +98,7 @@ class RateUpdate {
     /// A baud text without a rate code shows the 2400-baud message and writes 0xFF14.
     void WriteSetup();
     /// Runs the update. Login failures show their messages; rates change in
-    /// Currencies for every currency whose quote came in usable.
+    /// the outcome's book for every currency whose quote came in usable.
     UpdateOutcome Run();
     /// The Cancel button: ends a wait in progress and sends "ATH" to the modem.
     void Cancel();
@@ -113,6 +120,7 @@ class RateUpdate {
     void SetWaitLimit(int milliseconds) { waitLimitOverrideMs_ = milliseconds; }
 
   private:
+    UpdateOutcome RunSteps();
     void Status(const std::string& text);
     bool Write(const char* name, const QVariant& value);
     bool WriteAndWait(const char* name, const QVariant& value, int exchanges);

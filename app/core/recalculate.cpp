@@ -17,13 +17,14 @@ std::string ReadDisplayFormat(const std::string& file) {
 
 std::string OutputCaption(double factor, double rate, std::string_view displayFormat,
                           const NumberSeparators& seps) {
-    return Format(RoundRate4(factor * rate), displayFormat, seps) + kCaptionTail;
+    return Format(ConvertedAmount(factor, rate), displayFormat, seps) + kCaptionTail;
 }
 
-RecalcResult Recalculate(std::string_view amountText, int base, std::string_view displayFormat,
-                         const NumberSeparators& seps, OutputCaptions& captions) {
+RecalcResult Recalculate(const CurrencyBook& book, std::string_view amountText, int base,
+                         std::string_view displayFormat, const NumberSeparators& seps,
+                         OutputCaptions& captions) {
     if (!IsSlotIndex(base)) return RecalcResult::kBadBase;
-    double baseRate = Currencies[base].Rate;
+    double baseRate = book[base].Rate;
     if (!(baseRate > 0)) return RecalcResult::kZeroBaseRate;
     // Beyond the range of doubles there is no amount to show; such a statement
     // stops with an overflow, and the conversion goes on with the next one. An
@@ -35,12 +36,12 @@ RecalcResult Recalculate(std::string_view amountText, int base, std::string_view
     if (!std::isfinite(factor)) return RecalcResult::kFactorOverflow;
     RecalcResult result = RecalcResult::kDone;
     for (int i = 0; i < kCurrencyCount; ++i) {
-        double converted = RoundRate4(factor * Currencies[i].Rate);
+        double converted = ConvertedAmount(factor, book[i].Rate);
         if (!std::isfinite(converted) || FormatOverflows(converted, displayFormat)) {
             result = RecalcResult::kRowOverflow;
             continue;
         }
-        captions[i] = OutputCaption(factor, Currencies[i].Rate, displayFormat, seps);
+        captions[i] = OutputCaption(factor, book[i].Rate, displayFormat, seps);
     }
     return result;
 }

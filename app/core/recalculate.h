@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/core/currency_table.h"
+#include "app/core/currency_book.h"
 #include "app/core/number_format.h"
 
 namespace moneta {
@@ -53,11 +53,12 @@ std::string OutputCaption(double factor, double rate, std::string_view displayFo
                           const NumberSeparators& seps);
 
 /// Converts amountText (read leniently with seps.cDecimal; not a number: 0) from
-/// slot base into every slot of Currencies and writes the captions. Shows no
+/// slot base into every slot of book and writes the captions. Shows no
 /// message itself: the caller shows kZeroRateMessage on kZeroBaseRate and
 /// RecalcErrorText on an overflow.
-RecalcResult Recalculate(std::string_view amountText, int base, std::string_view displayFormat,
-                         const NumberSeparators& seps, OutputCaptions& captions);
+RecalcResult Recalculate(const CurrencyBook& book, std::string_view amountText, int base,
+                         std::string_view displayFormat, const NumberSeparators& seps,
+                         OutputCaptions& captions);
 
 /// "Comma" -> [Intl] "sThousand" of win.ini, any other text -> "sDecimal"; when
 /// win.ini does not set them, the locale's ("," and "." in the C locale).

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QDate>
 #include <QXmlStreamReader>
-
 #include <cmath>
 
 #include "app/core/iso_codes.h"
@@ -19,9 +18,9 @@ struct LegacyRate {
     double unitsPerEuro;
 };
 constexpr LegacyRate kLegacyRates[] = {
-    {"BEF", 40.3399},  {"LUF", 40.3399}, {"DEM", 1.95583}, {"ESP", 166.386},
-    {"FRF", 6.55957},  {"IEP", 0.787564}, {"ITL", 1936.27}, {"NLG", 2.20371},
-    {"ATS", 13.7603},  {"PTE", 200.482}, {"FIM", 5.94573}, {"GRD", 340.750},
+    {"BEF", 40.3399}, {"LUF", 40.3399},  {"DEM", 1.95583}, {"ESP", 166.386},
+    {"FRF", 6.55957}, {"IEP", 0.787564}, {"ITL", 1936.27}, {"NLG", 2.20371},
+    {"ATS", 13.7603}, {"PTE", 200.482},  {"FIM", 5.94573}, {"GRD", 340.750},
 };
 
 bool IsIsoCode(QStringView code) {
@@ -64,11 +63,12 @@ std::optional<std::string> ReadDay(QXmlStreamReader& xml, ReferenceRates& out) {
         const QXmlStreamAttributes attributes = xml.attributes();
         const QStringView code = attributes.value(QLatin1String("currency"));
         const QStringView rateText = attributes.value(QLatin1String("rate"));
-        if (!IsIsoCode(code)) return "The rates file names a currency " + Quoted(code) + " that is no currency code.";
+        if (!IsIsoCode(code))
+            return "The rates file names a currency " + Quoted(code) + " that is no currency code.";
         std::optional<double> rate = RateValue(rateText);
         if (!rate)
-            return "The rates file gives " + code.toString().toStdString() + " the rate " + Quoted(rateText) +
-                   ", which is no positive number.";
+            return "The rates file gives " + code.toString().toStdString() + " the rate " +
+                   Quoted(rateText) + ", which is no positive number.";
         if (!out.perEuro.emplace(code.toString().toStdString(), *rate).second)
             return "The rates file gives " + code.toString().toStdString() + " more than once.";
         xml.skipCurrentElement();
@@ -82,7 +82,8 @@ constexpr int kMaxCubeDepth = 4;
 
 // Looks for the first Cube with a time attribute below the envelope's Cube.
 std::optional<std::string> ReadEnvelope(QXmlStreamReader& xml, ReferenceRates& out, int depth = 0) {
-    if (depth > kMaxCubeDepth) return std::string("The rates file nests its Cube elements too deeply.");
+    if (depth > kMaxCubeDepth)
+        return std::string("The rates file nests its Cube elements too deeply.");
     while (xml.readNextStartElement()) {
         if (xml.name() != u"Cube") {
             xml.skipCurrentElement();
@@ -112,33 +113,37 @@ std::optional<std::string> ReadEnvelope(QXmlStreamReader& xml, ReferenceRates& o
 // address) is told apart before it is read as XML, since most pages are not
 // well-formed XML and would only be reported as broken.
 bool LooksLikeWebPage(std::string_view text) {
-    const QByteArray head = QByteArray(text.data(), static_cast<qsizetype>(std::min<size_t>(text.size(), 512)))
-                                .trimmed()
-                                .toLower();
+    const QByteArray head =
+        QByteArray(text.data(), static_cast<qsizetype>(std::min<size_t>(text.size(), 512)))
+            .trimmed()
+            .toLower();
     return head.startsWith("<!doctype html") || head.startsWith("<html") || head.contains("<html");
 }
 
 }  // namespace
 
 std::variant<ReferenceRates, std::string> ParseReferenceRates(std::string_view text) {
-    if (LooksLikeWebPage(text)) return std::string("The address gave a web page, not the rates file.");
+    if (LooksLikeWebPage(text))
+        return std::string("The address gave a web page, not the rates file.");
     QXmlStreamReader xml(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
     ReferenceRates rates;
     if (!xml.readNextStartElement()) {
-        if (xml.hasError()) return std::string("The rates file is not XML: it is empty or cut short.");
+        if (xml.hasError())
+            return std::string("The rates file is not XML: it is empty or cut short.");
         return std::string("The rates file is empty.");
     }
     if (xml.name().compare(u"html", Qt::CaseInsensitive) == 0)
         return std::string("The address gave a web page, not the rates file.");
     if (xml.name() != u"Envelope")
-        return "The file is not a reference rates file (it starts with " + Quoted(xml.name()) + ").";
+        return "The file is not a reference rates file (it starts with " + Quoted(xml.name()) +
+               ").";
     std::optional<std::string> error = ReadEnvelope(xml, rates);
     if (!error && !xml.atEnd()) {
         while (!xml.atEnd()) xml.readNext();
     }
     if (xml.hasError() && !error)
-        return "The rates file is not complete XML (" + xml.errorString().toStdString() + ", line " +
-               std::to_string(xml.lineNumber()) + ").";
+        return "The rates file is not complete XML (" + xml.errorString().toStdString() +
+               ", line " + std::to_string(xml.lineNumber()) + ").";
     if (error) return *error;
     if (rates.date.empty()) return std::string("The rates file holds no dated rates.");
     if (rates.perEuro.empty()) return "The rates file for " + rates.date + " holds no rates.";
@@ -154,16 +159,18 @@ std::optional<double> UnitsPerEuro(const ReferenceRates& rates, std::string_view
     return found->second;
 }
 
-std::variant<SlotUpdate, std::string> RatesFromReference(const ReferenceRates& rates, int relative) {
-    const std::string_view relativeCode = SlotIsoCode(relative);
+std::variant<SlotUpdate, std::string> RatesFromReference(const CurrencyBook& book,
+                                                         const ReferenceRates& rates,
+                                                         int relative) {
+    const std::string_view relativeCode = SlotIsoCode(book, relative);
     std::optional<double> relativePerEuro =
         relativeCode.empty() ? std::nullopt : UnitsPerEuro(rates, relativeCode);
     if (!relativePerEuro)
-        return "The rates file has no rate for the relative currency, " + Currencies[relative].Name +
+        return "The rates file has no rate for the relative currency, " + book[relative].Name +
                ", so no rate can be updated.";
     SlotUpdate update;
     for (int i = 0; i < kCurrencyCount; ++i) {
-        const std::string_view code = SlotIsoCode(i);
+        const std::string_view code = SlotIsoCode(book, i);
         if (code.empty()) continue;
         std::optional<double> perEuro = UnitsPerEuro(rates, code);
         if (!perEuro) {
@@ -175,11 +182,11 @@ std::variant<SlotUpdate, std::string> RatesFromReference(const ReferenceRates& r
     return update;
 }
 
-std::string NotHeldNames(const SlotUpdate& update) {
+std::string NotHeldNames(const CurrencyBook& book, const SlotUpdate& update) {
     std::string names;
     for (int i : update.notHeld) {
         if (!names.empty()) names += ", ";
-        names += Currencies[i].Name;
+        names += book[i].Name;
     }
     return names;
 }

@@ -15,14 +15,14 @@
 #include <variant>
 #include <vector>
 
-#include "app/core/currency_table.h"
+#include "app/core/currency_book.h"
 
 namespace moneta {
 
 /// One day's reference rates: units of each currency per one euro.
 struct ReferenceRates {
-    std::string date;                      ///< the day they hold, "YYYY-MM-DD"
-    std::map<std::string, double> perEuro; ///< by ISO code; the euro itself is not listed
+    std::string date;                       ///< the day they hold, "YYYY-MM-DD"
+    std::map<std::string, double> perEuro;  ///< by ISO code; the euro itself is not listed
 };
 
 /// Reads the daily reference-rate file (an XML envelope whose Cube holds one
@@ -45,14 +45,15 @@ struct SlotUpdate {
     std::vector<int> notHeld;
 };
 
-/// The table's rates from the reference rates: units of X per relative unit =
+/// The rates of book's slots from the reference rates: units of X per relative unit =
 /// UnitsPerEuro(X) / UnitsPerEuro(relative). Slots without a code (a currency
 /// the user named, a commodity, the blank entry) keep their rates and are not
 /// listed. Returns a message naming the relative currency when the file cannot
 /// price it.
-std::variant<SlotUpdate, std::string> RatesFromReference(const ReferenceRates& rates, int relative);
+std::variant<SlotUpdate, std::string> RatesFromReference(const CurrencyBook& book,
+                                                         const ReferenceRates& rates, int relative);
 
 /// The names of the slots in notHeld, joined by ", " (empty when none).
-std::string NotHeldNames(const SlotUpdate& update);
+std::string NotHeldNames(const CurrencyBook& book, const SlotUpdate& update);
 
 }  // namespace moneta

@@ -1,6 +1,6 @@
 #include "app/core/relative_currency.h"
 
-#include "app/core/currency_table.h"
+#include "app/core/currency_book.h"
 #include "app/core/settings_file.h"
 
 namespace moneta {
@@ -22,15 +22,15 @@ std::string ZeroRelativeRateMessage(const std::string& name) {
            "before making it the relative currency.";
 }
 
-RebaseResult RebaseRates(int slot) {
+RebaseResult RebaseRates(CurrencyBook& book, int slot) {
     if (!IsSlotIndex(slot)) return RebaseResult::kBadSlot;
-    if (slot == RelativeCurrency) return RebaseResult::kSameCurrency;
+    if (slot == book.relative) return RebaseResult::kSameCurrency;
     // Dividing by 0 would turn every rate into infinities and NaNs.
-    const double n = Currencies[slot].Rate;
+    const double n = book[slot].Rate;
     if (!(n > 0)) return RebaseResult::kZeroRate;
-    for (CurrencySlot& c : Currencies) c.Rate /= n;
-    Currencies[slot].Rate = 1;  // exactly, whatever the division left
-    RelativeCurrency = slot;
+    for (CurrencySlot& c : book.currencies) c.Rate /= n;
+    book[slot].Rate = 1;  // exactly, whatever the division left
+    book.relative = slot;
     return RebaseResult::kDone;
 }
 

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "app/core/currency_book.h"
+
 namespace moneta {
 
 /// Title of the re-basing question and of its refusals.
@@ -32,13 +34,13 @@ std::string ZeroRelativeRateMessage(const std::string& name);
 
 /// Outcome of a re-basing.
 enum class RebaseResult {
-    kDone,          ///< every rate divided, RelativeCurrency set
+    kDone,          ///< every rate divided, the relative currency set
     kSameCurrency,  ///< already the relative currency: nothing changed
     kZeroRate,      ///< its rate is not above 0: nothing changed
     kBadSlot,       ///< not a slot from 0 to 13: nothing changed
 };
-/// Divides every rate of Currencies by the rate of slot and makes it the
-/// RelativeCurrency (memory only).
-RebaseResult RebaseRates(int slot);
+/// Divides every rate of book by the rate of slot and makes it the book's
+/// relative currency (the book only).
+RebaseResult RebaseRates(CurrencyBook& book, int slot);
 
 }  // namespace moneta

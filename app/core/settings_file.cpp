@@ -38,4 +38,13 @@ void WriteSetting(const std::string& section, const std::string& key, const std:
     WritePrivateProfileString(section.c_str(), key.c_str(), value.c_str(), file.c_str());
 }
 
+bool SaveSettingsFrom(const std::string& file,
+                      const std::function<SettingsChange(const StoredValues&)>& plan) {
+    return WriteProfileEntriesFrom(file.c_str(), plan) == TRUE;
+}
+
+bool SaveSettings(const SettingsChange& change, const std::string& file) {
+    return change.empty() || WriteProfileEntries(change, file.c_str()) == TRUE;
+}
+
 }  // namespace moneta

@@ -6,6 +6,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "platform/profile.h"
 
 namespace moneta {
 
@@ -27,5 +30,19 @@ int GetSettingNumber(const std::string& section, const std::string& key, int def
 /// Writes section/key = value into file; failures are not reported.
 void WriteSetting(const std::string& section, const std::string& key, const std::string& value,
                   const std::string& file);
+
+/// The keys one save owns, each with its new value.
+using SettingsChange = std::vector<ProfileEntry>;
+/// Writes every key of change into file in one atomic replacement, made under
+/// the settings lock on a fresh reading of the file: keys that other writers
+/// changed meanwhile stay as they wrote them, and no reader sees part of the
+/// change. False, and the file unchanged, when it cannot be written.
+bool SaveSettings(const SettingsChange& change, const std::string& file);
+/// What the settings file holds at the moment of a save (ProfileValues).
+using StoredValues = ProfileValues;
+/// The same for a change that depends on what the file holds: plan is given
+/// the file's values as read under the lock and returns the keys to write.
+bool SaveSettingsFrom(const std::string& file,
+                      const std::function<SettingsChange(const StoredValues&)>& plan);
 
 }  // namespace moneta

@@ -1,10 +1,8 @@
 #include "app/core/update_save.h"
 
-#include "app/core/currency_table.h"
 #include "app/core/number_format.h"
 #include "app/core/rate_editor.h"
 #include "app/core/rate_math.h"
-#include "app/core/settings_file.h"
 
 namespace moneta {
 
@@ -16,9 +14,32 @@ std::string UpdatedRateText(double rate) {
     return Format(RoundRate4(rate), kUpdateRateFormat);
 }
 
-void SaveUpdatedRates(const std::string& file) {
-    for (int i = 0; i < kCurrencyCount; ++i)
-        WriteSetting(CurrencySection(i), "Rate", UpdatedRateText(Currencies[i].Rate), file);
+RatesSave PlanRatesSave(const CurrencyBook& book, const std::array<bool, kCurrencyCount>& updated) {
+    RatesSave save;
+    save.relative = book.relative;
+    for (int i = 0; i < kCurrencyCount; ++i) {
+        save.settings.push_back({CurrencySection(i), "Rate", UpdatedRateText(book[i].Rate)});
+        if (updated[static_cast<size_t>(i)])
+            save.observations.push_back(
+                {i, book[i].Name, book[i].Ticker, RoundRate4(book[i].Rate)});
+    }
+    return save;
+}
+
+void AddUpdateDate(RatesSave& save, Date date, const std::string& source, const std::string& file) {
+    save.date = date;
+    save.source = source;
+    save.settings.push_back({"Moneta", "Last Rate Change", DateText(date)});
+    if (!source.empty() || !StoredRateSource(file).empty())
+        save.settings.push_back({"Moneta", kRateSourceKey, source});
+}
+
+bool ApplyRatesSave(const RatesSave& save, const std::string& file) {
+    return SaveSettings(save.settings, file);
+}
+
+void SaveUpdatedRates(const CurrencyBook& book) {
+    ApplyRatesSave(PlanRatesSave(book, {}), book.file);
 }
 
 std::string DateQuestion(Date today) {
@@ -26,8 +47,9 @@ std::string DateQuestion(Date today) {
 }
 
 void SaveUpdateDate(const std::string& file, Date date, const std::string& source) {
-    WriteSetting("Moneta", "Last Rate Change", DateText(date), file);
-    if (!source.empty() || !StoredRateSource(file).empty()) WriteSetting("Moneta", kRateSourceKey, source, file);
+    RatesSave save;
+    AddUpdateDate(save, date, source, file);
+    ApplyRatesSave(save, file);
 }
 
 std::string StoredRateSource(const std::string& file) {

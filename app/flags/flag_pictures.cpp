@@ -9,7 +9,7 @@
 #include <tuple>
 
 #include "app/core/builtin_currencies.h"
-#include "app/core/currency_table.h"
+#include "app/core/currency_book.h"
 #include "app/flags/own_flags.h"
 
 #ifndef MONETA_FLAG_DIR
@@ -146,9 +146,9 @@ QPixmap UsDollarFlagPicture() {
     return CachedPicture({kUsDollarCode, 1, ScreenDensity()});
 }
 
-QPixmap SlotFlagPicture(int slot) {
+QPixmap SlotFlagPicture(const CurrencyBook& book, int slot) {
     if (slot == kUsDollarSlot) return UsDollarFlagPicture();
-    return IsSlotIndex(slot) ? FlagPicture(Currencies[slot].Flag) : FlagPicture(-1);
+    return IsSlotIndex(slot) ? FlagPicture(book[slot].Flag) : FlagPicture(-1);
 }
 
 }  // namespace moneta

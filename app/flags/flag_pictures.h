@@ -13,6 +13,8 @@
 #include <QSize>
 #include <string>
 
+#include "app/core/currency_book.h"
+
 namespace moneta {
 
 /// The size every flag picture has.
@@ -42,6 +44,6 @@ QImage ScaleFlagImage(const QImage& source, QSize device);
 QPixmap UsDollarFlagPicture();
 
 /// The picture a slot of the table shows: US Dollars' for slot 13, else its flag's.
-QPixmap SlotFlagPicture(int slot);
+QPixmap SlotFlagPicture(const CurrencyBook& book, int slot);
 
 }  // namespace moneta

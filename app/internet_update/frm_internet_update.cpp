@@ -10,7 +10,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/core/currency_table.h"
+#include "app/core/currency_book.h"
 #include "app/core/message_service.h"
 #include "app/core/source_location.h"
 #include "app/internet/rate_download.h"
@@ -26,25 +26,31 @@ namespace {
 constexpr const char* kTitle = "Update from the Internet";
 constexpr int kDownloadTimeoutMs = 30000;
 
+// What the window says of the source it offers.
+std::string IntroText(const RateSource& source) {
+    return "Moneta takes " + source.covers +
+           " and turns them into rates against your relative currency.";
+}
+
 }  // namespace
 
-frmInternetUpdate::frmInternetUpdate(QWidget* parent) : QDialog(parent) {
+frmInternetUpdate::frmInternetUpdate(CurrencyBook& book, QWidget* parent)
+    : QDialog(parent), book_(book), source_row_(DefaultRateSource()) {
     setObjectName("frmInternetUpdate");
     setWindowTitle(kTitle);
     FrameModalDialog(this);
     auto* layout = new QVBoxLayout(this);
-    auto* intro = new QLabel(
-        "Moneta takes the reference rates the European Central Bank publishes every working day "
-        "(no account needed) and turns them into rates against your relative currency.",
-        this);
+    auto* intro = new QLabel(QString::fromStdString(IntroText(source_row_)), this);
     intro->setWordWrap(true);
     layout->addWidget(intro);
 
     auto* form = new QFormLayout;
     auto* sourceLine = new QHBoxLayout;
-    source_ = new QLineEdit(QString::fromStdString(ReferenceRatesUrl(IniFile)), this);
+    source_ = new QLineEdit(QString::fromStdString(SourceAddress(source_row_, book_.file)), this);
     source_->setObjectName("txtSource");
-    source_->setMinimumWidth(source_->fontMetrics().horizontalAdvance(QString(kEcbDailyUrl)) + 16);
+    source_->setMinimumWidth(source_->fontMetrics().horizontalAdvance(
+                                 QString::fromStdString(source_row_.defaultAddress)) +
+                             16);
     chooseFile_ = new QPushButton("Choose &File...", this);
     chooseFile_->setObjectName("cmdChooseFile");
     sourceLine->addWidget(source_, 1);
@@ -85,15 +91,15 @@ frmInternetUpdate::frmInternetUpdate(QWidget* parent) : QDialog(parent) {
 frmInternetUpdate::~frmInternetUpdate() = default;
 
 void frmInternetUpdate::ChooseFile() {
-    std::optional<std::string> path =
-        AskOpenFileName(this, "Reference Rates File", "", "Rates files (*.xml);;All files (*)");
+    std::optional<std::string> path = AskOpenFileName(this, "Reference Rates File", "",
+                                                      source_row_.fileFilter + ";;All files (*)");
     if (path && !path->empty()) source_->setText(QString::fromStdString(*path));
 }
 
 void frmInternetUpdate::StartUpdate() {
-    auto address = ReadSourceLocation(source_->text().trimmed().toStdString());
-    if (auto* wrong = std::get_if<std::string>(&address)) return Fail(*wrong);
-    const SourceLocation& where = std::get<SourceLocation>(address);
+    auto read = ReadSourceLocation(source_->text().trimmed().toStdString());
+    if (auto* wrong = std::get_if<std::string>(&read)) return Fail(*wrong);
+    const SourceLocation& where = std::get<SourceLocation>(read);
     sourceUsed_ = where.location;
     ratesDate_->setText("-");
     if (where.kind == SourceLocation::kFile) {
@@ -128,19 +134,22 @@ void frmInternetUpdate::OnDownloaded(const DownloadResult& result) {
 }
 
 void frmInternetUpdate::UseText(const std::string& text) {
-    auto planned = PlanReferenceUpdate(text);
+    // The address of a source of the table is read by that source; a file by
+    // whichever source reads it.
+    const RateSource* row = SourceOfAddress(sourceUsed_, book_.file);
+    auto planned = row ? PlanReferenceUpdate(*row, book_, text) : PlanFileUpdate(book_, text);
     if (auto* error = std::get_if<std::string>(&planned)) return Fail(*error);
     const ReferencePlan& plan = std::get<ReferencePlan>(planned);
     ratesDate_->setText(QString::fromStdString(DateText(plan.date)));
-    status_->setText(QString::fromStdString(ReferenceSummary(plan)));
-    if (OlderThanStoredRates(plan, IniFile)) {
+    status_->setText(QString::fromStdString(ReferenceSummary(book_, plan)));
+    if (OlderThanStoredRates(plan, book_.file)) {
         const std::string question =
             "The rates file is of " + DateText(plan.date) +
             ", older than the rates you have now. Go back to these older rates?";
         if (ShowMessage(question, kTitle, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
             return;
     }
-    if (ReviewAndSaveReferencePlan(plan, sourceUsed_)) accept();
+    if (ReviewAndSaveReferencePlan(book_, plan, sourceUsed_)) accept();
 }
 
 void frmInternetUpdate::Fail(const std::string& message) {
@@ -162,8 +171,8 @@ void frmInternetUpdate::OnCancel() {
     reject();
 }
 
-bool RunInternetUpdate(QWidget* parent) {
-    frmInternetUpdate window(parent);
+bool RunInternetUpdate(CurrencyBook& book, QWidget* parent) {
+    frmInternetUpdate window(book, parent);
     return window.exec() == QDialog::Accepted;
 }
 

@@ -24,7 +24,8 @@ struct DownloadResult;
 class frmInternetUpdate : public QDialog {
     Q_OBJECT
   public:
-    explicit frmInternetUpdate(QWidget* parent = nullptr);
+    /// book: the main window's book, which takes the rates the user saves.
+    explicit frmInternetUpdate(CurrencyBook& book, QWidget* parent = nullptr);
     ~frmInternetUpdate() override;
 
     QLineEdit* txtSource() const { return source_; }
@@ -53,11 +54,13 @@ class frmInternetUpdate : public QDialog {
     QPushButton* update_;
     QPushButton* chooseFile_;
     QPushButton* cancel_;
+    CurrencyBook& book_;
+    const RateSource& source_row_;
     RateDownload* download_ = nullptr;
     std::string sourceUsed_;
 };
 
 /// The menu entry's work: runs frmInternetUpdate modally; true when rates were saved.
-bool RunInternetUpdate(QWidget* parent);
+bool RunInternetUpdate(CurrencyBook& book, QWidget* parent);
 
 }  // namespace moneta

@@ -25,6 +25,7 @@
 #include "app/core/password_scramble.h"
 #include "app/core/port_check.h"
 #include "app/core/rate_update.h"
+#include "app/core/review_presenters.h"
 #include "app/core/settings_file.h"
 #include "app/core/update_save.h"
 #include "app/flags/flag_pictures.h"
@@ -86,8 +87,8 @@ std::string LogPath() {
 
 }  // namespace
 
-frmLogin::frmLogin(std::function<void()> recalculate, QWidget* parent)
-    : QDialog(parent), recalculate_(std::move(recalculate)) {
+frmLogin::frmLogin(CurrencyBook& book, std::function<void()> recalculate, QWidget* parent)
+    : QDialog(parent), book_(book), recalculate_(std::move(recalculate)) {
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("Download Exchange Rates"));
     FrameModalDialog(this);
@@ -182,8 +183,7 @@ QWidget* frmLogin::BuildCurrencies() {
         auto* flag = new QLabel(group);
         flag->setObjectName(QStringLiteral("Flag"));
         flag->setProperty("Index", i);
-        flag->setPixmap(i == kUsDollarSlot ? UsDollarFlagPicture()
-                                           : FlagPicture(Currencies[i].Flag));
+        flag->setPixmap(i == kUsDollarSlot ? UsDollarFlagPicture() : FlagPicture(book_[i].Flag));
         const int row = i % kRows, column = (i / kRows) * 2;
         grid->addWidget(flag, row, column);
         grid->addWidget(currency_[i], row, column + 1);
@@ -219,15 +219,15 @@ QLayout* frmLogin::BuildButtons() {
 }
 
 void frmLogin::LoadValues() {
-    const int relative = GetSettingNumber("Moneta", "Relative Currency", kUsDollarSlot, IniFile);
-    tags_ = CurrencyTags(relative);
+    const int relative = GetSettingNumber("Moneta", "Relative Currency", kUsDollarSlot, book_.file);
+    tags_ = CurrencyTags(book_, relative);
     for (int i = 0; i < kCurrencyCount; ++i)
-        currency_[i]->setText(Q(i == kUsDollarSlot ? kUsDollarName : Currencies[i].Name));
+        currency_[i]->setText(Q(i == kUsDollarSlot ? kUsDollarName : book_[i].Name));
 
-    const std::string key = PasswordRemembered(IniFile) ? Key() : "";
-    ComSettings s = LoadComSettings(IniFile, key);
+    const std::string key = PasswordRemembered(book_.file) ? Key() : "";
+    ComSettings s = LoadComSettings(book_.file, key);
     std::string notice;
-    TakeRememberedPassword(s, IniFile, &notice);
+    TakeRememberedPassword(s, book_.file, &notice);
     if (!notice.empty()) ShowMessage(notice, kAppTitle, MB_OK | MB_ICONINFORMATION);
     baud_->setCurrentIndex(s.baudIndex);
     port_->setCurrentIndex(s.portNumber - 1);
@@ -421,50 +421,52 @@ void frmLogin::Connect() {
     request.logFile = log_->isChecked();
     request.logPath = LogPath();
     request.tags = tags_;
+    request.book = book_;  // the update works on a copy; the review decides what the window takes
     for (int i = 0; i < kCurrencyCount; ++i) request.ticked[i] = currency_[i]->isChecked();
+    UpdateResult result;
+    bool failed = false;
     {
         frmCallStatus status(std::move(request), this);
         status.exec();
         // A failed login, a cancel or a rate that did not come in: the user has
         // been told which, and is not told afterwards that all rates are current.
-        const bool incomplete = status.ConnectionFailed() || !status.Outcome().AllUpdated();
-        failure_->setText(incomplete ? QStringLiteral("-1") : QStringLiteral("0"));
+        failed = status.ConnectionFailed() || !status.Outcome().AllUpdated();
+        failure_->setText(failed ? QStringLiteral("-1") : QStringLiteral("0"));
+        result = status.Outcome().ForReview(Today());
+        if (result.book.file.empty()) result.book = book_;  // the update never ran
+        for (int i = 0; i < kCurrencyCount; ++i)
+            result.perSlot[static_cast<size_t>(i)].asked = currency_[i]->isChecked();
     }
-    AfterUpdate();
+    AfterUpdate(result, failed);
 }
 
-void frmLogin::AfterUpdate() {
-    const std::string suspect = CheckMisreported();
-    if (!suspect.empty()) {
-        ShowMessage(MisreportedMessage(suspect), kMisreportedTitle, MB_OK | MB_ICONEXCLAMATION);
-        failure_->setText(QStringLiteral("-1"));  // those rates were put back, not updated
-    }
-    const std::string changes = BuildChangeList();
-    if (changes.empty()) {
-        // Nothing to save after an update that did not bring every rate: the
-        // window stays for another try.
-        if (failure_->text() == QStringLiteral("-1")) {
-            failure_->setText(QStringLiteral("0"));
+void frmLogin::AfterUpdate(const UpdateResult& result, bool failed) {
+    MessageBoxPresenter boxes;
+    ReviewPolicy policy;
+    policy.askDate = true;
+    policy.quietWhenIncomplete = true;
+    const ReviewResult review = ReviewUpdate(result, boxes, policy);
+    if (!review.complete) failure_->setText(QStringLiteral("-1"));
+    switch (review.outcome) {
+        case ReviewOutcome::kNoChanges:
+            // Nothing to save after an update that did not bring every rate: the
+            // window stays for another try.
+            if (failed || !review.complete) {
+                failure_->setText(QStringLiteral("0"));
+                return;
+            }
+            accept();
             return;
-        }
-        ShowMessage("No rate changes made.  All rates are current.", kAppTitle,
-                    MB_OK | MB_ICONINFORMATION);
-        accept();
-        return;
-    }
-    const int answer = ShowMessage(changes + "\nSave these rate changes?", "Changes Were Made",
-                                   MB_YESNOCANCEL | MB_ICONEXCLAMATION);
-    if (answer == IDYES) {
-        QApplication::processEvents();
-        SaveUpdatedRates(IniFile);
-        const Date today = Today();
-        if (ShowMessage(DateQuestion(today), "Date of Last Update", MB_YESNO | MB_ICONQUESTION) ==
-            IDYES)
-            SaveUpdateDate(IniFile, today);
-    } else if (answer == IDNO) {
-        LoadCurrencies(IniFile);
-    } else {
-        return;  // the new rates stay in memory, the window stays open
+        case ReviewOutcome::kKept:
+            book_ = review.book;  // the new rates stay unsaved, the window stays open
+            return;
+        case ReviewOutcome::kSaved:
+            book_ = review.book;
+            break;
+        case ReviewOutcome::kDiscarded:
+        case ReviewOutcome::kNotSaved:
+            LoadCurrencies(book_);
+            break;
     }
     if (recalculate_) recalculate_();
     accept();
@@ -502,7 +504,7 @@ void frmLogin::SaveSettings() {
         s.rememberPassword = false;
     }
     std::string notice;
-    const bool kept = SaveWithRememberedPassword(s, IniFile, key, notice);
+    const bool kept = SaveWithRememberedPassword(s, book_.file, key, notice);
     if (!notice.empty()) ShowMessage(notice, kAppTitle, MB_OK | MB_ICONINFORMATION);
     if (!kept)
         ShowMessage("Your password is longer than 49 characters and cannot be remembered.",
@@ -517,9 +519,9 @@ void frmLogin::done(int result) {
     QDialog::done(result);
 }
 
-void OpenConnectionWindow(QWidget* parent, std::function<void()> recalculate) {
+void OpenConnectionWindow(CurrencyBook& book, QWidget* parent, std::function<void()> recalculate) {
     WaitCursor hourglass;
-    frmLogin window(std::move(recalculate), parent);
+    frmLogin window(book, std::move(recalculate), parent);
     hourglass.Restore();
     window.exec();
 }

@@ -9,7 +9,8 @@
 #include <string>
 
 #include "app/core/com_settings.h"
-#include "app/core/currency_table.h"
+#include "app/core/currency_book.h"
+#include "app/core/update_review.h"
 
 class QCheckBox;
 class QComboBox;
@@ -24,8 +25,10 @@ namespace moneta {
 class frmLogin : public QDialog {
     Q_OBJECT
   public:
+    /// book: the main window's book, which takes the rates the user saves;
     /// recalculate: the main window's conversion, run after rates were saved or reloaded.
-    explicit frmLogin(std::function<void()> recalculate = {}, QWidget* parent = nullptr);
+    explicit frmLogin(CurrencyBook& book, std::function<void()> recalculate = {},
+                      QWidget* parent = nullptr);
 
     /// Opens and closes the selected port; shows why when it cannot be opened.
     bool CheckPort();
@@ -83,10 +86,11 @@ class frmLogin : public QDialog {
     void ViewLogFile();
     void AutoConfigure();
     bool CheckBeforeConnect();
-    void AfterUpdate();
+    void AfterUpdate(const UpdateResult& result, bool failed);
     ComSettings CurrentSettings() const;
     void SaveSettings();
 
+    CurrencyBook& book_;
     std::function<void()> recalculate_;
     std::array<std::string, kCurrencyCount> tags_;
     bool changed_ = false;
@@ -120,6 +124,6 @@ class frmLogin : public QDialog {
 };
 
 /// Opens the connection window modally (under the hourglass while it loads).
-void OpenConnectionWindow(QWidget* parent, std::function<void()> recalculate);
+void OpenConnectionWindow(CurrencyBook& book, QWidget* parent, std::function<void()> recalculate);
 
 }  // namespace moneta

@@ -8,7 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "app/core/currency_table.h"
+#include "app/core/currency_book.h"
 
 namespace moneta {
 namespace {

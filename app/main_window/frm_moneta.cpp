@@ -74,37 +74,37 @@ void frmMoneta::Load() {
     auto welcome = std::make_unique<frmWelcome>();
     welcome->ShowAndPaint();
 
-    firstStart_ = StartUp();
+    firstStart_ = StartUp(book_);
     ReadOptions();
     RefreshSlots();
     ShowOptionalEntries();
 
-    int base = StoredBaseCurrency();
+    int base = StoredBaseCurrency(book_);
     if (!IsSlotIndex(base)) {
         // A hand-edited index names no slot: the list cannot take it.
         ReportError(kErrInvalidPropertyValue, kMainModule, "form load");
-        base = BaseCurrency;
+        base = book_.base;
     }
     // The default amount goes in first without converting, so that the choice
     // of the base currency converts once: a zero base rate is told once.
     holdRecalculate_ = true;
-    txtInput_->setText(ToQ(GetSetting(IniFile, "Moneta", "Default Value")));
+    txtInput_->setText(ToQ(GetSetting(book_.file, "Moneta", "Default Value")));
     holdRecalculate_ = false;
     SelectBaseCurrency(base);
 
     welcome.reset();
-    RunRateReminderCheck(IniFile, this);
+    RunRateReminderCheck(book_.file, this);
     txtInput_->setFocus();  // the amount is what the user came to type
     show();
 }
 
 void frmMoneta::ReadOptions() {
-    displayFormat_ = ReadDisplayFormat(IniFile);
+    displayFormat_ = ReadDisplayFormat(book_.file);
     seps_.cDecimal = GetIntlChar("Decimal");
     seps_.cThousand = GetIntlChar("Comma");
     txtInput_->setDecimalSeparator(QChar::fromLatin1(seps_.cDecimal));
     for (Row& row : rows_) row.output->setNumberCaption(QChar::fromLatin1(seps_.cDecimal));
-    SetTooltips(GetSettingNumber("Options", "Tooltips", -1, IniFile) != 0);
+    SetTooltips(GetSettingNumber("Options", "Tooltips", -1, book_.file) != 0);
     ApplyPlacement();
 }
 
@@ -114,11 +114,11 @@ void frmMoneta::RefreshSlots() {
         // Refilling the list must not count as a change of the base currency.
         const QSignalBlocker quiet(cboBaseCurrency_);
         cboBaseCurrency_->clear();
-        for (const CurrencySlot& slot : Currencies) cboBaseCurrency_->addItem(ToQ(slot.Name));
+        for (const CurrencySlot& slot : book_.currencies) cboBaseCurrency_->addItem(ToQ(slot.Name));
         cboBaseCurrency_->setCurrentIndex(selected);
     }
     for (int i = 0; i < kCurrencyCount; ++i) {
-        const QString name = ToQ(Currencies[i].Name);
+        const QString name = ToQ(book_[i].Name);
         mnuOptCC_[i]->setText(QStringLiteral("&") + name);
         rows_[i].flag->setPixmap(SlotFlag(i));
         rows_[i].flag->setAccessibleName(QStringLiteral("Flag of ") + name);
@@ -129,7 +129,7 @@ void frmMoneta::RefreshSlots() {
 }
 
 QPixmap frmMoneta::SlotFlag(int slot) const {
-    return slot == kUsDollarSlot ? UsDollarFlagPicture() : FlagPicture(Currencies[slot].Flag);
+    return SlotFlagPicture(book_, slot);
 }
 
 void frmMoneta::SelectBaseCurrency(int slot) {
@@ -144,7 +144,7 @@ void frmMoneta::SelectBaseCurrency(int slot) {
 
 void frmMoneta::OnBaseCurrencyChanged(int index) {
     if (!IsSlotIndex(index)) return;
-    BaseCurrency = index;
+    book_.base = index;
     curFlag_->setFlag(SlotFlag(index));
     const int marked = MarkedRow();
     if (marked >= 0) {
@@ -153,7 +153,7 @@ void frmMoneta::OnBaseCurrencyChanged(int index) {
     }
     rows_[index].name->setMarked(true);
     rows_[index].output->setMarked(true);
-    WriteSetting("Moneta", "Base Currency", std::to_string(index), IniFile);
+    WriteSetting("Moneta", "Base Currency", std::to_string(index), book_.file);
     Recalculate();
 }
 
@@ -168,8 +168,8 @@ void frmMoneta::Recalculate() {
     // A row that cannot be converted keeps what it showed.
     OutputCaptions captions;
     for (int i = 0; i < kCurrencyCount; ++i) captions[i] = rows_[i].output->text().toStdString();
-    const RecalcResult result = ::moneta::Recalculate(txtInput_->text().toStdString(), BaseCurrency,
-                                                      displayFormat_, seps_, captions);
+    const RecalcResult result = ::moneta::Recalculate(book_, txtInput_->text().toStdString(),
+                                                      book_.base, displayFormat_, seps_, captions);
     switch (result) {
         case RecalcResult::kDone:
         case RecalcResult::kRowOverflow:
@@ -181,7 +181,7 @@ void frmMoneta::Recalculate() {
         case RecalcResult::kFactorOverflow:
             break;
         case RecalcResult::kBadBase:
-            return;  // BaseCurrency is only ever set to a slot
+            return;  // the base is only ever set to a slot
     }
     // One message for the whole conversion, not one for each row that overflowed.
     const std::string error = RecalcErrorText(result);
@@ -219,7 +219,7 @@ void frmMoneta::ShowRowMenu(int slot, const QPoint& globalPos) {
 }
 
 void frmMoneta::OpenConnection() {
-    OpenConnectionWindow(this, [this] { Recalculate(); });
+    OpenConnectionWindow(book_, this, [this] { Recalculate(); });
 }
 
 void frmMoneta::OpenAbout() {
@@ -237,7 +237,7 @@ void frmMoneta::BringToFront() {
 }
 
 void frmMoneta::ApplyPlacement() {
-    const WindowPlacement placement = ReadWindowPlacement(IniFile);
+    const WindowPlacement placement = ReadWindowPlacement(book_.file);
     // A geometry saved on a screen that is gone (or larger) is brought back onto this one.
     QList<QRect> screens;
     for (const QScreen* screen : QGuiApplication::screens()) screens << screen->availableGeometry();
@@ -264,7 +264,7 @@ void frmMoneta::SavePlacement() {
     placement.iWidth = TwipsFromPixels(width());
     placement.iHeight = TwipsFromPixels(height());
     placement.iElasticWidth = ElasticWidthTwips();
-    WriteWindowPlacement(placement, IniFile);
+    WriteWindowPlacement(placement, book_.file);
 }
 
 void frmMoneta::showEvent(QShowEvent* event) {

@@ -13,7 +13,7 @@
 #include <array>
 #include <string>
 
-#include "app/core/currency_table.h"
+#include "app/core/currency_book.h"
 #include "app/core/number_format.h"
 
 class QAction;
@@ -72,6 +72,9 @@ class frmMoneta : public QMainWindow {
     const NumberSeparators& Separators() const { return seps_; }
     /// True when this start created the settings file.
     bool FirstStart() const { return firstStart_; }
+    /// The window's currency book: what every row shows and every dialog edits.
+    CurrencyBook& Book() { return book_; }
+    const CurrencyBook& Book() const { return book_; }
     /// Switches the window's tooltips on or off.
     void SetTooltips(bool on);
 
@@ -161,6 +164,7 @@ class frmMoneta : public QMainWindow {
     std::string displayFormat_;
     NumberSeparators seps_;
     bool firstStart_ = false;
+    CurrencyBook book_;
     bool placementApplied_ = false;
     int elasticWidthPixels_ = 0;
     bool unloading_ = false;

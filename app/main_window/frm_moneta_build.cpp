@@ -117,7 +117,7 @@ QWidget* frmMoneta::BuildInputBar() {
     cmdRunCalc_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     cmdRunCalc_->setAccessibleName(QStringLiteral("Calculator"));
     connect(cmdRunCalc_, &QToolButton::clicked, this,
-            [] { RunProgramEntry(RunEntry::kCalculator, IniFile); });
+            [this] { RunProgramEntry(RunEntry::kCalculator, book_.file); });
     line->addWidget(cmdRunCalc_);
     return bar;
 }
@@ -183,7 +183,7 @@ QWidget* frmMoneta::BuildButtons() {
     cmdExit_ = PictureButton("cmdExit", QStringLiteral("E&xit"), DoorPicture(false), bar);
     connect(cmdChangeCurrency_, &QToolButton::clicked, this, [this] { ChooseSlotToEdit(*this); });
     connect(cmdUpdate_, &QToolButton::clicked, this, &frmMoneta::OpenConnection);
-    connect(cmdRates_, &QToolButton::clicked, this, [this] { OpenRateEditor(this); });
+    connect(cmdRates_, &QToolButton::clicked, this, [this] { OpenRateEditor(book_, this); });
     connect(cmdExit_, &QToolButton::pressed, this,
             [this] { cmdExit_->setIcon(DoorPicture(true)); });
     connect(cmdExit_, &QToolButton::released, this,
@@ -210,16 +210,18 @@ void frmMoneta::BuildMenus() {
     QAction* download = Named(rates->addAction(QStringLiteral("&Download")), "mnuDownload");
     connect(download, &QAction::triggered, this, &frmMoneta::OpenConnection);
     connect(Named(rates->addAction(QStringLiteral("&Edit")), "mnuEdit"), &QAction::triggered, this,
-            [this] { OpenRateEditor(this); });
+            [this] { OpenRateEditor(book_, this); });
     QAction* internet = Named(rates->addAction(QStringLiteral("Update from the &Internet...")),
                               "mnuInternetUpdate");
     connect(internet, &QAction::triggered, this, [this] {
-        RunInternetUpdate(this);
+        RunInternetUpdate(book_, this);
         Recalculate();  // the rates in memory may have changed, saved or not
     });
 
     QMenu* run = Named(bar->addMenu(QStringLiteral("Ru&n")), "mnuRun");
-    auto runs = [](RunEntry entry) { return [entry] { RunProgramEntry(entry, IniFile); }; };
+    auto runs = [this](RunEntry entry) {
+        return [this, entry] { RunProgramEntry(entry, book_.file); };
+    };
     AddEntry(run, QStringLiteral("Ca&lculator"), "mnuCalculator", runs(RunEntry::kCalculator));
     AddEntry(run, QStringLiteral("&Clipboard"), "mnuClipboard", runs(RunEntry::kClipboard));
     AddEntry(run, QStringLiteral("Control &Panel"), "mnuControlPanel",
@@ -255,12 +257,12 @@ void frmMoneta::BuildMenus() {
              [this, editedRow] { EditSlot(*this, editedRow()); });
     mnuRightClick_->addSeparator();
     AddEntry(mnuRightClick_, QStringLiteral("P&roperties"), "mnuRCProperties",
-             [editedRow] { ShowRowProperties(editedRow()); });
+             [this, editedRow] { ShowRowProperties(book_, editedRow()); });
 }
 
 void frmMoneta::ShowOptionalEntries() {
     mnuFlagGame_->setVisible(FlagGameInstalled());
-    mnuOpenIni_->setVisible(!GetSetting(IniFile, "Moneta", "Show INI").empty());
+    mnuOpenIni_->setVisible(!GetSetting(book_.file, "Moneta", "Show INI").empty());
 }
 
 void frmMoneta::BuildTips() {

@@ -288,10 +288,10 @@ void frmOptions::OnOK() {
 }
 
 void RunOptionsWindow(frmMoneta& window) {
-    const OptionsState current =
-        LoadOptions(IniFile, window.DisplayFormat(), window.HelpTipTimer()->tipsEnabled());
+    const OptionsState current = LoadOptions(window.Book().file, window.DisplayFormat(),
+                                             window.HelpTipTimer()->tipsEnabled());
     WaitCursor hourglass;
-    frmOptions options(current, IniFile, &window);
+    frmOptions options(current, window.Book().file, &window);
     hourglass.Restore();
     if (options.exec() != QDialog::Accepted) return;
     window.SetDisplayFormat(options.Result().szFormat);

@@ -50,13 +50,9 @@ void RecalculateMainWindow() {
     if (frmMoneta* main = frmMoneta::Instance()) main->Recalculate();
 }
 
-std::string RelativeName() {
-    return IsSlotIndex(RelativeCurrency) ? Currencies[RelativeCurrency].Name : kUsDollarName;
-}
-
 }  // namespace
 
-frmRates::frmRates(QWidget* parent) : QDialog(parent) {
+frmRates::frmRates(CurrencyBook& book, QWidget* parent) : QDialog(parent), book_(book) {
     setObjectName(QStringLiteral("frmRates"));
     setWindowTitle(QStringLiteral("Exchange Rates"));
     FrameModalDialog(this);
@@ -165,9 +161,10 @@ void frmRates::BuildTips() {
 void frmRates::Load() {
     g_openEditor = this;
     setProperty("Tag", QStringLiteral("Y"));
-    tipTimer_->setTipsEnabled(GetSettingNumber("Options", "Tooltips", -1, IniFile) != 0);
-    txtDateStamp_->setText(ToQ(DateStampText(IniFile)));
+    tipTimer_->setTipsEnabled(GetSettingNumber("Options", "Tooltips", -1, book_.file) != 0);
+    txtDateStamp_->setText(ToQ(DateStampText(book_.file)));
     FillRows();
+    before_ = book_;
     ShowRelativeCurrency();
     for (RateBox* box : boxes_) {
         if (!box->locked()) {
@@ -180,26 +177,25 @@ void frmRates::Load() {
 
 void frmRates::FillRows() {
     for (int i = 0; i < kCurrencyCount; ++i) {
-        names_[i]->setText(ToQ(Currencies[i].Name));
+        names_[i]->setText(ToQ(book_[i].Name));
         ShowRate(i);
     }
 }
 
 void frmRates::ShowRate(int slot) {
     filling_ = true;
-    boxes_[slot]->setText(ToQ(Format(Currencies[slot].Rate, kRateBoxFormat)));
+    boxes_[slot]->setText(ToQ(Format(book_[slot].Rate, kRateBoxFormat)));
     filling_ = false;
     accepted_[slot] = boxes_[slot]->text();
     // The table keeps what the box shows, as after a keystroke; a rate that
     // came from the file or an update above the limit is kept all the same.
-    Currencies[slot].Rate =
-        JudgeRateText(boxes_[slot]->text().toStdString(), UserSeparators()).rate;
+    book_[slot].Rate = JudgeRateText(boxes_[slot]->text().toStdString(), UserSeparators()).rate;
 }
 
 void frmRates::ShowRelativeCurrency() {
-    txtRelativeCurrency_->setText(ToQ(RelativeName()));
-    curFlag_->setPixmap(SlotFlagPicture(RelativeCurrency));
-    for (RateBox* box : boxes_) box->setLocked(box->slot() == RelativeCurrency);
+    txtRelativeCurrency_->setText(ToQ(book_.RelativeName()));
+    curFlag_->setPixmap(SlotFlagPicture(book_, book_.relative));
+    for (RateBox* box : boxes_) box->setLocked(box->slot() == book_.relative);
 }
 
 void frmRates::OnRateEdited(RateBox* box) {
@@ -207,7 +203,7 @@ void frmRates::OnRateEdited(RateBox* box) {
     const RateEntry entry = JudgeRateText(box->text().toStdString(), UserSeparators());
     const int slot = box->slot();
     if (entry.overLimit) {
-        ShowMessage(RateLimitMessage(RelativeName()), kRateLimitTitle, MB_ICONEXCLAMATION);
+        ShowMessage(RateLimitMessage(book_.RelativeName()), kRateLimitTitle, MB_ICONEXCLAMATION);
         // Takes back what was just typed (one Backspace for a key; for a pasted
         // text a Backspace would leave the rest over the limit, one message each).
         const int caret =
@@ -219,22 +215,22 @@ void frmRates::OnRateEdited(RateBox* box) {
         return;
     }
     accepted_[slot] = box->text();
-    Currencies[slot].Rate = entry.rate;
+    book_[slot].Rate = entry.rate;
 }
 
 void frmRates::OnOK() {
-    const std::string list = EditorChangeList(IniFile);
+    const std::string list = EditorChangeList(book_);
     if (list.empty()) return accept();
     const int answer =
         ShowMessage(SaveChangesQuestion(list), kChangesTitle, MB_YESNOCANCEL | MB_ICONEXCLAMATION);
     if (answer == IDYES) {
-        SaveRates(IniFile);
-        if (ShowMessage(SaveDateQuestion(DateText(Today())), kDateTitle,
-                        MB_YESNO | MB_ICONQUESTION) == IDYES) {
-            SaveRateDate(IniFile);
-        }
+        // Asked before anything is written: the rates and the date are one save.
+        const bool withDate = ShowMessage(SaveDateQuestion(DateText(Today())), kDateTitle,
+                                          MB_YESNO | MB_ICONQUESTION) == IDYES;
+        SaveRates(book_, before_, withDate);
+        before_ = book_;
     } else if (answer == IDNO) {
-        ReloadRates(IniFile);
+        ReloadRates(book_);
     } else {
         return;  // back to the editor
     }
@@ -243,7 +239,7 @@ void frmRates::OnOK() {
 }
 
 void frmRates::OnCancel() {
-    ReloadRates(IniFile);
+    ReloadRates(book_);
     RecalculateMainWindow();
     QDialog::reject();
 }
@@ -255,7 +251,8 @@ void frmRates::reject() {
 void frmRates::OnReset() {
     if (ShowMessage(ResetQuestion(), kResetTitle, MB_YESNO | MB_ICONSTOP | MB_DEFBUTTON2) != IDYES)
         return;
-    ResetRates(IniFile);
+    ResetRates(book_);
+    before_ = book_;
     ShowRelativeCurrency();
     txtDateStamp_->setText(
         ToQ(std::string("Exchange rates last updated on: ") + kBuiltInRatesDate));
@@ -270,14 +267,16 @@ void frmRates::OnReset() {
 }
 
 void frmRates::OnCopy() {
-    if (ShowMessage(ClipboardQuestion(), kCopyTitle, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-    SetClipboardText(ClipboardText(DateText(Today())));
+    if (ShowMessage(ClipboardQuestion(book_), kCopyTitle, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    SetClipboardText(ClipboardText(book_, DateText(Today())));
     ShowMessage(kCopyDoneMessage, kCopyTitle, MB_ICONINFORMATION);
 }
 
 void frmRates::OnPrint() {
-    if (ShowMessage(ReportPreview(RelativeName()), kReportTitle, MB_YESNO) != IDYES) return;
-    const std::vector<ReportLine> report = CurrentReport(IniFile);
+    if (ShowMessage(ReportPreview(book_, book_.RelativeName()), kReportTitle, MB_YESNO) != IDYES)
+        return;
+    const std::vector<ReportLine> report = CurrentReport(book_);
     if (HasDefaultPrinter()) {
         if (!PrintOnDefaultPrinter(report, kReportIndent))
             ShowMessage(kPrintErrorMessage, kPrintErrorTitle, MB_OK);
@@ -300,11 +299,11 @@ void frmRates::OnPrint() {
 }
 
 void frmRates::OnChangeRelative() {
-    RunModalDialog<frmChangeRelative>(this);
+    RunModalDialog<frmChangeRelative>(book_, this);
 }
 
-void OpenRateEditor(QWidget* parent) {
-    RunModalDialog<frmRates>(parent);
+void OpenRateEditor(CurrencyBook& book, QWidget* parent) {
+    RunModalDialog<frmRates>(book, parent);
 }
 
 }  // namespace moneta

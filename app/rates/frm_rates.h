@@ -11,7 +11,7 @@
 #include <QString>
 #include <array>
 
-#include "app/core/currency_table.h"
+#include "app/core/currency_book.h"
 
 class QLabel;
 class QPushButton;
@@ -28,13 +28,13 @@ inline constexpr const char* kRatesModule = "Rates.frm";
 class frmRates : public QDialog {
     Q_OBJECT
   public:
-    explicit frmRates(QWidget* parent = nullptr);
+    explicit frmRates(CurrencyBook& book, QWidget* parent = nullptr);
     ~frmRates() override;
 
     /// The rate editor while it is loaded (its tag is "Y"), else nullptr.
     static frmRates* Open();
 
-    /// Shows the relative currency (name, flag, locked box) of RelativeCurrency.
+    /// Shows the relative currency (name, flag, locked box) of the book.
     void ShowRelativeCurrency();
     /// Puts rate into slot's box as "#####0.0###" (the table keeps what the box shows).
     void ShowRate(int slot);
@@ -86,11 +86,13 @@ class frmRates : public QDialog {
     QPushButton* cmdCopy_ = nullptr;
     QPushButton* cmdPrint_ = nullptr;
     ::moneta::HelpTipTimer* tipTimer_ = nullptr;
+    CurrencyBook& book_;
+    CurrencyBook before_;  // the book as the editing started (or was last saved)
     std::array<QString, kCurrencyCount> accepted_;  // each box's text after its last accepted edit
     bool filling_ = false;                          // the boxes are being filled, not typed into
 };
 
 /// Opens the rate editor modally over parent (the main window's "&Rates" and "&Edit").
-void OpenRateEditor(QWidget* parent);
+void OpenRateEditor(CurrencyBook& book, QWidget* parent);
 
 }  // namespace moneta

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/core/currency_table.h"
+#include "app/core/currency_book.h"
 #include "app/core/help_pages.h"
 #include "app/core/message_service.h"
 #include "app/core/rate_editor.h"
@@ -30,19 +30,20 @@ QLabel* Explanation(const char* text, QWidget* parent) {
 
 }  // namespace
 
-frmChangeRelative::frmChangeRelative(QWidget* parent) : QDialog(parent) {
+frmChangeRelative::frmChangeRelative(CurrencyBook& book, QWidget* parent)
+    : QDialog(parent), book_(book) {
     setObjectName(QStringLiteral("frmChangeRelative"));
     setWindowTitle(QStringLiteral("Relative Currency"));
     FrameModalDialog(this);
 
     cboRelativeCurrency_ = Named(new QComboBox(this), "cboRelativeCurrency");
-    for (const CurrencySlot& slot : Currencies)
+    for (const CurrencySlot& slot : book_.currencies)
         cboRelativeCurrency_->addItem(QString::fromStdString(slot.Name));
     imgFlag_ = Named(new QLabel(this), "ImgFlag");
     imgFlag_->setAccessibleName(QStringLiteral("Flag of the chosen currency"));
     imgFlag_->setMinimumSize(FlagPictureSize());
     connect(cboRelativeCurrency_, &QComboBox::currentIndexChanged, this,
-            [this](int slot) { imgFlag_->setPixmap(SlotFlagPicture(slot)); });
+            [this](int slot) { imgFlag_->setPixmap(SlotFlagPicture(book_, slot)); });
 
     cmdOK_ = Named(new QPushButton(QStringLiteral("&OK"), this), "cmdOK");
     cmdCancel_ = Named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
@@ -65,17 +66,17 @@ frmChangeRelative::frmChangeRelative(QWidget* parent) : QDialog(parent) {
     column->addLayout(buttons);
     setMinimumWidth(fontMetrics().averageCharWidth() * 56);
 
-    const int current = IsSlotIndex(RelativeCurrency) ? RelativeCurrency : kUsDollarSlot;
+    const int current = IsSlotIndex(book_.relative) ? book_.relative : kUsDollarSlot;
     cboRelativeCurrency_->setCurrentIndex(current);
-    imgFlag_->setPixmap(SlotFlagPicture(current));
+    imgFlag_->setPixmap(SlotFlagPicture(book_, current));
     CenterForm(this);
 }
 
 void frmChangeRelative::OnOK() {
     const int chosen = cboRelativeCurrency_->currentIndex();
     if (!IsSlotIndex(chosen)) return;
-    const std::string name = Currencies[chosen].Name;
-    if (chosen == RelativeCurrency) {
+    const std::string name = book_[chosen].Name;
+    if (chosen == book_.relative) {
         ShowMessage(kNoRelativeChangeMessage, kAppTitle, MB_ICONINFORMATION);
         return accept();
     }
@@ -83,21 +84,22 @@ void frmChangeRelative::OnOK() {
                                    MB_YESNOCANCEL | MB_ICONSTOP | MB_DEFBUTTON2);
     if (answer == IDCANCEL) return;
     if (answer != IDYES) return reject();
-    if (ApplyRelativeCurrency(chosen) == RebaseResult::kZeroRate) {
+    if (ApplyRelativeCurrency(book_, chosen) == RebaseResult::kZeroRate) {
         ShowMessage(ZeroRelativeRateMessage(name), kChangeRelativeTitle, MB_ICONEXCLAMATION);
         return;
     }
     accept();
 }
 
-RebaseResult ApplyRelativeCurrency(int slot) {
-    const RebaseResult result = RebaseRates(slot);
+RebaseResult ApplyRelativeCurrency(CurrencyBook& book, int slot) {
+    const CurrencyBook before = book;
+    const RebaseResult result = RebaseRates(book, slot);
     if (result != RebaseResult::kDone) return result;
     if (frmRates* editor = frmRates::Open()) {
         for (int i = 0; i < kCurrencyCount; ++i) editor->ShowRate(i);
         editor->ShowRelativeCurrency();
     } else {
-        SaveRates(IniFile);
+        SaveRates(book, before);
     }
     return result;
 }

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+#include "app/core/currency_book.h"
 #include "app/core/relative_currency.h"
 
 class QComboBox;
@@ -20,7 +21,7 @@ namespace moneta {
 class frmChangeRelative : public QDialog {
     Q_OBJECT
   public:
-    explicit frmChangeRelative(QWidget* parent = nullptr);
+    explicit frmChangeRelative(CurrencyBook& book, QWidget* parent = nullptr);
 
     QComboBox* cboRelativeCurrency() const { return cboRelativeCurrency_; }
     QLabel* ImgFlag() const { return imgFlag_; }
@@ -32,15 +33,16 @@ class frmChangeRelative : public QDialog {
     void OnOK();
 
     QComboBox* cboRelativeCurrency_ = nullptr;
+    CurrencyBook& book_;
     QLabel* imgFlag_ = nullptr;
     QPushButton* cmdOK_ = nullptr;
     QPushButton* cmdCancel_ = nullptr;
     QPushButton* cmdHelp_ = nullptr;
 };
 
-/// Re-bases the table on slot the way the dialog's "&OK" does after Yes: the
+/// Re-bases book on slot the way the dialog's "&OK" does after Yes: the
 /// open rate editor shows the new rates; without it, rates and index are saved.
 /// Returns what became of it (the caller shows the refusals).
-RebaseResult ApplyRelativeCurrency(int slot);
+RebaseResult ApplyRelativeCurrency(CurrencyBook& book, int slot);
 
 }  // namespace moneta

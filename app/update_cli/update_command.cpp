@@ -13,8 +13,8 @@
 
 #include "app/core/change_list.h"
 #include "app/core/com_settings.h"
+#include "app/core/currency_book.h"
 #include "app/core/currency_settings.h"
-#include "app/core/currency_table.h"
 #include "app/core/dates.h"
 #include "app/core/message_service.h"
 #include "app/core/misreported.h"
@@ -23,7 +23,9 @@
 #include "app/core/password_scramble.h"
 #include "app/core/port_check.h"
 #include "app/core/rate_update.h"
+#include "app/core/review_presenters.h"
 #include "app/core/settings_file.h"
+#include "app/core/update_review.h"
 #include "app/core/update_save.h"
 #include "app/keyring/remembered_password.h"
 #include "platform/windir.h"
@@ -48,8 +50,8 @@ constexpr const char* kUsage =
     "  --timeout S        seconds for each exchange, for this run only\n"
     "  --dry-run          fetch and check, but save nothing\n"
     "\n"
-    "moneta --update --source ecb|FILE takes the rates from the European Central\n"
-    "Bank's daily reference rates instead (see moneta --help).\n"
+    "moneta --update --source SOURCE|FILE takes published rates instead (see\n"
+    "moneta --help).\n"
     "\n"
     "Exit status: 0 every asked currency was updated or already current; 1 the\n"
     "login, the line or a quote failed (each currency not updated is named on\n"
@@ -212,11 +214,12 @@ class InterruptCancels {
 };
 
 // The request from the stored settings and the options; "" or what is missing.
-std::string BuildRequest(const UpdateOptions& options, std::istream& in, UpdateRequest& request) {
+std::string BuildRequest(const CurrencyBook& book, const UpdateOptions& options, std::istream& in,
+                         UpdateRequest& request) {
     const std::string key =
-        PasswordRemembered(IniFile) ? InstallationScrambleKey(StateDirectory()).value_or("") : "";
-    ComSettings s = LoadComSettings(IniFile, key);
-    if (!options.passwordStdin) TakeRememberedPassword(s, IniFile, nullptr);
+        PasswordRemembered(book.file) ? InstallationScrambleKey(StateDirectory()).value_or("") : "";
+    ComSettings s = LoadComSettings(book.file, key);
+    if (!options.passwordStdin) TakeRememberedPassword(s, book.file, nullptr);
     if (s.userId.empty())
         return "A valid CompuServe user ID must be entered in order to login properly.";
     if (s.phoneNumber.empty())
@@ -241,16 +244,15 @@ std::string BuildRequest(const UpdateOptions& options, std::istream& in, UpdateR
     request.logFile = s.log;
     request.logPath = StateDirectory() + "/" + kConnectLogName;
     request.offerScriptingHint = false;
-    const int relative = GetSettingNumber("Moneta", "Relative Currency", kUsDollarSlot, IniFile);
-    request.tags = CurrencyTags(relative);
+    const int relative = GetSettingNumber("Moneta", "Relative Currency", kUsDollarSlot, book.file);
+    request.tags = CurrencyTags(book, relative);
+    request.book = book;
     if (options.all) {
         for (int i = 0; i < kCurrencyCount; ++i) request.ticked[i] = !request.tags[i].empty();
     } else {
         for (int slot : options.chosen) {
             if (request.tags[slot].empty())
-                return "The currency " +
-                       std::string(slot == kUsDollarSlot ? kUsDollarName : Currencies[slot].Name) +
-                       " (" + std::to_string(slot) +
+                return "The currency " + book[slot].Name + " (" + std::to_string(slot) +
                        ") has no ticker symbol or is the relative currency; it cannot be updated.";
             request.ticked[slot] = true;
         }
@@ -259,10 +261,6 @@ std::string BuildRequest(const UpdateOptions& options, std::istream& in, UpdateR
     for (bool ticked : request.ticked) any = any || ticked;
     if (!any) return "Please select an exchange rate to download.";
     return "";
-}
-
-std::string SlotName(int i) {
-    return i == kUsDollarSlot ? kUsDollarName : Currencies[i].Name;
 }
 
 }  // namespace
@@ -279,9 +277,10 @@ int RunUpdateCommand(const std::vector<std::string>& args, std::istream& in, std
         return kUpdateExitDone;
     }
     ErrorMessages messages(err);
-    StartUp();
+    CurrencyBook book;
+    StartUp(book);
     UpdateRequest request;
-    if (const std::string missing = BuildRequest(options, in, request); !missing.empty()) {
+    if (const std::string missing = BuildRequest(book, options, in, request); !missing.empty()) {
         err << LineEnds(missing) << "\n";
         return missing.rfind("The currency ", 0) == 0 ? kUpdateExitUsage : kUpdateExitFailed;
     }
@@ -307,29 +306,14 @@ int RunUpdateCommand(const std::vector<std::string>& args, std::istream& in, std
     control.reset();  // ends the control's processes before anything is saved
 
     if (outcome.loginFailed) return kUpdateExitFailed;
-    bool allGood = outcome.AllUpdated();
-    for (int i = 0; i < kCurrencyCount; ++i) {
-        const SlotOutcome& slot = outcome.results[i];
-        if (asked[i] && !slot.updated)
-            err << SlotName(i) << ": not updated, "
-                << (slot.reason.empty() ? "no quote" : slot.reason) << "\n";
-    }
-    const std::string suspect = CheckMisreported();
-    if (!suspect.empty()) {
-        err << LineEnds(MisreportedMessage(suspect)) << "\n";
-        allGood = false;
-    }
-    const std::string changes = BuildChangeList();
-    if (changes.empty()) {
-        out << "No rate changes made.  All rates are current.\n";
-    } else {
-        out << changes;
-        if (!options.dryRun) {
-            SaveUpdatedRates(IniFile);
-            SaveUpdateDate(IniFile, Today());
-        }
-    }
-    return allGood ? kUpdateExitDone : kUpdateExitFailed;
+    UpdateResult result = outcome.ForReview(Today());
+    for (int i = 0; i < kCurrencyCount; ++i)
+        result.perSlot[static_cast<size_t>(i)].asked = asked[i];
+    StreamPresenter streams(out, err);
+    ReviewPolicy policy;
+    policy.dryRun = options.dryRun;
+    const ReviewResult review = ReviewUpdate(result, streams, policy);
+    return review.complete && outcome.AllUpdated() ? kUpdateExitDone : kUpdateExitFailed;
 }
 
 bool IsOnlineUpdateCommand(int argc, char** argv) {

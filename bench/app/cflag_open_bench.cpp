@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "app/cflag/frm_cflag.h"
+#include "app/core/currency_book.h"
 #include "app/core/currency_settings.h"
-#include "app/core/currency_table.h"
 #include "app/main_window/frm_moneta.h"
 #include "bench/app/first_paint.h"
 

@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "app/core/com_settings.h"
+#include "app/core/currency_book.h"
 #include "app/core/currency_settings.h"
-#include "app/core/currency_table.h"
 #include "app/core/password_scramble.h"
 #include "app/core/settings_file.h"
 #include "bench/cpu_time.h"
@@ -47,22 +47,24 @@ constexpr double kBytesPerSecond = 960;
 constexpr double kPluginModemWaitsS = 2 * 0.5;
 constexpr double kEscapeGuardsS = 2 * 0.050;
 constexpr int kCustomSlot = 12;
-const char* const kQuotes[] = {"EDA 78.00",  "XRBP 155.00",    "XRCD 73.50",  "XRFF 19.84",
-                               "XRGM 67.56", "XRGD 41.58",    "XIRE 158.7",  "XRIL 6.42",
-                               "XJY 93.45",  "XRNM 13.31",     "XRNK 15.62",  "XRSD 70.92",
+const char* const kQuotes[] = {"EDA 78.00",  "XRBP 155.00", "XRCD 73.50", "XRFF 19.84",
+                               "XRGM 67.56", "XRGD 41.58",  "XIRE 158.7", "XRIL 6.42",
+                               "XJY 93.45",  "XRNM 13.31",  "XRNK 15.62", "XRSD 70.92",
                                "XRDK 17.51"};
 
+moneta::CurrencyBook book;
+
 bool PrepareSettings() {
-    moneta::ResetCurrencyTable();
-    moneta::StartUp();
+    book = {};
+    moneta::StartUp(book);
     moneta::ComSettings com;
     com.userId = "70000,100";
     com.phoneNumber = "5551234";
     com.rememberPassword = true;
     com.password = "bench-pw";
     const std::optional<std::string> key = moneta::InstallationScrambleKey(StateDirectory());
-    if (!key || !moneta::SaveComSettings(com, moneta::IniFile, *key)) return false;
-    moneta::WriteSetting(moneta::CurrencySection(kCustomSlot), "Ticker", "XRDK2", moneta::IniFile);
+    if (!key || !moneta::SaveComSettings(com, book.file, *key)) return false;
+    moneta::WriteSetting(moneta::CurrencySection(kCustomSlot), "Ticker", "XRDK2", book.file);
     return true;
 }
 

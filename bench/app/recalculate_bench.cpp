@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "app/core/currency_book.h"
 #include "app/core/currency_settings.h"
-#include "app/core/currency_table.h"
 #include "app/core/recalculate.h"
 
 namespace {
@@ -20,12 +20,14 @@ class DefaultTable {
             std::filesystem::temp_directory_path().string() + "/moneta-bench-XXXXXX";
         if (mkdtemp(pattern.data())) dir_ = pattern;
         setenv("TAZU_WINDIR", dir_.c_str(), 1);
-        moneta::StartUp();
+        moneta::StartUp(book);
     }
     ~DefaultTable() {
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
     }
+
+    moneta::CurrencyBook book;
 
   private:
     std::string dir_;
@@ -37,7 +39,7 @@ void BM_Recalculate(benchmark::State& state, const char* amount, const char* for
     moneta::OutputCaptions captions;
     for (auto _ : state) {
         moneta::RecalcResult result =
-            moneta::Recalculate(amount, moneta::kUsDollarSlot, format, seps, captions);
+            moneta::Recalculate(table.book, amount, moneta::kUsDollarSlot, format, seps, captions);
         benchmark::DoNotOptimize(result);
         benchmark::DoNotOptimize(captions.data());
     }
@@ -50,8 +52,8 @@ void BM_RecalculateReadingSeparators(benchmark::State& state) {
     moneta::OutputCaptions captions;
     for (auto _ : state) {
         moneta::RecalcResult result =
-            moneta::Recalculate("100", moneta::kUsDollarSlot, moneta::kDefaultDisplayFormat,
-                                moneta::UserSeparators(), captions);
+            moneta::Recalculate(table.book, "100", moneta::kUsDollarSlot,
+                                moneta::kDefaultDisplayFormat, moneta::UserSeparators(), captions);
         benchmark::DoNotOptimize(result);
     }
 }

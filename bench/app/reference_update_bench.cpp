@@ -12,7 +12,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -20,8 +19,8 @@
 #include <variant>
 #include <vector>
 
+#include "app/core/currency_book.h"
 #include "app/core/currency_settings.h"
-#include "app/core/currency_table.h"
 #include "app/core/internet_update.h"
 #include "app/core/update_save.h"
 #include "app/internet/rate_download.h"
@@ -51,7 +50,8 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
     QTemporaryDir dir;
     qputenv("TAZU_WINDIR", dir.path().toUtf8());
-    for (const char* proxy : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"}) qunsetenv(proxy);
+    for (const char* proxy : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"})
+        qunsetenv(proxy);
     const QString program = QCoreApplication::applicationDirPath() + "/moneta";
     const QString sample = MONETA_SAMPLE_RATES;
     const QString ini = dir.path() + "/moneta.ini";
@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
     first.waitForFinished();
     const QByteArray defaults = ReadAll(ini);
     if (defaults.isEmpty()) {
-        std::fprintf(stderr, "bench_reference_update: %s made no settings file\n", qPrintable(program));
+        std::fprintf(stderr, "bench_reference_update: %s made no settings file\n",
+                     qPrintable(program));
         return 1;
     }
 
@@ -75,12 +76,13 @@ int main(int argc, char** argv) {
         process.waitForFinished();
         processMs.push_back(clock.nsecsElapsed() / 1e6);
         if (process.exitCode() != 0) {
-            std::fprintf(stderr, "bench_reference_update: moneta exited %d: %s\n", process.exitCode(),
-                         process.readAllStandardError().constData());
+            std::fprintf(stderr, "bench_reference_update: moneta exited %d: %s\n",
+                         process.exitCode(), process.readAllStandardError().constData());
             return 1;
         }
     }
-    std::printf("update from file (whole process): %.1f ms median of %d\n", Median(processMs), runs);
+    std::printf("update from file (whole process): %.1f ms median of %d\n", Median(processMs),
+                runs);
 
     moneta_test::HttpTestServer server;
     server.route("/daily.xml", moneta_test::HttpRoute{200, ReadAll(sample)});
@@ -88,19 +90,21 @@ int main(int argc, char** argv) {
     std::vector<double> serverMs;
     for (int i = 0; i < runs; ++i) {
         WriteAll(ini, defaults);
-        moneta::ResetCurrencyTable();
-        moneta::StartUp();
+        moneta::CurrencyBook book;
+        moneta::StartUp(book);
         QElapsedTimer clock;
         clock.start();
         moneta::DownloadResult result = moneta::DownloadRatesFile(url, 5000);
-        auto plan = moneta::PlanReferenceUpdate(result.body.toStdString());
+        auto plan = moneta::PlanReferenceUpdate(moneta::DefaultRateSource(), book,
+                                                result.body.toStdString());
         if (!result.ok || !std::holds_alternative<moneta::ReferencePlan>(plan)) {
-            std::fprintf(stderr, "bench_reference_update: the download failed: %s\n", result.error.c_str());
+            std::fprintf(stderr, "bench_reference_update: the download failed: %s\n",
+                         result.error.c_str());
             return 1;
         }
-        moneta::ApplyReferencePlan(std::get<moneta::ReferencePlan>(plan));
-        moneta::SaveUpdatedRates(moneta::IniFile);
-        moneta::SaveUpdateDate(moneta::IniFile, std::get<moneta::ReferencePlan>(plan).date);
+        moneta::ApplyReferencePlan(book, std::get<moneta::ReferencePlan>(plan));
+        moneta::SaveUpdatedRates(book);
+        moneta::SaveUpdateDate(book.file, std::get<moneta::ReferencePlan>(plan).date);
         serverMs.push_back(clock.nsecsElapsed() / 1e6);
     }
     std::printf("update from a local server (request to saved rates): %.1f ms median of %d\n",

@@ -84,7 +84,7 @@ TEST_F(AccessibleNamesTest, IconButtonsAndSpinArrowsSayWhatTheyDo) {
 }
 
 TEST_F(AccessibleNamesTest, RowFlagFollowsTheSlotsName) {
-    moneta::Currencies[3].Name = "Bitcoin Cash Classic";
+    Book()[3].Name = "Bitcoin Cash Classic";
     window->RefreshSlots();
     EXPECT_EQ(AccessibleName(window->ImgFlag(3)), "Flag of Bitcoin Cash Classic");
 }
@@ -95,8 +95,9 @@ TEST_F(AccessibleNamesTest, DialogsNameEveryControl) {
         std::function<std::unique_ptr<QWidget>()> make;
     };
     const Window windows[] = {
-        {"rates", [&] { return std::make_unique<moneta::frmRates>(window.get()); }},
-        {"relative", [&] { return std::make_unique<moneta::frmChangeRelative>(window.get()); }},
+        {"rates", [&] { return std::make_unique<moneta::frmRates>(window->Book(), window.get()); }},
+        {"relative",
+         [&] { return std::make_unique<moneta::frmChangeRelative>(window->Book(), window.get()); }},
         {"options",
          [&] {
              return std::make_unique<moneta::frmOptions>(
@@ -105,19 +106,24 @@ TEST_F(AccessibleNamesTest, DialogsNameEveryControl) {
          }},
         {"cflag",
          [&] {
-             return std::make_unique<moneta::frmCFlag>(3, iniPath(), true, moneta::SlotViews{},
+             return std::make_unique<moneta::frmCFlag>(window->Book(), 3, true, moneta::SlotViews{},
                                                        window.get());
          }},
         {"change_currency",
-         [&] { return std::make_unique<moneta::frmChangeCurrency>(true, window.get()); }},
+         [&] {
+             return std::make_unique<moneta::frmChangeCurrency>(window->Book(), true, window.get());
+         }},
         {"reminder",
          [&] { return std::make_unique<moneta::frmRateReminder>(iniPath(), window.get()); }},
         {"about", [&] { return std::make_unique<moneta::frmAbout>(window.get()); }},
         {"internet_update",
-         [&] { return std::make_unique<moneta::frmInternetUpdate>(window.get()); }},
+         [&] { return std::make_unique<moneta::frmInternetUpdate>(window->Book(), window.get()); }},
         {"password", [&] { return std::make_unique<moneta::frmPassword>(window.get()); }},
         {"login",
-         [&] { return std::make_unique<moneta::frmLogin>(std::function<void()>{}, window.get()); }},
+         [&] {
+             return std::make_unique<moneta::frmLogin>(window->Book(), std::function<void()>{},
+                                                       window.get());
+         }},
     };
     for (const Window& w : windows) {
         SCOPED_TRACE(w.name);

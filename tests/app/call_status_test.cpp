@@ -25,9 +25,10 @@ class CallStatusTest : public ConnectionTest {
         request.userId = "70000,100";
         request.phoneNumber = "5551234";
         request.password = "secret";
-        request.tags = CurrencyTags(13);
+        request.tags = CurrencyTags(book, 13);
         request.ticked[kPounds] = true;
         request.ticked[kYen] = true;
+        request.book = book;
         return request;
     }
 };
@@ -43,7 +44,7 @@ TEST_F(CallStatusTest, RunsTheUpdateOnceShownAndClosesItself) {
     EXPECT_EQ(w.exec(), QDialog::Accepted);
     EXPECT_TRUE(w.Outcome().AllUpdated());
     EXPECT_EQ(seen, std::vector<QString>{"Logging off host, please wait..."});
-    EXPECT_NEAR(Currencies[kPounds].Rate, 100.0 / 155.0, 1e-6);
+    EXPECT_NEAR(w.Outcome().book[kPounds].Rate, 100.0 / 155.0, 1e-6);
     EXPECT_FALSE(WaitCursorShown()) << "the arrow is back";
     EXPECT_TRUE(boxes.empty());
 }
@@ -72,8 +73,8 @@ TEST_F(CallStatusTest, CancelButtonSendsTheHangUp) {
     }
     const std::vector<std::string> names = WrittenNames();
     EXPECT_NE(std::find(names.begin(), names.end(), "ModemCommand"), names.end());
-    EXPECT_DOUBLE_EQ(Currencies[kPounds].Rate, 0.65);
-    EXPECT_DOUBLE_EQ(Currencies[kYen].Rate, 107.01);
+    EXPECT_DOUBLE_EQ(book[kPounds].Rate, 0.65);
+    EXPECT_DOUBLE_EQ(book[kYen].Rate, 107.01);
 }
 
 TEST_F(CallStatusTest, ClosingTheWindowDuringTheUpdateIsACancel) {
@@ -91,7 +92,7 @@ TEST_F(CallStatusTest, QuotesThatDidNotComeAreNamedInOneMessage) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].text.find("British Pounds - "), std::string::npos) << boxes[0].text;
     EXPECT_NE(boxes[0].text.find("Japanese Yen - "), std::string::npos);
-    EXPECT_DOUBLE_EQ(Currencies[kPounds].Rate, 0.65);
+    EXPECT_DOUBLE_EQ(w.Outcome().book[kPounds].Rate, 0.65);
 }
 
 TEST_F(CallStatusTest, NoControlMeansAFailedConnection) {

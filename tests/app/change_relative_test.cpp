@@ -10,14 +10,13 @@
 namespace moneta_test {
 namespace {
 
-using moneta::Currencies;
 using moneta::Format;
 
 class ChangeRelativeTest : public RateEditorTest {
   protected:
     /// Opens the dialog, chooses slot and presses OK.
     void chooseRelative(int slot, QWidget* parent = nullptr) {
-        moneta::frmChangeRelative dialog(parent ? parent : window.get());
+        moneta::frmChangeRelative dialog(window->Book(), parent ? parent : window.get());
         dialog.show();
         dialog.cboRelativeCurrency()->setCurrentIndex(slot);
         dialog.cmdOK()->click();
@@ -29,7 +28,7 @@ class ChangeRelativeTest : public RateEditorTest {
 };
 
 TEST_F(ChangeRelativeTest, ListsTheFourteenNamesWithTheRelativeOneChosen) {
-    moneta::frmChangeRelative dialog(window.get());
+    moneta::frmChangeRelative dialog(window->Book(), window.get());
     ASSERT_EQ(dialog.cboRelativeCurrency()->count(), 14);
     EXPECT_EQ(dialog.cboRelativeCurrency()->itemText(1), "British Pounds");
     EXPECT_EQ(dialog.cboRelativeCurrency()->currentIndex(), 13);
@@ -50,10 +49,10 @@ TEST_F(ChangeRelativeTest, RebasingOnBritishPoundsSavesIndexAndRatesTogether) {
               "You are about to change the relative currency\rfrom your current selection to "
               "British Pounds.\r\rThis will cause Moneta to recalculate ALL\rrates relative to "
               "British Pounds.\n\nAre you sure you want to do this?");
-    EXPECT_EQ(Currencies[1].Rate, 1);
-    EXPECT_EQ(Format(Currencies[13].Rate, "#####0.0###"), "1.5385");
-    EXPECT_EQ(Format(Currencies[8].Rate, "#####0.0###"), "164.6308");
-    EXPECT_EQ(moneta::RelativeCurrency, 1);
+    EXPECT_EQ(Book()[1].Rate, 1);
+    EXPECT_EQ(Format(Book()[13].Rate, "#####0.0###"), "1.5385");
+    EXPECT_EQ(Format(Book()[8].Rate, "#####0.0###"), "164.6308");
+    EXPECT_EQ(Book().relative, 1);
     EXPECT_EQ(ini("Moneta", "Relative Currency"), "1");
     EXPECT_EQ(ini("Currency 13", "Rate"), "1.5385");  // rounded, as the editor shows it
     EXPECT_EQ(ini("Currency 8", "Rate"), "164.6308");
@@ -67,7 +66,7 @@ TEST_F(ChangeRelativeTest, TheSameRelativeCurrencyAgainChangesNothing) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "No changes were made to relative currency.");
     EXPECT_EQ(boxes[0].flags, MB_ICONINFORMATION);
-    EXPECT_EQ(Currencies[8].Rate, 107.01);
+    EXPECT_EQ(Book()[8].Rate, 107.01);
     EXPECT_FALSE(dialogOpen);
 }
 
@@ -75,22 +74,22 @@ TEST_F(ChangeRelativeTest, NoClosesAndCancelReturnsWithoutChange) {
     answers = {IDNO};
     chooseRelative(1);
     EXPECT_FALSE(dialogOpen);
-    EXPECT_EQ(Currencies[13].Rate, 1);
+    EXPECT_EQ(Book()[13].Rate, 1);
     answers = {IDCANCEL};
     chooseRelative(1);
     EXPECT_TRUE(dialogOpen);
-    EXPECT_EQ(Currencies[13].Rate, 1);
+    EXPECT_EQ(Book()[13].Rate, 1);
     EXPECT_EQ(ini("Moneta", "Relative Currency"), "13");
 }
 
 TEST_F(ChangeRelativeTest, ACurrencyWithRateZeroIsRefused) {
     setIni("Currency 12", "Rate", "0");
-    moneta::LoadCurrencies(iniPath());
+    moneta::LoadCurrencies(Book());
     chooseRelative(12);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_NE(boxes[1].text.find("The rate of Custom Currency is 0"), std::string::npos);
-    EXPECT_EQ(moneta::RelativeCurrency, 13);
-    EXPECT_EQ(Currencies[8].Rate, 107.01);
+    EXPECT_EQ(Book().relative, 13);
+    EXPECT_EQ(Book()[8].Rate, 107.01);
     EXPECT_EQ(ini("Moneta", "Relative Currency"), "13");
 }
 
@@ -127,11 +126,11 @@ TEST_F(ChangeRelativeTest, OverTheOpenEditorTheBoxesFollowAndTheSaveDecides) {
         editor->cmdOK()->click();
         EXPECT_EQ(ini("Moneta", "Relative Currency"), c.storedIndex);
         EXPECT_EQ(ini("Currency 8", "Rate"), c.storedYen);
-        EXPECT_EQ(moneta::RelativeCurrency, std::stoi(c.storedIndex));
+        EXPECT_EQ(Book().relative, std::stoi(c.storedIndex));
         if (c.saveAnswer == IDYES) {
             // Put back for the next case.
-            moneta::CreateDefaultSettings(iniPath());
-            moneta::RelativeCurrency = 13;
+            moneta::CreateDefaultSettings(Book());
+            Book().relative = 13;
         }
     }
 }

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "app/core/currency_book.h"
 #include "app/core/currency_settings.h"
-#include "app/core/currency_table.h"
 #include "app/core/message_service.h"
 #include "app/core/online_control.h"
 #include "app/core/settings_file.h"
@@ -50,8 +50,8 @@ class ConnectionTest : public ::testing::Test {
         ASSERT_TRUE(dirs_->ok());
         WriteProfileString("Intl", "sDecimal", ".");
         WriteProfileString("Intl", "sThousand", ",");
-        moneta::ResetCurrencyTable();
-        moneta::StartUp();
+        book = {};
+        moneta::StartUp(book);
         moneta::SetMessageService(
             [this](const std::string& text, const std::string& title, unsigned flags) {
                 boxes.push_back({text, title, flags});
@@ -69,7 +69,7 @@ class ConnectionTest : public ::testing::Test {
     void TearDown() override {
         moneta::SetMessageService({});
         moneta::SetOnlineControlFactory({});
-        moneta::ResetCurrencyTable();
+        book = {};
         dirs_.reset();
     }
 
@@ -83,6 +83,7 @@ class ConnectionTest : public ::testing::Test {
 
     /// The control every update gets: a copy of script that hands its writes back.
     ScriptedControl script;
+    moneta::CurrencyBook book;
     /// The writes of the last control, once its window has closed.
     std::vector<ScriptedControl::Written> written;
     std::vector<std::string> WrittenNames() const {

@@ -62,7 +62,7 @@ void ExpectTidy(QWidget* window, const char* file, bool show = true) {
 class ConnectionGrabTest : public ConnectionTest {};
 
 TEST_F(ConnectionGrabTest, ConnectionWindow) {
-    frmLogin w;
+    frmLogin w(book);
     w.txtUserID()->setText("70000,100");
     w.TxtPhoneNumber()->setText("555-0199");
     w.chkCurrency(1)->setChecked(true);

@@ -31,7 +31,6 @@
 
 namespace {
 
-using moneta::Currencies;
 using moneta::frmCFlag;
 using moneta::frmChangeCurrency;
 
@@ -116,10 +115,10 @@ TEST_F(CurrencyChooserTest, SlotThreeSetToYenAnsweredYesTakesTheBuiltInRate) {
               "There is currently a stored rate of:\n\n107.01 Japanese Yen to 1.00 US Dollars\n\n"
               "Change the custom rate to reflect this?");
     EXPECT_EQ(boxes[0].flags, unsigned(MB_YESNO | MB_ICONQUESTION));
-    EXPECT_EQ(Currencies[3].Name, "Japanese Yen");
-    EXPECT_DOUBLE_EQ(Currencies[3].Rate, 107.01);
-    EXPECT_EQ(Currencies[3].Ticker, "XJY 4");
-    EXPECT_EQ(Currencies[3].Flag, 76);
+    EXPECT_EQ(Book()[3].Name, "Japanese Yen");
+    EXPECT_DOUBLE_EQ(Book()[3].Rate, 107.01);
+    EXPECT_EQ(Book()[3].Ticker, "XJY 4");
+    EXPECT_EQ(Book()[3].Flag, 76);
     EXPECT_EQ(ini("Currency 3", "Name"), "Japanese Yen");
     EXPECT_EQ(ini("Currency 3", "Rate"), "107.01");
     EXPECT_EQ(ini("Currency 3", "Ticker"), "XJY 4");
@@ -143,7 +142,7 @@ TEST_F(CurrencyChooserTest, WithBritishPoundsRelativeTheOfferIsScaledByTheDollar
     EXPECT_EQ(boxes[0].text,
               "There is currently a stored rate of:\n\n164.6349 Japanese Yen to 1.00 British "
               "Pounds\n\nChange the custom rate to reflect this?");
-    EXPECT_DOUBLE_EQ(Currencies[3].Rate, 107.01 * 1.5385);
+    EXPECT_DOUBLE_EQ(Book()[3].Rate, 107.01 * 1.5385);
     EXPECT_EQ(ini("Currency 3", "Rate"), "164.6349");
 }
 
@@ -154,9 +153,9 @@ TEST_F(CurrencyChooserTest, AnsweredNoADifferentCurrencyStartsWithoutARate) {
         f.ChooseFlag(76);
         f.cmdOK()->click();
     }));
-    EXPECT_EQ(Currencies[3].Name, "Japanese Yen");
-    EXPECT_EQ(Currencies[3].Rate, 0);
-    EXPECT_EQ(Currencies[3].Ticker, "XJY 4");  // it can still be updated online
+    EXPECT_EQ(Book()[3].Name, "Japanese Yen");
+    EXPECT_EQ(Book()[3].Rate, 0);
+    EXPECT_EQ(Book()[3].Ticker, "XJY 4");  // it can still be updated online
     EXPECT_EQ(ini("Currency 3", "Rate"), "0.0");
 }
 
@@ -168,7 +167,7 @@ TEST_F(CurrencyChooserTest, AnsweredNoTheSameCurrencyKeepsItsRate) {
         f.ChooseFlag(80);  // French Francs again
         f.cmdOK()->click();
     }));
-    EXPECT_DOUBLE_EQ(Currencies[3].Rate, 5.5);
+    EXPECT_DOUBLE_EQ(Book()[3].Rate, 5.5);
     EXPECT_EQ(ini("Currency 3", "Rate"), "5.5");
 }
 
@@ -197,9 +196,9 @@ TEST_F(CurrencyChooserTest, AUserDefinedNameOfTwentyIsTakenAndTwentyOneAskedAgai
               "'Twenty-one characters' is too long!\nCustom names must be 20 characters or less.");
     EXPECT_EQ(boxes[0].flags, unsigned(MB_ICONEXCLAMATION));
     EXPECT_EQ(boxes[1].text, "There is no rate or ticker symbol for this currency.");
-    EXPECT_EQ(Currencies[4].Name, twenty);
-    EXPECT_EQ(Currencies[4].Flag, 0);
-    EXPECT_EQ(Currencies[4].Rate, 0);
+    EXPECT_EQ(Book()[4].Name, twenty);
+    EXPECT_EQ(Book()[4].Flag, 0);
+    EXPECT_EQ(Book()[4].Rate, 0);
     EXPECT_EQ(ini("Currency 4", "Name"), twenty);
     EXPECT_NE(FileText(iniPath()).find("Flag= 0\n"), std::string::npos);
     EXPECT_EQ(ini("Currency 4", "Rate"), "0.0");
@@ -218,7 +217,7 @@ TEST_F(CurrencyChooserTest, AnEmptyOrCancelledNameChangesNothing) {
         EXPECT_EQ(f.Candidate().iFlag, -1);
         f.cmdOK()->click();
     }));
-    EXPECT_EQ(Currencies[4].Name, "German DEM");
+    EXPECT_EQ(Book()[4].Name, "German DEM");
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -232,9 +231,9 @@ TEST_F(CurrencyChooserTest, OilHasNoRateAndCannotBeUpdated) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "There is no rate or ticker symbol for this currency.");
     EXPECT_EQ(boxes[0].flags, unsigned(MB_ICONEXCLAMATION));
-    EXPECT_EQ(Currencies[2].Name, "Oil");
-    EXPECT_EQ(Currencies[2].Rate, 0);
-    EXPECT_EQ(Currencies[2].Ticker, "");
+    EXPECT_EQ(Book()[2].Name, "Oil");
+    EXPECT_EQ(Book()[2].Rate, 0);
+    EXPECT_EQ(Book()[2].Ticker, "");
     EXPECT_EQ(ini("Currency 2", "Rate"), "0.0");
     EXPECT_EQ(ini("Currency 2", "Ticker"), "");
     EXPECT_EQ(output(2), "0.  ");
@@ -248,7 +247,7 @@ TEST_F(CurrencyChooserTest, CancelAndOkWithoutAChoiceChangeNothing) {
         f.cmdCancel()->click();
     }));
     ASSERT_TRUE(editThroughMenu(5, [](frmCFlag& f) { f.cmdOK()->click(); }));
-    EXPECT_EQ(Currencies[5].Name, "Greek Drachmas");
+    EXPECT_EQ(Book()[5].Name, "Greek Drachmas");
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(FileText(iniPath()), before);
 }
@@ -278,9 +277,9 @@ TEST_F(CurrencyChooserTest, EveryAttemptOnSlotThirteenShowsTheDollarMessage) {
                   "for more information.");
         EXPECT_EQ(box.flags, unsigned(MB_ICONEXCLAMATION));
     }
-    EXPECT_EQ(Currencies[13].Name, "US Dollars");
+    EXPECT_EQ(Book()[13].Name, "US Dollars");
     EXPECT_EQ(window->pnlName(13)->text(), "US Dollars");
-    EXPECT_EQ(Currencies[2].Name, "Canadian Dollar");
+    EXPECT_EQ(Book()[2].Name, "Canadian Dollar");
     EXPECT_EQ(FileText(iniPath()), before);
 }
 
@@ -307,7 +306,7 @@ TEST_F(CurrencyChooserTest, TheRelativeCurrencyOffersToChangeTheRelativeCurrency
               "exchange rates are based off the value of this currency.\r\rWould you like to "
               "change your relative currency now?");
     EXPECT_EQ(boxes[0].flags, unsigned(MB_YESNOCANCEL | MB_ICONSTOP));
-    EXPECT_EQ(Currencies[1].Name, "British Pounds");
+    EXPECT_EQ(Book()[1].Name, "British Pounds");
 }
 
 TEST_F(CurrencyChooserTest, DraggingTheRelativeCurrencyFromRowTwoToFiveKeepsItRelative) {

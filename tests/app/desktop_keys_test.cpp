@@ -100,7 +100,7 @@ TEST_F(RateEditorTest, PastedRateIsTheSlotsRate) {
     QGuiApplication::clipboard()->setText(QStringLiteral("120.5"));
     QTest::keyClick(yen, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(yen->text(), "120.5");
-    EXPECT_DOUBLE_EQ(moneta::Currencies[8].Rate, 120.5);
+    EXPECT_DOUBLE_EQ(Book()[8].Rate, 120.5);
 }
 
 TEST_F(RateEditorTest, PastedRateOverTheLimitIsRefusedWithTheLimitMessage) {
@@ -113,7 +113,7 @@ TEST_F(RateEditorTest, PastedRateOverTheLimitIsRefusedWithTheLimitMessage) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Rate Limits");
     EXPECT_EQ(yen->text(), "107.01");
-    EXPECT_DOUBLE_EQ(moneta::Currencies[8].Rate, 107.01);
+    EXPECT_DOUBLE_EQ(Book()[8].Rate, 107.01);
 }
 
 // Escape is Cancel wherever the focus is: the typed rates are given up.
@@ -123,15 +123,15 @@ class EscapeInTheEditorTest : public RateEditorTest,
 TEST_P(EscapeInTheEditorTest, CancelsTheEditor) {
     openEditor();
     typeRate(8, QStringLiteral("150"));
-    ASSERT_DOUBLE_EQ(moneta::Currencies[8].Rate, 150);
+    ASSERT_DOUBLE_EQ(Book()[8].Rate, 150);
     const std::string where = GetParam();
     QWidget* target = editor->txtRateInput(8);
-    if (where == "relative_box") target = editor->txtRateInput(moneta::RelativeCurrency);
+    if (where == "relative_box") target = editor->txtRateInput(Book().relative);
     if (where == "button") target = editor->cmdHelp();
     QTest::keyClick(target, Qt::Key_Escape);
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(editor->result(), QDialog::Rejected);
-    EXPECT_DOUBLE_EQ(moneta::Currencies[8].Rate, 107.01) << "the table is read back";
+    EXPECT_DOUBLE_EQ(Book()[8].Rate, 107.01) << "the table is read back";
     EXPECT_TRUE(boxes.empty());
 }
 

@@ -74,27 +74,37 @@ std::function<std::unique_ptr<QDialog>(moneta::frmMoneta*, const std::string&)> 
     };
 }
 
+// The same for a dialog that works on the main window's book.
+template <typename Dialog, typename... Args>
+std::function<std::unique_ptr<QDialog>(moneta::frmMoneta*, const std::string&)> MakeOnBook(
+    Args... args) {
+    return [=](moneta::frmMoneta* main, const std::string&) -> std::unique_ptr<QDialog> {
+        return std::make_unique<Dialog>(main->Book(), args..., main);
+    };
+}
+
 const DialogCase kDialogs[] = {
-    {"rate_editor", Make<moneta::frmRates>()},
-    {"relative_currency", Make<moneta::frmChangeRelative>()},
+    {"rate_editor", MakeOnBook<moneta::frmRates>()},
+    {"relative_currency", MakeOnBook<moneta::frmChangeRelative>()},
     {"options",
      [](moneta::frmMoneta* main, const std::string& ini) -> std::unique_ptr<QDialog> {
          return std::make_unique<moneta::frmOptions>(
              moneta::LoadOptions(ini, main->DisplayFormat(), true), ini, main);
      }},
     {"flag_chooser",
-     [](moneta::frmMoneta* main, const std::string& ini) -> std::unique_ptr<QDialog> {
-         return std::make_unique<moneta::frmCFlag>(3, ini, true, moneta::SlotViews{}, main);
+     [](moneta::frmMoneta* main, const std::string&) -> std::unique_ptr<QDialog> {
+         return std::make_unique<moneta::frmCFlag>(main->Book(), 3, true, moneta::SlotViews{},
+                                                   main);
      }},
-    {"currency_chooser", Make<moneta::frmChangeCurrency>(true)},
+    {"currency_chooser", MakeOnBook<moneta::frmChangeCurrency>(true)},
     {"reminder",
      [](moneta::frmMoneta* main, const std::string& ini) -> std::unique_ptr<QDialog> {
          return std::make_unique<moneta::frmRateReminder>(ini, main);
      }},
     {"about", Make<moneta::frmAbout>()},
-    {"internet_update", Make<moneta::frmInternetUpdate>()},
+    {"internet_update", MakeOnBook<moneta::frmInternetUpdate>()},
     {"password", Make<moneta::frmPassword>()},
-    {"connection", Make<moneta::frmLogin>(std::function<void()>{})},
+    {"connection", MakeOnBook<moneta::frmLogin>(std::function<void()>{})},
 };
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, DialogFramesTest, ::testing::ValuesIn(kDialogs),

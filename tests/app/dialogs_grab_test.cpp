@@ -103,7 +103,7 @@ TEST_F(DialogsGrabTest, OptionsPagesShowAllTheirControls) {
 }
 
 TEST_F(DialogsGrabTest, FlagChooserTabsShowAllTheirFlags) {
-    moneta::frmCFlag chooser(3, iniPath(), true, {}, window.get());
+    moneta::frmCFlag chooser(window->Book(), 3, true, {}, window.get());
     CheckEveryPage(&chooser, chooser.tabRegions(), QStringLiteral("cflag"));
     // Every flag button is fully inside its page when its page is shown.
     for (int i = 0; i < moneta::kFlagCount; ++i) {
@@ -113,7 +113,7 @@ TEST_F(DialogsGrabTest, FlagChooserTabsShowAllTheirFlags) {
 }
 
 TEST_F(DialogsGrabTest, CurrencyChooserShowsNameAndFlag) {
-    moneta::frmChangeCurrency chooser(true, window.get());
+    moneta::frmChangeCurrency chooser(window->Book(), true, window.get());
     chooser.show();
     QApplication::processEvents();
     EXPECT_EQ(CutOff(&chooser), QStringList());
@@ -174,7 +174,7 @@ TEST_F(DialogsGrabTest, TheOtherWindowsShowAllTheirText) {
         CheckWindow(&reminder, QStringLiteral("reminder"));
     }
     {
-        moneta::frmInternetUpdate update(window.get());
+        moneta::frmInternetUpdate update(window->Book(), window.get());
         SCOPED_TRACE("internet update");
         CheckWindow(&update, QStringLiteral("internet-update"));
     }
@@ -190,9 +190,10 @@ TEST_F(DialogsGrabTest, TheRateEditorsQuestionsShowAllTheirLines) {
         unsigned flags;
     };
     const Question questions[] = {
-        {"question-copy", moneta::ClipboardQuestion(), "Copy Rates to Clipboard",
+        {"question-copy", moneta::ClipboardQuestion(window->Book()), "Copy Rates to Clipboard",
          MB_YESNO | MB_ICONQUESTION},
-        {"question-print", moneta::ReportPreview("US Dollars"), "Exchange Rate Report", MB_YESNO},
+        {"question-print", moneta::ReportPreview(window->Book(), "US Dollars"),
+         "Exchange Rate Report", MB_YESNO},
         {"question-reset", moneta::ResetQuestion(), "RESET RATES",
          MB_YESNO | MB_ICONSTOP | MB_DEFBUTTON2},
         {"question-relative", moneta::ChangeRelativeQuestion("British Pounds"),

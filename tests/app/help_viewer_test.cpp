@@ -166,7 +166,7 @@ TEST_F(HelpEntriesTest, TheEditorsHelpButtonsOpenTheirTopics) {
     window->cmdRates()->click();
     EXPECT_TRUE(editor.ran());
     {
-        moneta::frmChangeRelative relative(window.get());
+        moneta::frmChangeRelative relative(window->Book(), window.get());
         ASSERT_TRUE(relative.cmdHelp()->isEnabled());
         relative.cmdHelp()->click();
     }

@@ -131,8 +131,7 @@ TEST_F(MainWindowTest, RowFlagsArePaintedAsWholeBlocksAtTheScreensDensity) {
         SCOPED_TRACE(slot);
         moneta::FlagImage* flag = w.ImgFlag(slot);
         EXPECT_DOUBLE_EQ(flag->pixmap().devicePixelRatio(), dpr);
-        const QImage source =
-            FlagSet(moneta::FlagCountryCode(moneta::Currencies[slot].Flag).c_str());
+        const QImage source = FlagSet(moneta::FlagCountryCode(w.Book()[slot].Flag).c_str());
         EXPECT_EQ(FirstBlurredPixel(flag->pixmap().toImage(), source, int(block)), QString());
         // Painted pixel for pixel, not scaled again: the picture is found whole
         // inside its label in the grab's device pixels.

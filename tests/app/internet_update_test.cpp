@@ -14,8 +14,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/core/currency_book.h"
 #include "app/core/currency_settings.h"
-#include "app/core/currency_table.h"
 #include "app/core/message_service.h"
 #include "app/core/settings_file.h"
 #include "app/core/update_save.h"
@@ -43,14 +43,16 @@ struct Shown {
 
 class InternetUpdateWindow : public ::testing::Test {
   protected:
+    moneta::CurrencyBook book;
     void SetUp() override {
-        dir_ = std::filesystem::path(WindowsDirectoryWithSlash()) / ("internet-" + std::to_string(++cases_));
+        dir_ = std::filesystem::path(WindowsDirectoryWithSlash()) /
+               ("internet-" + std::to_string(++cases_));
         std::filesystem::create_directories(dir_);
         env_.Set("TAZU_WINDIR", dir_.c_str());
         for (const char* proxy : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"})
             env_.Set(proxy, nullptr);
-        ResetCurrencyTable();
-        StartUp();
+        book = {};
+        StartUp(book);
         SetMessageService([this](const std::string& text, const std::string& title, unsigned) {
             shown_.push_back({text, title});
             return answer_;
@@ -60,9 +62,11 @@ class InternetUpdateWindow : public ::testing::Test {
     void TearDown() override {
         SetMessageService({});
         SetFileDialogService({});
-        ResetCurrencyTable();
+        book = {};
     }
-    std::string StoredRate(int slot) { return GetSetting(IniFile, CurrencySection(slot), "Rate"); }
+    std::string StoredRate(int slot) {
+        return GetSetting(book.file, CurrencySection(slot), "Rate");
+    }
     // Runs the window from source until it closes or reports, as a user pressing Update would.
     void RunFrom(const QByteArray& source, frmInternetUpdate& window) {
         window.txtSource()->setText(QString::fromLatin1(source));
@@ -80,32 +84,33 @@ class InternetUpdateWindow : public ::testing::Test {
 };
 
 TEST_F(InternetUpdateWindow, DownloadShowsTheChangesAndSavesThemWithTheFilesDate) {
-    frmInternetUpdate window;
+    frmInternetUpdate window(book);
     RunFrom(server_.url("/daily.xml"), window);
     EXPECT_EQ(window.result(), QDialog::Accepted);
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_EQ(shown_[0].title, "Changes Were Made");
-    EXPECT_NE(shown_[0].text.find("French Francs - from 5.04 to 6.2141\n"), std::string::npos) << shown_[0].text;
+    EXPECT_NE(shown_[0].text.find("French Francs - from 5.04 to 6.2141\n"), std::string::npos)
+        << shown_[0].text;
     EXPECT_EQ(StoredRate(3), "6.2141");
     EXPECT_EQ(StoredRate(1), ".8218");
-    EXPECT_EQ(GetSetting(IniFile, "Moneta", "Last Rate Change"), "8 March 2017");
-    EXPECT_EQ(StoredRateSource(IniFile), server_.url("/daily.xml").toStdString());
+    EXPECT_EQ(GetSetting(book.file, "Moneta", "Last Rate Change"), "8 March 2017");
+    EXPECT_EQ(StoredRateSource(book.file), server_.url("/daily.xml").toStdString());
     EXPECT_EQ(window.lblRatesDate()->text(), "8 March 2017");
 }
 
 TEST_F(InternetUpdateWindow, RelativeBritishPoundsGivesRatesPerPound) {
-    WriteSetting("Moneta", "Relative Currency", "1", IniFile);
+    WriteSetting("Moneta", "Relative Currency", "1", book.file);
 
-    frmInternetUpdate window;
+    frmInternetUpdate window(book);
     RunFrom(server_.url("/daily.xml"), window);
-    EXPECT_EQ(StoredRate(13), "1.2168");     // 1.0556 / 0.86753
-    EXPECT_EQ(StoredRate(3), "7.5612");      // French Francs: 6.55957 / 0.86753
+    EXPECT_EQ(StoredRate(13), "1.2168");  // 1.0556 / 0.86753
+    EXPECT_EQ(StoredRate(3), "7.5612");   // French Francs: 6.55957 / 0.86753
     EXPECT_EQ(StoredRate(1), "1.");
 }
 
 TEST_F(InternetUpdateWindow, AServerErrorChangesNothingAndSaysWhy) {
     server_.route("/gone.xml", HttpRoute{404, "no", "text/plain"});
-    frmInternetUpdate window;
+    frmInternetUpdate window(book);
     RunFrom(server_.url("/gone.xml"), window);
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_NE(shown_[0].text.find("answered HTTP 404"), std::string::npos) << shown_[0].text;
@@ -115,8 +120,9 @@ TEST_F(InternetUpdateWindow, AServerErrorChangesNothingAndSaysWhy) {
 }
 
 TEST_F(InternetUpdateWindow, AWebPageInsteadOfTheFileChangesNothing) {
-    server_.route("/portal", HttpRoute{200, "<!DOCTYPE html><html><body>Log in</body></html>", "text/html"});
-    frmInternetUpdate window;
+    server_.route("/portal",
+                  HttpRoute{200, "<!DOCTYPE html><html><body>Log in</body></html>", "text/html"});
+    frmInternetUpdate window(book);
     RunFrom(server_.url("/portal"), window);
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_NE(shown_[0].text.find("web page"), std::string::npos) << shown_[0].text;
@@ -124,14 +130,14 @@ TEST_F(InternetUpdateWindow, AWebPageInsteadOfTheFileChangesNothing) {
 }
 
 TEST_F(InternetUpdateWindow, OlderFileIsUsedOnlyWhenTheUserAgrees) {
-    WriteSetting("Moneta", "Last Rate Change", "1 January 2020", IniFile);
+    WriteSetting("Moneta", "Last Rate Change", "1 January 2020", book.file);
     answer_ = IDNO;
-    frmInternetUpdate window;
+    frmInternetUpdate window(book);
     RunFrom(server_.url("/daily.xml"), window);
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_NE(shown_[0].text.find("older than the rates you have now"), std::string::npos);
     EXPECT_EQ(StoredRate(1), ".65");
-    EXPECT_EQ(GetSetting(IniFile, "Moneta", "Last Rate Change"), "1 January 2020");
+    EXPECT_EQ(GetSetting(book.file, "Moneta", "Last Rate Change"), "1 January 2020");
 }
 
 TEST_F(InternetUpdateWindow, AFileChosenInTheWindowIsReadInPlaceOfTheDownload) {
@@ -140,24 +146,25 @@ TEST_F(InternetUpdateWindow, AFileChosenInTheWindowIsReadInPlaceOfTheDownload) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(SampleFile());
     file.close();
-    SetFileDialogService([&](bool save, const std::string&, const std::string&, const std::string&) {
-        EXPECT_FALSE(save);
-        return std::optional<std::string>(path);
-    });
-    frmInternetUpdate window;
+    SetFileDialogService(
+        [&](bool save, const std::string&, const std::string&, const std::string&) {
+            EXPECT_FALSE(save);
+            return std::optional<std::string>(path);
+        });
+    frmInternetUpdate window(book);
     window.show();
     window.cmdChooseFile()->click();
     EXPECT_EQ(window.txtSource()->text().toStdString(), path);
     window.cmdUpdate()->click();
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_EQ(StoredRate(3), "6.2141");
-    EXPECT_EQ(StoredRateSource(IniFile), path);
+    EXPECT_EQ(StoredRateSource(book.file), path);
     EXPECT_EQ(server_.requests(), 0);
 }
 
 TEST_F(InternetUpdateWindow, ASlowDownloadShowsProgressAndCanBeCancelled) {
     server_.route("/slow", HttpRoute{200, SampleFile(), "text/xml", "", false, 200, 64});
-    frmInternetUpdate window;
+    frmInternetUpdate window(book);
     window.txtSource()->setText(QString::fromLatin1(server_.url("/slow")));
     window.show();
     window.cmdUpdate()->click();
@@ -217,7 +224,7 @@ class InternetUpdateRefuses : public InternetUpdateWindow,
 
 TEST_P(InternetUpdateRefuses, SaysWhyAndChangesNothing) {
     const std::string source = GetParam().make(dir_);
-    frmInternetUpdate window;
+    frmInternetUpdate window(book);
     RunFrom(QByteArray::fromStdString(source), window);
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_NE(shown_[0].text.find(GetParam().messagePart), std::string::npos) << shown_[0].text;
@@ -232,11 +239,11 @@ INSTANTIATE_TEST_SUITE_P(Sources, InternetUpdateRefuses, ::testing::ValuesIn(kRe
 
 TEST_F(InternetUpdateWindow, AFileAddressReadsTheFileItNames) {
     const std::string path = WriteSample(dir_ / "rates file.xml", SampleFile());
-    frmInternetUpdate window;
+    frmInternetUpdate window(book);
     RunFrom(QUrl::fromLocalFile(QString::fromStdString(path)).toEncoded(), window);
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_EQ(StoredRate(3), "6.2141");
-    EXPECT_EQ(StoredRateSource(IniFile), path);
+    EXPECT_EQ(StoredRateSource(book.file), path);
 }
 
 }  // namespace

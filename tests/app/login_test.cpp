@@ -59,7 +59,7 @@ class LoginTest : public ConnectionTest {
 };
 
 TEST_F(LoginTest, NoComSectionGivesTheDefaults) {
-    frmLogin w;
+    frmLogin w(book);
     EXPECT_EQ(w.cboBaud()->currentText(), "9600");
     EXPECT_EQ(w.CboPort()->currentText(), "Com 1");
     EXPECT_EQ(w.cboTimeOut()->currentText(), "60 seconds");
@@ -77,8 +77,8 @@ TEST_F(LoginTest, NoComSectionGivesTheDefaults) {
 }
 
 TEST_F(LoginTest, RelativeCurrencyIsFetchedThroughTheDollarBox) {
-    WriteSetting("Moneta", "Relative Currency", "8", IniFile);
-    frmLogin w;
+    WriteSetting("Moneta", "Relative Currency", "8", book.file);
+    frmLogin w(book);
     EXPECT_EQ(w.CurrencyTag(kYen), "");
     EXPECT_EQ(w.CurrencyTag(13), "XJY 4");
     w.chkCurrency(kYen)->click();
@@ -126,7 +126,7 @@ TEST_F(LoginTest, CheckBoxRulesAboutScripting) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        frmLogin w;
+        frmLogin w(book);
         w.chkUseScripting()->setChecked(c.scripting);
         w.chkUsePulseDialing()->setChecked(c.pulse);
         w.chkModemSound()->setChecked(c.silence);
@@ -148,7 +148,7 @@ TEST_F(LoginTest, CheckBoxRulesAboutScripting) {
 
 TEST_F(LoginTest, RememberedPasswordSurvivesARestartAndForgettingStoresABlank) {
     {
-        frmLogin w;
+        frmLogin w(book);
         w.txtPassword()->setText("secret");
         w.chkRememberPassword()->click();
         ASSERT_EQ(boxes.size(), 1u);
@@ -158,23 +158,23 @@ TEST_F(LoginTest, RememberedPasswordSurvivesARestartAndForgettingStoresABlank) {
         EXPECT_EQ(boxes.size(), 1u) << "the warning comes once per opening";
         w.cmddone()->click();
     }
-    const std::string stored = GetSetting(IniFile, "Com", "Password");
+    const std::string stored = GetSetting(book.file, "Com", "Password");
     EXPECT_EQ(stored.substr(0, 2), "12");
     EXPECT_EQ(stored.find("secret"), std::string::npos);
     struct stat info {};
-    ASSERT_EQ(stat(IniFile.c_str(), &info), 0);
+    ASSERT_EQ(stat(book.file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     ASSERT_EQ(stat((StateDir() + "/" + kScrambleKeyFileName).c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     {
-        frmLogin w;
+        frmLogin w(book);
         EXPECT_TRUE(w.chkRememberPassword()->isChecked());
         EXPECT_EQ(w.txtPassword()->text(), "secret");
         w.chkRememberPassword()->click();
         w.reject();  // Escape or the window's close box
     }
-    EXPECT_EQ(FileText(IniFile).find("Password= \n") != std::string::npos, true);
-    frmLogin w;
+    EXPECT_EQ(FileText(book.file).find("Password= \n") != std::string::npos, true);
+    frmLogin w(book);
     EXPECT_EQ(w.txtPassword()->text(), "");
 }
 
@@ -189,15 +189,15 @@ TEST_F(LoginTest, WithoutAKeyringTheWindowSaysOnceThatThePasswordStaysInTheFile)
         return n;
     };
     {
-        frmLogin w;
+        frmLogin w(book);
         w.txtPassword()->setText("secret");
         w.chkRememberPassword()->click();
         w.cmddone()->click();
     }
     EXPECT_EQ(notices(), 1);
-    EXPECT_EQ(GetSetting(IniFile, "Com", "Password").substr(0, 2), "12") << "scrambled in the file";
+    EXPECT_EQ(GetSetting(book.file, "Com", "Password").substr(0, 2), "12") << "scrambled in the file";
     {
-        frmLogin w;
+        frmLogin w(book);
         EXPECT_EQ(w.txtPassword()->text(), "secret");
         w.txtPassword()->setText("another");
         w.cmddone()->click();
@@ -207,23 +207,23 @@ TEST_F(LoginTest, WithoutAKeyringTheWindowSaysOnceThatThePasswordStaysInTheFile)
 
 TEST_F(LoginTest, NothingIsWrittenWhenNothingChanged) {
     {
-        frmLogin w;
+        frmLogin w(book);
         w.cmddone()->click();
     }
-    EXPECT_EQ(GetSetting(IniFile, "Com", "UserID"), "");
-    EXPECT_FALSE(FindProfileString("Com", "Baud", IniFile.c_str()));
+    EXPECT_EQ(GetSetting(book.file, "Com", "UserID"), "");
+    EXPECT_FALSE(FindProfileString("Com", "Baud", book.file.c_str()));
     EXPECT_FALSE(std::filesystem::exists(StateDir() + "/" + kScrambleKeyFileName))
         << "no key is made while no password is remembered";
 }
 
 TEST_F(LoginTest, ComKeysAreWrittenInOrderWhenTheWindowCloses) {
     {
-        frmLogin w;
+        frmLogin w(book);
         QTest::keyClicks(w.txtUserID(), "70000,100");
         w.cboBaud()->setCurrentIndex(0);
         w.done(QDialog::Accepted);
     }
-    const std::string text = FileText(IniFile);
+    const std::string text = FileText(book.file);
     const size_t com = text.find("[Com]\n");
     ASSERT_NE(com, std::string::npos);
     EXPECT_EQ(text.substr(com),
@@ -250,7 +250,7 @@ TEST_F(LoginTest, ConnectRefusesWhatCannotWork) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        frmLogin w;
+        frmLogin w(book);
         FillLogOn(w);
         c.prepare(w);
         boxes.clear();
@@ -265,7 +265,7 @@ TEST_F(LoginTest, APortHeldByAnotherProgramStopsTheUpdate) {
     const int held = open(ttyname(slave_), O_RDWR | O_NOCTTY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
-    frmLogin w;
+    frmLogin w(book);
     EXPECT_FALSE(w.CheckPort());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text,
@@ -283,7 +283,7 @@ TEST_F(LoginTest, APortHeldByAnotherProgramStopsTheUpdate) {
 
 TEST_F(LoginTest, APortWithoutADeviceIsNamed) {
     WriteProfileString("ports", "COM2", (WinDir() + "/no-such-device").c_str());
-    frmLogin w;
+    frmLogin w(book);
     w.CboPort()->setCurrentIndex(1);
     EXPECT_FALSE(w.CheckPort());
     ASSERT_EQ(boxes.size(), 1u);
@@ -291,7 +291,7 @@ TEST_F(LoginTest, APortWithoutADeviceIsNamed) {
 }
 
 TEST_F(LoginTest, PasswordAskedWhenMissingAndTypingItForgetsTheRememberedOne) {
-    frmLogin w;
+    frmLogin w(book);
     FillLogOn(w);
     w.txtPassword()->clear();
     w.chkRememberPassword()->setChecked(true);
@@ -317,7 +317,7 @@ TEST_F(LoginTest, PasswordAskedWhenMissingAndTypingItForgetsTheRememberedOne) {
 }
 
 TEST_F(LoginTest, PasswordDialogCancelledEndsTheAttempt) {
-    frmLogin w;
+    frmLogin w(book);
     FillLogOn(w);
     w.txtPassword()->clear();
     w.chkCurrency(kPounds)->setChecked(true);
@@ -334,7 +334,7 @@ TEST_F(LoginTest, PasswordDialogCancelledEndsTheAttempt) {
 TEST_F(LoginTest, ConnectFetchesChecksAndSavesWithTheDate) {
     script.quotes["XRBP"] = 155.0f;
     bool recalculated = false;
-    frmLogin w([&] { recalculated = true; });
+    frmLogin w(book, [&] { recalculated = true; });
     FillLogOn(w);
     w.chkCurrency(kPounds)->setChecked(true);
     answers = {IDYES, IDYES};
@@ -344,8 +344,8 @@ TEST_F(LoginTest, ConnectFetchesChecksAndSavesWithTheDate) {
     EXPECT_EQ(boxes[0].title, "Changes Were Made");
     EXPECT_EQ(boxes[0].flags, static_cast<unsigned>(MB_YESNOCANCEL | MB_ICONEXCLAMATION));
     EXPECT_EQ(boxes[1].title, "Date of Last Update");
-    EXPECT_EQ(GetSetting(IniFile, CurrencySection(kPounds), "Rate"), ".6452");
-    EXPECT_EQ(GetSetting(IniFile, "Moneta", "Last Rate Change"), "22 December 2026");
+    EXPECT_EQ(GetSetting(book.file, CurrencySection(kPounds), "Rate"), ".6452");
+    EXPECT_EQ(GetSetting(book.file, "Moneta", "Last Rate Change"), "22 December 2026");
     EXPECT_TRUE(recalculated);
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(WrittenNames().back(), "Logout");
@@ -354,29 +354,29 @@ TEST_F(LoginTest, ConnectFetchesChecksAndSavesWithTheDate) {
 TEST_F(LoginTest, AnsweringNoReloadsTheStoredRatesAndCancelKeepsThemInMemory) {
     script.quotes["XRBP"] = 155.0f;
     {
-        frmLogin w;
+        frmLogin w(book);
         FillLogOn(w);
         w.chkCurrency(kPounds)->setChecked(true);
         answers = {IDNO};
         w.Connect();
-        EXPECT_DOUBLE_EQ(Currencies[kPounds].Rate, 0.65);
-        EXPECT_EQ(GetSetting(IniFile, CurrencySection(kPounds), "Rate"), ".65");
+        EXPECT_DOUBLE_EQ(book[kPounds].Rate, 0.65);
+        EXPECT_EQ(GetSetting(book.file, CurrencySection(kPounds), "Rate"), ".65");
     }
-    frmLogin w;
+    frmLogin w(book);
     FillLogOn(w);
     w.chkCurrency(kPounds)->setChecked(true);
     answers = {IDCANCEL};
     w.Connect();
-    EXPECT_NEAR(Currencies[kPounds].Rate, 0.6452, 1e-4);
-    EXPECT_EQ(GetSetting(IniFile, CurrencySection(kPounds), "Rate"), ".65");
+    EXPECT_NEAR(book[kPounds].Rate, 0.6452, 1e-4);
+    EXPECT_EQ(GetSetting(book.file, CurrencySection(kPounds), "Rate"), ".65");
 }
 
 TEST_F(LoginTest, MisreportedRateIsRestoredBeforeTheChangeList) {
-    WriteSetting(CurrencySection(2), "Rate", "1.3", IniFile);
-    LoadCurrencies(IniFile);
+    WriteSetting(CurrencySection(2), "Rate", "1.3", book.file);
+    LoadCurrencies(book);
     script.quotes["XRCD"] = 100.0f / 118.0f;  // gives 118
     script.quotes["XRBP"] = 155.0f;
-    frmLogin w;
+    frmLogin w(book);
     FillLogOn(w);
     w.chkCurrency(2)->setChecked(true);
     w.chkCurrency(kPounds)->setChecked(true);
@@ -386,16 +386,16 @@ TEST_F(LoginTest, MisreportedRateIsRestoredBeforeTheChangeList) {
     EXPECT_EQ(boxes[0].title, "Error Reported While Updating Currencies");
     EXPECT_NE(boxes[0].text.find("Canadian Dollar - from 1.3 to 118.0\n"), std::string::npos);
     EXPECT_EQ(boxes[1].text, "British Pounds - from 0.65 to 0.6452\n\nSave these rate changes?");
-    EXPECT_EQ(GetSetting(IniFile, CurrencySection(2), "Rate"), "1.3");
+    EXPECT_EQ(GetSetting(book.file, CurrencySection(2), "Rate"), "1.3");
 }
 
 // The update has named the rates it could not take; "all rates are current"
 // would contradict it, and the window stays for another try.
 TEST_F(LoginTest, ARatePutBackAloneIsNotCalledCurrentAndTheWindowStays) {
-    WriteSetting(CurrencySection(2), "Rate", "1.3", IniFile);
-    LoadCurrencies(IniFile);
+    WriteSetting(CurrencySection(2), "Rate", "1.3", book.file);
+    LoadCurrencies(book);
     script.quotes["XRCD"] = 100.0f / 118.0f;  // gives 118
-    frmLogin w;
+    frmLogin w(book);
     FillLogOn(w);
     w.chkCurrency(2)->setChecked(true);
     w.Connect();
@@ -403,14 +403,14 @@ TEST_F(LoginTest, ARatePutBackAloneIsNotCalledCurrentAndTheWindowStays) {
     EXPECT_EQ(boxes[0].title, "Error Reported While Updating Currencies");
     EXPECT_FALSE(Shown("No rate changes made."));
     EXPECT_NE(w.result(), QDialog::Accepted);
-    EXPECT_EQ(GetSetting(IniFile, CurrencySection(2), "Rate"), "1.3");
+    EXPECT_EQ(GetSetting(book.file, CurrencySection(2), "Rate"), "1.3");
 }
 
 TEST_F(LoginTest, AQuoteThatDidNotComeInIsNotCalledCurrentAndTheWindowStays) {
-    WriteSetting(CurrencySection(kPounds), "Rate", ".625", IniFile);
-    LoadCurrencies(IniFile);
+    WriteSetting(CurrencySection(kPounds), "Rate", ".625", book.file);
+    LoadCurrencies(book);
     script.quotes.clear();  // the service knows no symbol
-    frmLogin w;
+    frmLogin w(book);
     FillLogOn(w);
     w.chkCurrency(kPounds)->setChecked(true);
     w.Connect();
@@ -429,7 +429,7 @@ TEST_F(LoginTest, AQuoteThatDidNotComeInIsNotCalledCurrentAndTheWindowStays) {
 
 TEST_F(LoginTest, FailedLoginMarksTheWindowAndKeepsItOpen) {
     script.loginError = 65456;
-    frmLogin w;
+    frmLogin w(book);
     FillLogOn(w);
     w.chkCurrency(kPounds)->setChecked(true);
     w.Connect();
@@ -437,14 +437,14 @@ TEST_F(LoginTest, FailedLoginMarksTheWindowAndKeepsItOpen) {
     EXPECT_EQ(boxes[0].title, "Error: -80");
     EXPECT_EQ(w.lblConnectionFailure()->text(), "0") << "reset silently: nothing changed";
     EXPECT_FALSE(Shown("No rate changes made."));
-    EXPECT_EQ(GetSetting(IniFile, CurrencySection(kPounds), "Rate"), ".65");
+    EXPECT_EQ(GetSetting(book.file, CurrencySection(kPounds), "Rate"), ".65");
 }
 
 TEST_F(LoginTest, NothingNewSaysSoAndCloses) {
-    WriteSetting(CurrencySection(kPounds), "Rate", ".625", IniFile);
-    LoadCurrencies(IniFile);
+    WriteSetting(CurrencySection(kPounds), "Rate", ".625", book.file);
+    LoadCurrencies(book);
     script.quotes["XRBP"] = 160.0f;
-    frmLogin w;
+    frmLogin w(book);
     FillLogOn(w);
     w.chkCurrency(kPounds)->setChecked(true);
     w.Connect();
@@ -454,7 +454,7 @@ TEST_F(LoginTest, NothingNewSaysSoAndCloses) {
 }
 
 TEST_F(LoginTest, ViewLogFileNamesAMissingLogAndOpensAnExistingOne) {
-    frmLogin w;
+    frmLogin w(book);
     std::vector<std::string> started;
     w.startProgram = [&](const std::string& line) {
         started.push_back(line);
@@ -483,7 +483,7 @@ TEST_F(LoginTest, AutoConfigureFillsTheFieldsFromTheCompuServeFiles) {
     WriteText(drive + "/cserve/cis.ini",
               "[Primary Network (Home)]\nPhone-1=555-0199\nRate=2400\n[User (Home)]\n"
               "UserID=70000,100\n[Connector (Home)]\nPortID=COM2\n");
-    frmLogin w;
+    frmLogin w(book);
     w.cmdFindCserve()->click();
     EXPECT_EQ(w.TxtPhoneNumber()->text(), "555-0199");
     EXPECT_EQ(w.txtUserID()->text(), "70000,100");
@@ -504,7 +504,7 @@ TEST_F(LoginTest, AutoConfigureSearchesThroughTheFileDialog) {
             titles.push_back(title);
             return std::optional<std::string>(dir + "/cis.ini");
         });
-    frmLogin w;
+    frmLogin w(book);
     w.cmdFindCserve()->click();
     SetFileDialogService({});
     EXPECT_EQ(titles, std::vector<std::string>{"CompuServe Initiazation Files"});
@@ -512,7 +512,7 @@ TEST_F(LoginTest, AutoConfigureSearchesThroughTheFileDialog) {
 }
 
 TEST_F(LoginTest, TextBoxesSelectOnFocusAndEnterMovesOn) {
-    frmLogin w;
+    frmLogin w(book);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.txtUserID()->setText("70000,100");
@@ -525,7 +525,7 @@ TEST_F(LoginTest, TextBoxesSelectOnFocusAndEnterMovesOn) {
 
 TEST_F(LoginTest, HelpOpensTheConnectionPage) {
     ScriptedHelp help;
-    frmLogin w;
+    frmLogin w(book);
     ASSERT_TRUE(w.cmdHelp()->isEnabled());
     w.cmdHelp()->click();
     EXPECT_EQ(help.topics, std::vector<int>{kHelpConnection});

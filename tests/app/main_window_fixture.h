@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/core/currency_book.h"
 #include "app/core/currency_settings.h"
-#include "app/core/currency_table.h"
 #include "app/core/message_service.h"
 #include "app/core/settings_file.h"
 #include "app/main_window/amount_box.h"
@@ -51,7 +51,7 @@ class MainWindowTest : public ::testing::Test {
         winDir_ = pattern;
         setenv("TAZU_WINDIR", winDir_.c_str(), 1);
         setSeparators('.', ',');
-        moneta::ResetCurrencyTable();
+
         SetMessageBoxAnswerer([this](const std::string& text, const std::string& title, UINT f) {
             boxes.push_back({text, title, f});
             return IDYES;
@@ -63,7 +63,7 @@ class MainWindowTest : public ::testing::Test {
         window.reset();
         SetMessageBoxAnswerer({});
         moneta::SetProgramEnder({});
-        moneta::ResetCurrencyTable();
+
         if (outerWinDir_.empty())
             unsetenv("TAZU_WINDIR");
         else
@@ -82,8 +82,9 @@ class MainWindowTest : public ::testing::Test {
 
     /// Writes the default settings file now, so a test can change keys before start().
     void createDefaultIni() {
-        moneta::CreateDefaultSettings(iniPath());
-        moneta::ResetCurrencyTable();
+        moneta::CurrencyBook defaults;
+        defaults.file = iniPath();
+        moneta::CreateDefaultSettings(defaults);
     }
     void setIni(const char* section, const char* key, const std::string& value) {
         moneta::WriteSetting(section, key, value, iniPath());
@@ -91,6 +92,9 @@ class MainWindowTest : public ::testing::Test {
     std::string ini(const char* section, const char* key) const {
         return moneta::GetSetting(iniPath(), section, key);
     }
+
+    /// The started window's book.
+    moneta::CurrencyBook& Book() { return window->Book(); }
 
     /// Builds and loads the main window as the program does.
     moneta::frmMoneta& start() {

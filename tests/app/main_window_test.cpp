@@ -13,8 +13,6 @@
 namespace moneta_test {
 namespace {
 
-using moneta::Currencies;
-
 /// 100 US Dollars in the default table, as every row shows it.
 const std::array<const char*, moneta::kCurrencyCount> kHundredDollars = {
     "128.  ",     "65.  ",     "136.  ", "504.  ", "148.  ", "24,048.  ", "63.  ",
@@ -30,7 +28,7 @@ TEST_F(MainWindowTest, FirstStartCreatesTheFileAndFillsListRowsAndMenu) {
     EXPECT_TRUE(moneta::FileExists(iniPath()));
     ASSERT_EQ(w.cboBaseCurrency()->count(), moneta::kCurrencyCount);
     for (int i = 0; i < moneta::kCurrencyCount; ++i) {
-        const QString name = QString::fromStdString(Currencies[i].Name);
+        const QString name = QString::fromStdString(Book()[i].Name);
         EXPECT_EQ(w.cboBaseCurrency()->itemText(i), name);
         EXPECT_EQ(w.pnlName(i)->text(), name);
         EXPECT_EQ(w.mnuOptCC(i)->text(), "&" + name);
@@ -90,7 +88,7 @@ TEST_F(MainWindowTest, ChoosingABaseCurrencyConvertsFromItMarksItsRowAndStoresIt
     auto& w = start();
     type("10701");
     w.cboBaseCurrency()->setCurrentIndex(8);  // Japanese Yen
-    EXPECT_EQ(moneta::BaseCurrency, 8);
+    EXPECT_EQ(Book().base, 8);
     EXPECT_EQ(output(13), "100.  ");
     EXPECT_EQ(output(8), "10,701.  ");
     EXPECT_EQ(w.MarkedRow(), 8);
@@ -122,7 +120,7 @@ TEST_F(MainWindowTest, MissingBaseCurrencyKeyStartsWithSlotTen) {
 TEST_F(MainWindowTest, SettingsFileThatCannotBeMadeStartsWithUsDollars) {
     std::filesystem::create_directory(iniPath());  // a folder where the file belongs
     auto& w = start();
-    EXPECT_EQ(moneta::BaseCurrency, moneta::kUsDollarSlot);
+    EXPECT_EQ(Book().base, moneta::kUsDollarSlot);
     EXPECT_EQ(w.cboBaseCurrency()->currentIndex(), moneta::kUsDollarSlot);
     EXPECT_EQ(w.MarkedRow(), moneta::kUsDollarSlot);
     type("100");
@@ -203,8 +201,8 @@ TEST_F(MainWindowTest, OtherSlotWithRateZeroConvertsToZero) {
 TEST_F(MainWindowTest, RecalculateAndRefreshShowWhatOtherWindowsChanged) {
     auto& w = start();
     type("100");
-    Currencies[8].Rate = 110;
-    Currencies[8].Name = "Yen";
+    Book()[8].Rate = 110;
+    Book()[8].Name = "Yen";
     moneta::frmMoneta::Instance()->Recalculate();
     EXPECT_EQ(output(8), "11,000.  ");
     w.RefreshSlots();

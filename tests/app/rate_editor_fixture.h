@@ -61,7 +61,7 @@ class RateEditorTest : public MainWindowTest {
 
     /// Opens the editor (shown, not run modally, so the test can drive it).
     moneta::frmRates& openEditor() {
-        editor = std::make_unique<moneta::frmRates>(window.get());
+        editor = std::make_unique<moneta::frmRates>(window->Book(), window.get());
         editor->show();
         editor->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(editor.get()));

@@ -50,7 +50,7 @@ TEST_F(RateEditorTest, RateEditorShowsEveryControlWhole) {
 }
 
 TEST_F(RateEditorTest, RelativeCurrencyDialogShowsEveryControlWhole) {
-    moneta::frmChangeRelative dialog(window.get());
+    moneta::frmChangeRelative dialog(window->Book(), window.get());
     dialog.show();
     dialog.cboRelativeCurrency()->setCurrentIndex(1);
     QApplication::processEvents();

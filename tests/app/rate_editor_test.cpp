@@ -16,8 +16,6 @@
 namespace moneta_test {
 namespace {
 
-using moneta::Currencies;
-
 TEST_F(RateEditorTest, LoadsNamesRatesRelativeCurrencyAndDate) {
     auto& e = openEditor();
     EXPECT_EQ(moneta::frmRates::Open(), &e);
@@ -52,7 +50,7 @@ TEST_F(RateEditorTest, FiftyThousandIsRefusedAndItsLastDigitTakenOut) {
     EXPECT_EQ(boxes[0].title, "Rate Limits");
     EXPECT_EQ(boxes[0].flags, MB_ICONEXCLAMATION);
     EXPECT_EQ(editor->txtRateInput(8)->text(), "5000");
-    EXPECT_EQ(Currencies[8].Rate, 5000);
+    EXPECT_EQ(Book()[8].Rate, 5000);
 }
 
 TEST_F(RateEditorTest, PastedDigitsOverTheLimitAreTakenBackWithOneMessage) {
@@ -62,18 +60,18 @@ TEST_F(RateEditorTest, PastedDigitsOverTheLimitAreTakenBackWithOneMessage) {
     editor->txtRateInput(8)->paste();
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_EQ(editor->txtRateInput(8)->text(), "12");
-    EXPECT_EQ(Currencies[8].Rate, 12);
+    EXPECT_EQ(Book()[8].Rate, 12);
     QGuiApplication::clipboard()->setText(QStringLiteral("3.5kg"));
     editor->txtRateInput(8)->paste();
     EXPECT_EQ(editor->txtRateInput(8)->text(), "123.5");
-    EXPECT_EQ(Currencies[8].Rate, 123.5);
+    EXPECT_EQ(Book()[8].Rate, 123.5);
 }
 
 TEST_F(RateEditorTest, FiveDecimalsKeepTheTypedTextAndARateOfFour) {
     openEditor();
     typeRate(8, "1.23456");
     EXPECT_EQ(editor->txtRateInput(8)->text(), "1.23456");
-    EXPECT_EQ(Currencies[8].Rate, 1.2346);
+    EXPECT_EQ(Book()[8].Rate, 1.2346);
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -95,7 +93,7 @@ TEST_F(RateEditorTest, RelativeCurrencysBoxTellsWhyAndTakesNoKeys) {
     EXPECT_NE(QApplication::focusWidget(), editor->txtRateInput(13));  // handed on
     QTest::keyClicks(editor->txtRateInput(13), "5");
     EXPECT_EQ(editor->txtRateInput(13)->text(), "1.0");
-    EXPECT_EQ(Currencies[13].Rate, 1);
+    EXPECT_EQ(Book()[13].Rate, 1);
 }
 
 TEST_F(RateEditorTest, OkWithoutChangeClosesWithoutAQuestion) {
@@ -144,15 +142,15 @@ TEST_F(RateEditorTest, AnswersToTheSaveQuestion) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        moneta::CreateDefaultSettings(iniPath());
-        moneta::ReloadRates(iniPath());
+        moneta::CreateDefaultSettings(Book());
+        moneta::ReloadRates(Book());
         openEditor();
         typeRate(8, "110");
         answers = c.answers;
         editor->cmdOK()->click();
         EXPECT_EQ(ini("Currency 8", "Rate"), c.storedRate);
         EXPECT_EQ(ini("Moneta", "Last Rate Change"), c.storedDate);
-        EXPECT_EQ(Currencies[8].Rate, c.rateAfter);
+        EXPECT_EQ(Book()[8].Rate, c.rateAfter);
         EXPECT_EQ(editor->isVisible(), c.stillOpen);
         editor->cmdCancel()->click();
     }
@@ -163,7 +161,7 @@ TEST_F(RateEditorTest, CancelDropsTheEdits) {
     typeRate(8, "110");
     editor->cmdCancel()->click();
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(Currencies[8].Rate, 107.01);
+    EXPECT_EQ(Book()[8].Rate, 107.01);
     EXPECT_EQ(ini("Currency 8", "Rate"), "107.01");
     EXPECT_EQ(editor->result(), QDialog::Rejected);
 }
@@ -171,10 +169,10 @@ TEST_F(RateEditorTest, CancelDropsTheEdits) {
 TEST_F(RateEditorTest, LargeStoredRateSurvivesOpeningTheEditor) {
     // A rate from the built-in list (Turkish Lira) or an update may exceed the typing limit.
     setIni("Currency 12", "Rate", "71255");
-    moneta::LoadCurrencies(iniPath());
+    moneta::LoadCurrencies(Book());
     openEditor();
     EXPECT_EQ(editor->txtRateInput(12)->text(), "71255.0");
-    EXPECT_EQ(Currencies[12].Rate, 71255);
+    EXPECT_EQ(Book()[12].Rate, 71255);
     EXPECT_TRUE(boxes.empty());
     editor->cmdOK()->click();
     EXPECT_TRUE(boxes.empty());  // nothing changed
@@ -185,8 +183,8 @@ TEST_F(RateEditorTest, ResetAnsweredYesRestoresTheDefaultsAndEndsTheProgram) {
     setIni("Moneta", "Base Currency", "8");
     setIni("Moneta", "Relative Currency", "1");
     setIni("Currency 3", "Name", "Swiss Francs");
-    moneta::LoadCurrencies(iniPath());
-    moneta::RelativeCurrency = 1;
+    moneta::LoadCurrencies(Book());
+    Book().relative = 1;
     openEditor();
     editor->cmdResetRates()->click();
     ASSERT_EQ(boxes.size(), 2u);
@@ -205,15 +203,15 @@ TEST_F(RateEditorTest, ResetAnsweredYesRestoresTheDefaultsAndEndsTheProgram) {
     // The next start: every slot holds its default, base and relative currency are US Dollars.
     editor.reset();
     window.reset();
-    moneta::ResetCurrencyTable();
+
     start();
     EXPECT_EQ(window->cboBaseCurrency()->currentIndex(), 13);
-    EXPECT_EQ(moneta::RelativeCurrency, 13);
+    EXPECT_EQ(Book().relative, 13);
     EXPECT_EQ(ini("Moneta", "Relative Currency"), "13");
     EXPECT_EQ(ini("Moneta", "Last Rate Change"), "4 April 96");
-    EXPECT_EQ(Currencies[3].Name, "French Francs");
-    EXPECT_EQ(Currencies[8].Rate, 107.01);
-    EXPECT_EQ(Currencies[1].Rate, 0.65);
+    EXPECT_EQ(Book()[3].Name, "French Francs");
+    EXPECT_EQ(Book()[8].Rate, 107.01);
+    EXPECT_EQ(Book()[1].Rate, 0.65);
 }
 
 TEST_F(RateEditorTest, ResetAnsweredNoChangesNothing) {
@@ -223,7 +221,7 @@ TEST_F(RateEditorTest, ResetAnsweredNoChangesNothing) {
     editor->cmdResetRates()->click();
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(endedWith.empty());
-    EXPECT_EQ(Currencies[8].Rate, 110);
+    EXPECT_EQ(Book()[8].Rate, 110);
 }
 
 TEST_F(RateEditorTest, MainWindowButtonAndMenuOpenTheEditor) {

@@ -14,8 +14,6 @@
 namespace moneta_test {
 namespace {
 
-using moneta::Currencies;
-
 std::vector<std::string> Split(const std::string& text, char separator) {
     std::vector<std::string> parts;
     std::string part;
@@ -252,7 +250,7 @@ TEST_F(RateExportsTest, RatesPrintsTheTableAsTheEditorShowsIt) {
         EXPECT_EQ(fields[0], std::to_string(i));
         EXPECT_EQ(fields[1], editor->lblCurrencyName(i)->text().toStdString());
         EXPECT_EQ(fields[2], editor->txtRateInput(i)->text().toStdString());
-        EXPECT_EQ(fields[3], Currencies[i].Ticker + "\n");
+        EXPECT_EQ(fields[3], Book()[i].Ticker + "\n");
     }
 }
 
@@ -284,7 +282,8 @@ TEST_F(RateExportsTest, RelativeSavesTheFileTheDialogSaves) {
     const std::string cliDir = winDir() + "/cli";
     std::filesystem::create_directory(cliDir);
     std::filesystem::copy_file(iniPath(), cliDir + "/moneta.ini");
-    moneta::RebaseResult result = moneta::ApplyRelativeCurrency(1);  // the dialog's OK after Yes
+    moneta::RebaseResult result =
+        moneta::ApplyRelativeCurrency(Book(), 1);  // the dialog's OK after Yes
     ASSERT_EQ(result, moneta::RebaseResult::kDone);
     qputenv("TAZU_WINDIR", QByteArray::fromStdString(cliDir));
     ProgramRun run = RunMoneta({QStringLiteral("--relative"), QStringLiteral("1")});

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/core/currency_table.h"
+#include "app/core/currency_book.h"
 #include "app/core/dates.h"
 #include "app/core/message_service.h"
 #include "platform/ascii.h"
@@ -33,7 +33,7 @@ void CoreTest::SetUp() {
     winDir_ = pattern;
     setenv("TAZU_WINDIR", winDir_.c_str(), 1);
     setSeparators('.', ',');
-    moneta::ResetCurrencyTable();
+    book = FreshBook();
     moneta::SetMessageService(
         [this](const std::string& text, const std::string& title, unsigned flags) {
             messages.push_back({text, title, flags});
@@ -46,7 +46,7 @@ void CoreTest::TearDown() {
     moneta::SetMessageService({});
     moneta::SetProgramEnder({});
     moneta::SetTodaySource({});
-    moneta::ResetCurrencyTable();
+    book = {};
     if (outerWinDir_.empty()) {
         unsetenv("TAZU_WINDIR");
     } else {

@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "app/core/currency_book.h"
+
 namespace moneta_test {
 
 /// One message the core showed.
@@ -33,6 +35,14 @@ class CoreTest : public ::testing::Test {
     /// Sets [Intl] sDecimal and sThousand of this test's win.ini.
     void setSeparators(char decimal, char thousand);
 
+    /// An empty book on this test's settings file, as a program holds before loading.
+    moneta::CurrencyBook FreshBook() const {
+        moneta::CurrencyBook fresh;
+        fresh.file = iniPath();
+        return fresh;
+    }
+    /// The book of this test (empty until StartUp or LoadCurrencies fills it).
+    moneta::CurrencyBook book;
     std::vector<ShownMessage> messages;
     int answer = 6;  // IDYES
     std::vector<int> endedWith;

@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "app/core/currency_table.h"
+#include "app/core/currency_book.h"
 #include "app/core/settings_file.h"
 #include "platform/messagebox.h"
 #include "tests/app_core/core_test_support.h"
@@ -40,7 +40,7 @@ constexpr DefaultRow kDefaultFile[] = {
 };
 
 TEST_F(CurrencySettings, CreationWritesEveryKeyInTheDocumentedFormats) {
-    CreateDefaultSettings(iniPath());
+    CreateDefaultSettings(book);
     const std::string file = iniPath();
     EXPECT_EQ(RawValue(file, "Moneta", "Version"), kVersionText);
     EXPECT_EQ(RawValue(file, "Moneta", "Last Rate Change"), "4 April 96");
@@ -59,7 +59,7 @@ TEST_F(CurrencySettings, CreationWritesEveryKeyInTheDocumentedFormats) {
 }
 
 TEST_F(CurrencySettings, CreationWritesKeysInOrder) {
-    CreateDefaultSettings(iniPath());
+    CreateDefaultSettings(book);
     std::string text = ReadFileText(iniPath());
     auto at = [&](const std::string& s) { return text.find(s); };
     // Sections appear as they were first written; keys inside in their order.
@@ -81,77 +81,77 @@ TEST_F(CurrencySettings, CreationWritesKeysInOrder) {
 }
 
 TEST_F(CurrencySettings, CreationFillsTheTable) {
-    CreateDefaultSettings(iniPath());
-    EXPECT_EQ(Currencies[8].Name, "Japanese Yen");
-    EXPECT_EQ(Currencies[8].Rate, 107.01);
-    EXPECT_EQ(Currencies[8].Flag, 76);
-    EXPECT_EQ(Currencies[7].Rate, 1558);
-    EXPECT_EQ(Currencies[10].Rate, 6.4);
-    EXPECT_EQ(Currencies[12].Name, "Custom Currency");
-    EXPECT_EQ(Currencies[12].Ticker, "");
-    EXPECT_EQ(Currencies[13].Name, "US Dollars");
-    EXPECT_EQ(Currencies[13].Rate, 1);
+    CreateDefaultSettings(book);
+    EXPECT_EQ(book[8].Name, "Japanese Yen");
+    EXPECT_EQ(book[8].Rate, 107.01);
+    EXPECT_EQ(book[8].Flag, 76);
+    EXPECT_EQ(book[7].Rate, 1558);
+    EXPECT_EQ(book[10].Rate, 6.4);
+    EXPECT_EQ(book[12].Name, "Custom Currency");
+    EXPECT_EQ(book[12].Ticker, "");
+    EXPECT_EQ(book[13].Name, "US Dollars");
+    EXPECT_EQ(book[13].Rate, 1);
 }
 
 TEST_F(CurrencySettings, StartUpCreatesTheFileOnceThenLoadsIt) {
-    EXPECT_TRUE(StartUp());
-    EXPECT_EQ(IniFile, winDir() + "/moneta.ini");
-    EXPECT_TRUE(FileExists(IniFile));
-    EXPECT_EQ(Currencies[7].Rate, 1558);  // "1558." reads back
-    EXPECT_EQ(Currencies[0].Flag, 2);     // " 2" reads back
-    EXPECT_EQ(Currencies[5].Rate, 240.48);
-    WriteSetting("Currency 3", "Rate", "5.5", IniFile);
-    ResetCurrencyTable();
-    EXPECT_FALSE(StartUp());
-    EXPECT_EQ(Currencies[3].Rate, 5.5);
-    EXPECT_EQ(Currencies[3].Name, "French Francs");
+    EXPECT_TRUE(StartUp(book));
+    EXPECT_EQ(book.file, winDir() + "/moneta.ini");
+    EXPECT_TRUE(FileExists(book.file));
+    EXPECT_EQ(book[7].Rate, 1558);  // "1558." reads back
+    EXPECT_EQ(book[0].Flag, 2);     // " 2" reads back
+    EXPECT_EQ(book[5].Rate, 240.48);
+    WriteSetting("Currency 3", "Rate", "5.5", book.file);
+    book = FreshBook();
+    EXPECT_FALSE(StartUp(book));
+    EXPECT_EQ(book[3].Rate, 5.5);
+    EXPECT_EQ(book[3].Name, "French Francs");
 }
 
 TEST_F(CurrencySettings, UnreadableRateIsReportedZeroedAndWrittenBack) {
-    CreateDefaultSettings(iniPath());
+    CreateDefaultSettings(book);
     WriteSetting("Currency 3", "Rate", "abc", iniPath());
-    ResetCurrencyTable();
-    LoadCurrencies(iniPath());
+    book = FreshBook();
+    LoadCurrencies(book);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "Error: Type mismatch while reading currency French Francs");
-    EXPECT_EQ(Currencies[3].Rate, 0);
+    EXPECT_EQ(book[3].Rate, 0);
     EXPECT_EQ(RawValue(iniPath(), "Currency 3", "Rate"), "0.0");
     // Loading went on with the rest of the slot and the other slots.
-    EXPECT_EQ(Currencies[3].Ticker, "XRFF2");
-    EXPECT_EQ(Currencies[3].Flag, 80);
-    EXPECT_EQ(Currencies[4].Rate, 1.48);
+    EXPECT_EQ(book[3].Ticker, "XRFF2");
+    EXPECT_EQ(book[3].Flag, 80);
+    EXPECT_EQ(book[4].Rate, 1.48);
     messages.clear();
-    LoadCurrencies(iniPath());
+    LoadCurrencies(book);
     EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(CurrencySettings, UnreadableDollarRateNamesUsDollars) {
-    CreateDefaultSettings(iniPath());
+    CreateDefaultSettings(book);
     WriteSetting("Currency 13", "Rate", "1.2.3", iniPath());
-    LoadCurrencies(iniPath());
+    LoadCurrencies(book);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "Error: Type mismatch while reading currency US Dollars");
-    EXPECT_EQ(Currencies[13].Rate, 0);
+    EXPECT_EQ(book[13].Rate, 0);
 }
 
 TEST_F(CurrencySettings, HandEditedDollarNameHasNoEffect) {
-    CreateDefaultSettings(iniPath());
+    CreateDefaultSettings(book);
     WriteSetting("Currency 13", "Name", "Euro", iniPath());
-    LoadCurrencies(iniPath());
-    EXPECT_EQ(Currencies[13].Name, "US Dollars");
+    LoadCurrencies(book);
+    EXPECT_EQ(book[13].Name, "US Dollars");
 }
 
 TEST_F(CurrencySettings, MissingKeysGiveEmptySlotsAndAreNotAdded) {
     WriteFileText(iniPath(), "[Moneta]\nVersion=3.1\n[Currency 2]\nName=Canadian Dollar\n");
     const std::string before = ReadFileText(iniPath());
-    LoadCurrencies(iniPath());
+    LoadCurrencies(book);
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(Currencies[2].Name, "Canadian Dollar");
-    EXPECT_EQ(Currencies[2].Rate, 0);
-    EXPECT_EQ(Currencies[2].Flag, 0);
-    EXPECT_EQ(Currencies[0].Name, "");
-    EXPECT_EQ(Currencies[0].Ticker, "");
-    EXPECT_EQ(Currencies[13].Name, "US Dollars");
+    EXPECT_EQ(book[2].Name, "Canadian Dollar");
+    EXPECT_EQ(book[2].Rate, 0);
+    EXPECT_EQ(book[2].Flag, 0);
+    EXPECT_EQ(book[0].Name, "");
+    EXPECT_EQ(book[0].Ticker, "");
+    EXPECT_EQ(book[13].Name, "US Dollars");
     EXPECT_EQ(ReadFileText(iniPath()), before);
     EXPECT_EQ(GetSettingNumber("Moneta", "Base Currency", kDefaultBaseCurrency, iniPath()), 10);
 }
@@ -160,40 +160,40 @@ TEST_F(CurrencySettings, FlagsReadAsTheirLeadingNumberWithinThePictureSet) {
     WriteFileText(iniPath(),
                   "[Currency 0]\nFlag= 2\n[Currency 1]\nFlag=77 \n[Currency 2]\nFlag=x\n"
                   "[Currency 3]\nFlag=86\n[Currency 4]\nFlag=-1\n[Currency 5]\nFlag=99999\n");
-    LoadCurrencies(iniPath());
-    EXPECT_EQ(Currencies[0].Flag, 2);
-    EXPECT_EQ(Currencies[1].Flag, 77);
-    EXPECT_EQ(Currencies[2].Flag, 0);
-    EXPECT_EQ(Currencies[3].Flag, 0);
-    EXPECT_EQ(Currencies[4].Flag, 0);
-    EXPECT_EQ(Currencies[5].Flag, 0);
+    LoadCurrencies(book);
+    EXPECT_EQ(book[0].Flag, 2);
+    EXPECT_EQ(book[1].Flag, 77);
+    EXPECT_EQ(book[2].Flag, 0);
+    EXPECT_EQ(book[3].Flag, 0);
+    EXPECT_EQ(book[4].Flag, 0);
+    EXPECT_EQ(book[5].Flag, 0);
 }
 
 TEST_F(CurrencySettings, RatesFollowTheUsersDecimalCharacter) {
     setSeparators(',', '.');
-    CreateDefaultSettings(iniPath());
+    CreateDefaultSettings(book);
     EXPECT_EQ(RawValue(iniPath(), "Currency 7", "Rate"), "1558,");
     EXPECT_EQ(RawValue(iniPath(), "Currency 8", "Rate"), "107,01");
-    ResetCurrencyTable();
-    LoadCurrencies(iniPath());
+    book = FreshBook();
+    LoadCurrencies(book);
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(Currencies[8].Rate, 107.01);
+    EXPECT_EQ(book[8].Rate, 107.01);
 }
 
 TEST_F(CurrencySettings, DefaultRatesAreRestoredInMemoryWithTheBuiltInDate) {
-    CreateDefaultSettings(iniPath());
-    Currencies[8].Rate = 99;
-    Currencies[8].Name = "Kept";
+    CreateDefaultSettings(book);
+    book[8].Rate = 99;
+    book[8].Name = "Kept";
     WriteSetting("Moneta", "Last Rate Change", "1 May 1999", iniPath());
-    WriteDefaultRates(iniPath());
-    EXPECT_EQ(Currencies[8].Rate, 107.01);
-    EXPECT_EQ(Currencies[8].Name, "Kept");
+    WriteDefaultRates(book);
+    EXPECT_EQ(book[8].Rate, 107.01);
+    EXPECT_EQ(book[8].Name, "Kept");
     EXPECT_EQ(RawValue(iniPath(), "Moneta", "Last Rate Change"), "4 April 96");
 }
 
 TEST_F(CurrencySettings, SingleRateRewriteUsesTheRewriteFormat) {
-    CreateDefaultSettings(iniPath());
-    WriteCurrencyRate(7, iniPath());
+    CreateDefaultSettings(book);
+    WriteCurrencyRate(book, 7);
     EXPECT_EQ(RawValue(iniPath(), "Currency 7", "Rate"), "1558.0");
 }
 
@@ -206,13 +206,13 @@ TEST_F(CurrencySettings, RatesSurviveAChangeOfTheUsersDecimalCharacter) {
         SCOPED_TRACE(change.yenText);
         std::filesystem::remove(iniPath());
         setSeparators(change.writtenWith, change.writtenWith == ',' ? '.' : ',');
-        CreateDefaultSettings(iniPath());
+        CreateDefaultSettings(book);
         setSeparators(change.readWith, change.readWith == ',' ? '.' : ',');
-        ResetCurrencyTable();
-        LoadCurrencies(iniPath());
+        book = FreshBook();
+        LoadCurrencies(book);
         EXPECT_TRUE(messages.empty());
-        EXPECT_EQ(Currencies[8].Rate, 107.01);
-        EXPECT_EQ(Currencies[7].Rate, 1558);
+        EXPECT_EQ(book[8].Rate, 107.01);
+        EXPECT_EQ(book[7].Rate, 1558);
         EXPECT_EQ(RawValue(iniPath(), "Currency 8", "Rate"), change.yenText);  // nothing rewritten
         messages.clear();
     }
@@ -220,11 +220,11 @@ TEST_F(CurrencySettings, RatesSurviveAChangeOfTheUsersDecimalCharacter) {
 
 TEST_F(CurrencySettings, StartUpKeepsTheDefaultsWhenTheFileCannotBeMade) {
     std::filesystem::create_directory(iniPath());  // a folder where the file belongs
-    EXPECT_TRUE(StartUp());
-    EXPECT_EQ(Currencies[8].Name, "Japanese Yen");
-    EXPECT_EQ(Currencies[8].Rate, 107.01);
-    EXPECT_EQ(Currencies[13].Name, "US Dollars");
-    EXPECT_EQ(Currencies[13].Rate, 1);
+    EXPECT_TRUE(StartUp(book));
+    EXPECT_EQ(book[8].Name, "Japanese Yen");
+    EXPECT_EQ(book[8].Rate, 107.01);
+    EXPECT_EQ(book[13].Name, "US Dollars");
+    EXPECT_EQ(book[13].Rate, 1);
     EXPECT_TRUE(std::filesystem::is_directory(iniPath()));
 }
 
@@ -240,15 +240,15 @@ TEST_F(CurrencySettings, FirstStartCutShortLeavesNoHalfWrittenFile) {
             signal(SIGXFSZ, SIG_IGN);  // writes past the limit fail instead of killing
             rlimit small{limit, limit};
             setrlimit(RLIMIT_FSIZE, &small);
-            CreateDefaultSettings(iniPath());
+            CreateDefaultSettings(book);
             _exit(0);
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         EXPECT_FALSE(FileExists(iniPath())) << ReadFileText(iniPath());
-        ResetCurrencyTable();
-        EXPECT_TRUE(StartUp());
-        EXPECT_EQ(Currencies[13].Rate, 1);
+        book = FreshBook();
+        EXPECT_TRUE(StartUp(book));
+        EXPECT_EQ(book[13].Rate, 1);
         EXPECT_EQ(RawValue(iniPath(), "Moneta", "Relative Currency"), "13");
     }
 }
@@ -259,26 +259,26 @@ TEST_F(CurrencySettings, FileWithoutVersionIsCompletedKeepingWhatItHolds) {
     WriteFileText(iniPath(),
                   "[Options]\nFormat=0.00\n[Moneta]\nLast Rate Change=1 May 99\n"
                   "[Currency 0]\nName=Australian Dollars\nTicker=EDA 2\nRate=2.5\n");
-    EXPECT_TRUE(StartUp());
+    EXPECT_TRUE(StartUp(book));
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(RawValue(iniPath(), "Moneta", "Version"), kVersionText);
     EXPECT_EQ(RawValue(iniPath(), "Options", "Format"), "0.00");
     EXPECT_EQ(RawValue(iniPath(), "Moneta", "Last Rate Change"), "1 May 99");
     EXPECT_EQ(RawValue(iniPath(), "Moneta", "Base Currency"), "13");
-    EXPECT_EQ(Currencies[0].Rate, 2.5);
-    EXPECT_EQ(Currencies[0].Flag, 2);  // filled in
-    EXPECT_EQ(Currencies[13].Rate, 1);
-    EXPECT_EQ(Currencies[8].Name, "Japanese Yen");
-    ResetCurrencyTable();
-    EXPECT_FALSE(StartUp());  // complete now
-    EXPECT_EQ(Currencies[0].Rate, 2.5);
+    EXPECT_EQ(book[0].Rate, 2.5);
+    EXPECT_EQ(book[0].Flag, 2);  // filled in
+    EXPECT_EQ(book[13].Rate, 1);
+    EXPECT_EQ(book[8].Name, "Japanese Yen");
+    book = FreshBook();
+    EXPECT_FALSE(StartUp(book));  // complete now
+    EXPECT_EQ(book[0].Rate, 2.5);
 }
 
 TEST_F(CurrencySettings, EmptyFileIsAFirstStart) {
     WriteFileText(iniPath(), "");
-    EXPECT_TRUE(StartUp());
+    EXPECT_TRUE(StartUp(book));
     EXPECT_EQ(RawValue(iniPath(), "Currency 8", "Rate"), "107.01");
-    EXPECT_EQ(Currencies[8].Rate, 107.01);
+    EXPECT_EQ(book[8].Rate, 107.01);
 }
 
 }  // namespace

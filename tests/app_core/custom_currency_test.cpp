@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/core/builtin_currencies.h"
+#include "app/core/currency_book.h"
 #include "app/core/currency_settings.h"
-#include "app/core/currency_table.h"
 #include "app/core/settings_file.h"
 #include "tests/app_core/core_test_support.h"
 
@@ -55,7 +55,7 @@ class CustomCurrencyTest : public moneta_test::CoreTest {
   protected:
     void SetUp() override {
         CoreTest::SetUp();
-        CreateDefaultSettings(iniPath());
+        CreateDefaultSettings(book);
     }
 };
 
@@ -63,40 +63,40 @@ TEST_F(CustomCurrencyTest, TheOfferedRateIsPerUsDollarTimesTheDollarsRate) {
     const CurrencyCandidate yen = BuiltInCandidate(76);
     EXPECT_EQ(yen.szName, "Japanese Yen");
     EXPECT_EQ(yen.szTicker, "XJY 4");
-    EXPECT_DOUBLE_EQ(OfferedRate(yen), 107.01);
-    EXPECT_EQ(StoredRateQuestion(OfferedRate(yen), yen.szName, "US Dollars"),
+    EXPECT_DOUBLE_EQ(OfferedRate(book, yen), 107.01);
+    EXPECT_EQ(StoredRateQuestion(OfferedRate(book, yen), yen.szName, "US Dollars"),
               "There is currently a stored rate of:\n\n107.01 Japanese Yen to 1.00 US Dollars\n\n"
               "Change the custom rate to reflect this?");
     // With British Pounds as the relative currency the dollar stands at 1.5385.
-    Currencies[kUsDollarSlot].Rate = 1.5385;
-    EXPECT_DOUBLE_EQ(OfferedRate(yen), 107.01 * 1.5385);
-    EXPECT_EQ(StoredRateQuestion(OfferedRate(yen), yen.szName, "British Pounds"),
+    book[kUsDollarSlot].Rate = 1.5385;
+    EXPECT_DOUBLE_EQ(OfferedRate(book, yen), 107.01 * 1.5385);
+    EXPECT_EQ(StoredRateQuestion(OfferedRate(book, yen), yen.szName, "British Pounds"),
               "There is currently a stored rate of:\n\n164.6349 Japanese Yen to 1.00 British "
               "Pounds\n\nChange the custom rate to reflect this?");
-    EXPECT_EQ(OfferedRate(BuiltInCandidate(40)), 0);  // Oil
+    EXPECT_EQ(OfferedRate(book, BuiltInCandidate(40)), 0);  // Oil
 }
 
 TEST_F(CustomCurrencyTest, ACandidateIsWrittenToItsSlotAtOnce) {
-    ApplyCandidate(3, BuiltInCandidate(76), iniPath());
-    SetSlotRate(3, 107.01, iniPath());
-    EXPECT_EQ(Currencies[3].Name, "Japanese Yen");
-    EXPECT_EQ(Currencies[3].Flag, 76);
+    ApplyCandidate(book, 3, BuiltInCandidate(76));
+    SetSlotRate(book, 3, 107.01);
+    EXPECT_EQ(book[3].Name, "Japanese Yen");
+    EXPECT_EQ(book[3].Flag, 76);
     EXPECT_EQ(RawValue(iniPath(), "Currency 3", "Name"), "Japanese Yen");
     EXPECT_EQ(RawValue(iniPath(), "Currency 3", "Flag"), " 76");
     EXPECT_EQ(RawValue(iniPath(), "Currency 3", "Ticker"), "XJY 4");
     EXPECT_EQ(RawValue(iniPath(), "Currency 3", "Rate"), "107.01");
 
-    ApplyCandidate(3, BuiltInCandidate(40), iniPath());
-    ClearSlotRate(3, iniPath());
-    EXPECT_EQ(Currencies[3].Name, "Oil");
-    EXPECT_EQ(Currencies[3].Rate, 0);
-    EXPECT_EQ(Currencies[3].Ticker, "");
+    ApplyCandidate(book, 3, BuiltInCandidate(40));
+    ClearSlotRate(book, 3);
+    EXPECT_EQ(book[3].Name, "Oil");
+    EXPECT_EQ(book[3].Rate, 0);
+    EXPECT_EQ(book[3].Ticker, "");
     EXPECT_EQ(RawValue(iniPath(), "Currency 3", "Rate"), "0.0");
     EXPECT_EQ(RawValue(iniPath(), "Currency 3", "Ticker"), "");
 }
 
 TEST_F(CustomCurrencyTest, ARefusedRateIsKeptOnlyForTheSameCurrency) {
-    const CurrencySlot pounds = Currencies[1];
+    const CurrencySlot pounds = book[1];
     EXPECT_TRUE(HoldsCandidate(pounds, BuiltInCandidate(77)));
     EXPECT_DOUBLE_EQ(RefusedRate(pounds, BuiltInCandidate(77)), 0.65);
     EXPECT_FALSE(HoldsCandidate(pounds, BuiltInCandidate(76)));
@@ -105,19 +105,19 @@ TEST_F(CustomCurrencyTest, ARefusedRateIsKeptOnlyForTheSameCurrency) {
 
 TEST_F(CustomCurrencyTest, SwappingTheRelativeCurrencyFromRowTwoToFiveLeavesItAtFive) {
     WriteSetting("Moneta", "Relative Currency", "2", iniPath());
-    RelativeCurrency = 2;
-    BaseCurrency = 5;
-    const CurrencySlot two = Currencies[2], five = Currencies[5];
-    EXPECT_EQ(SwapSlots(2, 5, iniPath()), SwapResult::kSwapped);
-    EXPECT_EQ(Currencies[5].Name, two.Name);
-    EXPECT_EQ(Currencies[2].Name, five.Name);
-    EXPECT_EQ(Currencies[5].Rate, two.Rate);
-    EXPECT_EQ(Currencies[5].Flag, two.Flag);
-    EXPECT_EQ(Currencies[5].Ticker, two.Ticker);
+    book.relative = 2;
+    book.base = 5;
+    const CurrencySlot two = book[2], five = book[5];
+    EXPECT_EQ(SwapSlots(book, 2, 5), SwapResult::kSwapped);
+    EXPECT_EQ(book[5].Name, two.Name);
+    EXPECT_EQ(book[2].Name, five.Name);
+    EXPECT_EQ(book[5].Rate, two.Rate);
+    EXPECT_EQ(book[5].Flag, two.Flag);
+    EXPECT_EQ(book[5].Ticker, two.Ticker);
     EXPECT_EQ(RawValue(iniPath(), "Moneta", "Relative Currency"), "5");
-    EXPECT_EQ(RelativeCurrency, 5);
+    EXPECT_EQ(book.relative, 5);
     // The base currency moves with its currency too.
-    EXPECT_EQ(BaseCurrency, 2);
+    EXPECT_EQ(book.base, 2);
     EXPECT_EQ(RawValue(iniPath(), "Moneta", "Base Currency"), "2");
     EXPECT_EQ(RawValue(iniPath(), "Currency 5", "Name"), "Canadian Dollar");
     EXPECT_EQ(RawValue(iniPath(), "Currency 5", "Flag"), " 83");
@@ -128,18 +128,18 @@ TEST_F(CustomCurrencyTest, SwappingTheRelativeCurrencyFromRowTwoToFiveLeavesItAt
 
 TEST_F(CustomCurrencyTest, SwapsWithSlotThirteenOrItselfChangeNothing) {
     const std::string before = moneta_test::ReadFileText(iniPath());
-    EXPECT_EQ(SwapSlots(13, 2, iniPath()), SwapResult::kUsDollar);
-    EXPECT_EQ(SwapSlots(2, 13, iniPath()), SwapResult::kUsDollar);
-    EXPECT_EQ(SwapSlots(4, 4, iniPath()), SwapResult::kNothing);
-    EXPECT_EQ(SwapSlots(-1, 4, iniPath()), SwapResult::kNothing);
-    EXPECT_EQ(Currencies[13].Name, "US Dollars");
+    EXPECT_EQ(SwapSlots(book, 13, 2), SwapResult::kUsDollar);
+    EXPECT_EQ(SwapSlots(book, 2, 13), SwapResult::kUsDollar);
+    EXPECT_EQ(SwapSlots(book, 4, 4), SwapResult::kNothing);
+    EXPECT_EQ(SwapSlots(book, -1, 4), SwapResult::kNothing);
+    EXPECT_EQ(book[13].Name, "US Dollars");
     EXPECT_EQ(moneta_test::ReadFileText(iniPath()), before);
 }
 
 TEST_F(CustomCurrencyTest, PropertiesAndTheCopiedValueReadAsTheUserSeesThem) {
-    EXPECT_EQ(PropertiesText(8),
+    EXPECT_EQ(PropertiesText(book, 8),
               "Currency Name: \tJapanese Yen\rRate: \t\t107.01\rTicker: \t\tXJY \r");
-    EXPECT_EQ(PropertiesText(12),
+    EXPECT_EQ(PropertiesText(book, 12),
               "Currency Name: \tCustom Currency\rRate: \t\t1\rTicker: \t\tNone\r");
     EXPECT_EQ(CopyValueMessage("10,701."), "Value '10,701.' is now available from the clipboard.");
 }

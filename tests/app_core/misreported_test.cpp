@@ -4,8 +4,8 @@
 
 #include <cmath>
 
+#include "app/core/currency_book.h"
 #include "app/core/currency_settings.h"
-#include "app/core/currency_table.h"
 #include "app/core/settings_file.h"
 #include "app/core/update_save.h"
 #include "tests/app_core/core_test_support.h"
@@ -18,7 +18,7 @@ class Misreported : public moneta_test::CoreTest {
   protected:
     void SetUp() override {
         CoreTest::SetUp();
-        ASSERT_TRUE(StartUp());
+        ASSERT_TRUE(StartUp(book));
     }
 };
 
@@ -42,16 +42,16 @@ TEST_F(Misreported, SuspectRates) {
 }
 
 TEST_F(Misreported, SuspectSlotsAreRestoredAndListed) {
-    WriteSetting(CurrencySection(2), "Rate", "1.3", IniFile);
-    WriteSetting(CurrencySection(12), "Rate", "0", IniFile);
-    LoadCurrencies(IniFile);
-    Currencies[2].Rate = 118;
-    Currencies[8].Rate = 117;  // stored 107.01: plausible
-    Currencies[12].Rate = 0;   // a commodity kept at 0 is no warning
-    const std::string list = CheckMisreported();
+    WriteSetting(CurrencySection(2), "Rate", "1.3", book.file);
+    WriteSetting(CurrencySection(12), "Rate", "0", book.file);
+    LoadCurrencies(book);
+    book[2].Rate = 118;
+    book[8].Rate = 117;  // stored 107.01: plausible
+    book[12].Rate = 0;   // a commodity kept at 0 is no warning
+    const std::string list = CheckMisreported(book);
     EXPECT_EQ(list, "Canadian Dollar - from 1.3 to 118.0\n");
-    EXPECT_DOUBLE_EQ(Currencies[2].Rate, 1.3);
-    EXPECT_DOUBLE_EQ(Currencies[8].Rate, 117);
+    EXPECT_DOUBLE_EQ(book[2].Rate, 1.3);
+    EXPECT_DOUBLE_EQ(book[8].Rate, 117);
     EXPECT_EQ(MisreportedMessage(list).rfind(
                   "WARNING: CompuServe may have mis-reported the following rates:\r\r"
                   "Canadian Dollar - from 1.3 to 118.0\n\r\rCompuServe is aware",
@@ -60,15 +60,15 @@ TEST_F(Misreported, SuspectSlotsAreRestoredAndListed) {
 }
 
 TEST_F(Misreported, StoredZeroRateIsKeptAgainstAnyNewRate) {
-    WriteSetting(CurrencySection(12), "Rate", "0", IniFile);
-    LoadCurrencies(IniFile);
-    Currencies[12].Rate = 2.5;
-    EXPECT_EQ(CheckMisreported(), "Custom Currency - from 0.0 to 2.5\n");
-    EXPECT_EQ(Currencies[12].Rate, 0);
+    WriteSetting(CurrencySection(12), "Rate", "0", book.file);
+    LoadCurrencies(book);
+    book[12].Rate = 2.5;
+    EXPECT_EQ(CheckMisreported(book), "Custom Currency - from 0.0 to 2.5\n");
+    EXPECT_EQ(book[12].Rate, 0);
 }
 
 TEST_F(Misreported, NothingSuspectGivesAnEmptyList) {
-    EXPECT_EQ(CheckMisreported(), "");
+    EXPECT_EQ(CheckMisreported(book), "");
 }
 
 TEST_F(Misreported, SavedRatesAreRoundedToFourPlaces) {
@@ -85,12 +85,12 @@ TEST_F(Misreported, SavedRatesAreRoundedToFourPlaces) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(UpdatedRateText(c.rate), c.text);
     }
-    Currencies[1].Rate = 100.0 / 155.0;
-    SaveUpdatedRates(IniFile);
-    EXPECT_EQ(GetSetting(IniFile, CurrencySection(1), "Rate"), ".6452");
-    EXPECT_EQ(GetSetting(IniFile, CurrencySection(13), "Rate"), "1.");
-    LoadCurrencies(IniFile);
-    EXPECT_DOUBLE_EQ(Currencies[1].Rate, 0.6452);
+    book[1].Rate = 100.0 / 155.0;
+    SaveUpdatedRates(book);
+    EXPECT_EQ(GetSetting(book.file, CurrencySection(1), "Rate"), ".6452");
+    EXPECT_EQ(GetSetting(book.file, CurrencySection(13), "Rate"), "1.");
+    LoadCurrencies(book);
+    EXPECT_DOUBLE_EQ(book[1].Rate, 0.6452);
 }
 
 TEST_F(Misreported, DateOfTheUpdate) {
@@ -98,8 +98,8 @@ TEST_F(Misreported, DateOfTheUpdate) {
     EXPECT_EQ(DateQuestion(day),
               "Your computer says today's date is 22 December 2026.\n\nSave this date as the "
               "last time the\nrates were updated?");
-    SaveUpdateDate(IniFile, day);
-    EXPECT_EQ(GetSetting(IniFile, "Moneta", "Last Rate Change"), "22 December 2026");
+    SaveUpdateDate(book.file, day);
+    EXPECT_EQ(GetSetting(book.file, "Moneta", "Last Rate Change"), "22 December 2026");
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "app/core/currency_settings.h"
-#include "app/core/currency_table.h"
+#include "app/core/currency_book.h"
 #include "tests/app_core/core_test_support.h"
 
 namespace {
@@ -139,11 +139,12 @@ class NbpRatesTest : public moneta_test::CoreTest {
   protected:
     void SetUp() override {
         CoreTest::SetUp();
-        ASSERT_TRUE(StartUp());
+        ASSERT_TRUE(StartUp(book));
         rates = JoinNbpTables({Table(kTableA), Table(kTableB)});
     }
     // Puts the built-in currency of flag into slot.
-    static void Place(int slot, int flag) { Currencies[slot].Flag = flag; }
+    void Place(int slot, int flag) { book[slot].Flag = static_cast<int16_t>(flag); }
+    CurrencyBook book;
     NbpRates rates;
 };
 
@@ -179,7 +180,7 @@ TEST_F(NbpRatesTest, SlotsGetRatesAgainstTheRelativeCurrency) {
     // The default table: US Dollars relative; British Pounds in slot 1, the
     // French Francs in slot 3, the yen in slot 8.
     Place(0, 22);  // Kuwaiti Dinars in place of the Australian Dollars
-    const SlotUpdate update = moneta_test::ValueOrFailure(RatesFromNbp(rates, kUsDollarSlot));
+    const SlotUpdate update = moneta_test::ValueOrFailure(RatesFromNbp(book, rates, kUsDollarSlot));
     EXPECT_DOUBLE_EQ(*update.rate[0], 4.0 / 12.5);           // dinars per dollar
     EXPECT_DOUBLE_EQ(*update.rate[1], 0.8);                  // 4 / 5 pounds per dollar
     EXPECT_DOUBLE_EQ(*update.rate[3], 6.55957 * 4.0 / 4.5);  // francs through the euro
@@ -192,13 +193,13 @@ TEST_F(NbpRatesTest, SlotsGetRatesAgainstTheRelativeCurrency) {
 
 TEST_F(NbpRatesTest, ARelativeCurrencyOnlyTableBHasWorks) {
     Place(0, 31);  // Saudi Arabian Riyals
-    const SlotUpdate update = moneta_test::ValueOrFailure(RatesFromNbp(rates, 0));
+    const SlotUpdate update = moneta_test::ValueOrFailure(RatesFromNbp(book, rates, 0));
     EXPECT_DOUBLE_EQ(*update.rate[0], 1.0);
     EXPECT_DOUBLE_EQ(*update.rate[13], 1.25 / 4.0);  // dollars per riyal
 }
 
 TEST_F(NbpRatesTest, ARelativeCurrencyTheTablesLackIsNamed) {
-    const auto update = RatesFromNbp(rates, 2);  // Canadian Dollar
+    const auto update = RatesFromNbp(book, rates, 2);  // Canadian Dollar
     ASSERT_TRUE(std::holds_alternative<std::string>(update));
     EXPECT_EQ(
         std::get<std::string>(update),
@@ -207,11 +208,11 @@ TEST_F(NbpRatesTest, ARelativeCurrencyTheTablesLackIsNamed) {
 }
 
 TEST_F(NbpRatesTest, TheDateIsTheOldestTableUsed) {
-    SlotUpdate update = moneta_test::ValueOrFailure(RatesFromNbp(rates, kUsDollarSlot));
-    EXPECT_EQ(OldestNbpDate(rates, update, kUsDollarSlot), "2027-01-04");
+    SlotUpdate update = moneta_test::ValueOrFailure(RatesFromNbp(book, rates, kUsDollarSlot));
+    EXPECT_EQ(OldestNbpDate(book, rates, update, kUsDollarSlot), "2027-01-04");
     Place(0, 22);  // a slot from the weekly table
-    update = moneta_test::ValueOrFailure(RatesFromNbp(rates, kUsDollarSlot));
-    EXPECT_EQ(OldestNbpDate(rates, update, kUsDollarSlot), "2026-12-30");
+    update = moneta_test::ValueOrFailure(RatesFromNbp(book, rates, kUsDollarSlot));
+    EXPECT_EQ(OldestNbpDate(book, rates, update, kUsDollarSlot), "2026-12-30");
 }
 
 TEST(NbpPublishedCodes, AreSortedCodesOnceEach) {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/currency_book.h"
 #include "app/core/currency_settings.h"
-#include "app/core/currency_table.h"
 #include "app/core/number_format.h"
 #include "app/core/relative_currency.h"
 #include "app/core/settings_file.h"
@@ -54,59 +54,59 @@ class RateTableTest : public moneta_test::CoreTest {
   protected:
     void SetUp() override {
         CoreTest::SetUp();
-        CreateDefaultSettings(iniPath());
-        IniFile = iniPath();
-        RelativeCurrency = 13;
+        CreateDefaultSettings(book);
+        book.file = iniPath();
+        book.relative = 13;
     }
 };
 
 TEST_F(RateTableTest, RebasingOnBritishPoundsDividesEveryRate) {
-    ASSERT_EQ(RebaseRates(1), RebaseResult::kDone);
-    EXPECT_EQ(RelativeCurrency, 1);
-    EXPECT_EQ(Currencies[1].Rate, 1);
-    EXPECT_EQ(Format(Currencies[13].Rate, "#####0.0###", NumberSeparators{}), "1.5385");
-    EXPECT_EQ(Format(Currencies[8].Rate, "#####0.0###", NumberSeparators{}), "164.6308");
-    EXPECT_DOUBLE_EQ(Currencies[8].Rate / Currencies[13].Rate, 107.01);   // ratios stay
+    ASSERT_EQ(RebaseRates(book, 1), RebaseResult::kDone);
+    EXPECT_EQ(book.relative, 1);
+    EXPECT_EQ(book[1].Rate, 1);
+    EXPECT_EQ(Format(book[13].Rate, "#####0.0###", NumberSeparators{}), "1.5385");
+    EXPECT_EQ(Format(book[8].Rate, "#####0.0###", NumberSeparators{}), "164.6308");
+    EXPECT_DOUBLE_EQ(book[8].Rate / book[13].Rate, 107.01);               // ratios stay
     EXPECT_EQ(RawValue(iniPath(), "Moneta", "Relative Currency"), "13");  // memory only
 }
 
 TEST_F(RateTableTest, RebasingRefusals) {
-    EXPECT_EQ(RebaseRates(13), RebaseResult::kSameCurrency);
-    EXPECT_EQ(RebaseRates(14), RebaseResult::kBadSlot);
-    EXPECT_EQ(RebaseRates(-1), RebaseResult::kBadSlot);
-    Currencies[12].Rate = 0;
-    EXPECT_EQ(RebaseRates(12), RebaseResult::kZeroRate);
-    Currencies[12].Rate = -2;
-    EXPECT_EQ(RebaseRates(12), RebaseResult::kZeroRate);
-    EXPECT_EQ(Currencies[8].Rate, 107.01);
-    EXPECT_EQ(RelativeCurrency, 13);
+    EXPECT_EQ(RebaseRates(book, 13), RebaseResult::kSameCurrency);
+    EXPECT_EQ(RebaseRates(book, 14), RebaseResult::kBadSlot);
+    EXPECT_EQ(RebaseRates(book, -1), RebaseResult::kBadSlot);
+    book[12].Rate = 0;
+    EXPECT_EQ(RebaseRates(book, 12), RebaseResult::kZeroRate);
+    book[12].Rate = -2;
+    EXPECT_EQ(RebaseRates(book, 12), RebaseResult::kZeroRate);
+    EXPECT_EQ(book[8].Rate, 107.01);
+    EXPECT_EQ(book.relative, 13);
 }
 
 TEST_F(RateTableTest, SaveWritesRatesRoundedToFourDecimalsWithTheIndex) {
-    ASSERT_EQ(RebaseRates(1), RebaseResult::kDone);
-    SaveRates(iniPath());
+    const CurrencyBook before = book;
+    ASSERT_EQ(RebaseRates(book, 1), RebaseResult::kDone);
+    SaveRates(book, before);
     EXPECT_EQ(RawValue(iniPath(), "Moneta", "Relative Currency"), "1");
     EXPECT_EQ(RawValue(iniPath(), "Currency 13", "Rate"), "1.5385");  // 1.538461...: up
     EXPECT_EQ(RawValue(iniPath(), "Currency 6", "Rate"), "0.9692");   // 0.969230...: down
     EXPECT_EQ(RawValue(iniPath(), "Currency 1", "Rate"), "1.0");
-    EXPECT_EQ(Currencies[13].Rate, 1.5385);  // the table holds what the file holds
-    EXPECT_TRUE(EditorChangeList(iniPath()).empty());
+    EXPECT_EQ(book[13].Rate, 1.5385);  // the table holds what the file holds
+    EXPECT_TRUE(EditorChangeList(book).empty());
 }
 
 TEST_F(RateTableTest, ReloadDropsARebasingThatWasNotSaved) {
-    ASSERT_EQ(RebaseRates(1), RebaseResult::kDone);
-    ReloadRates(iniPath());
-    EXPECT_EQ(RelativeCurrency, 13);
-    EXPECT_EQ(Currencies[13].Rate, 1);
-    EXPECT_EQ(Currencies[8].Rate, 107.01);
+    ASSERT_EQ(RebaseRates(book, 1), RebaseResult::kDone);
+    ReloadRates(book);
+    EXPECT_EQ(book.relative, 13);
+    EXPECT_EQ(book[13].Rate, 1);
+    EXPECT_EQ(book[8].Rate, 107.01);
 }
 
 TEST_F(RateTableTest, ChangeListNamesARebasingThatChangedNoRate) {
-    ASSERT_EQ(RebaseRates(12), RebaseResult::kDone);  // Custom Currency's rate is 1
-    EXPECT_EQ(EditorChangeList(iniPath()),
-              "Relative Currency - from US Dollars to Custom Currency\n");
-    Currencies[8].Rate = 110;
-    EXPECT_EQ(EditorChangeList(iniPath()),
+    ASSERT_EQ(RebaseRates(book, 12), RebaseResult::kDone);  // Custom Currency's rate is 1
+    EXPECT_EQ(EditorChangeList(book), "Relative Currency - from US Dollars to Custom Currency\n");
+    book[8].Rate = 110;
+    EXPECT_EQ(EditorChangeList(book),
               "Japanese Yen - from 107.01 to 110.0\nRelative Currency - from US Dollars to "
               "Custom Currency\n");
 }
@@ -117,12 +117,12 @@ TEST_F(RateTableTest, ResetRestoresTheBuiltInTableAndKeepsTheOptions) {
     WriteSetting("Moneta", "Relative Currency", "1", iniPath());
     WriteSetting("Moneta", "Base Currency", "5", iniPath());
     WriteSetting("Moneta", "Last Rate Change", "1 May 2026", iniPath());
-    LoadCurrencies(iniPath());
-    RelativeCurrency = 1;
-    ResetRates(iniPath());
-    EXPECT_EQ(RelativeCurrency, 13);
-    EXPECT_EQ(Currencies[3].Name, "French Francs");
-    EXPECT_EQ(Currencies[8].Rate, 107.01);
+    LoadCurrencies(book);
+    book.relative = 1;
+    ResetRates(book);
+    EXPECT_EQ(book.relative, 13);
+    EXPECT_EQ(book[3].Name, "French Francs");
+    EXPECT_EQ(book[8].Rate, 107.01);
     EXPECT_EQ(RawValue(iniPath(), "Moneta", "Relative Currency"), "13");
     EXPECT_EQ(RawValue(iniPath(), "Moneta", "Base Currency"), "13");
     EXPECT_EQ(RawValue(iniPath(), "Moneta", "Last Rate Change"), "4 April 96");
@@ -139,9 +139,9 @@ TEST_F(RateTableTest, StoredRelativeIndex) {
 
 TEST_F(RateTableTest, StartUpTakesTheStoredRelativeCurrency) {
     WriteSetting("Moneta", "Relative Currency", "1", iniPath());
-    RelativeCurrency = 13;
-    StartUp();
-    EXPECT_EQ(RelativeCurrency, 1);
+    book.relative = 13;
+    StartUp(book);
+    EXPECT_EQ(book.relative, 1);
 }
 
 TEST(RateEditorTexts, Questions) {

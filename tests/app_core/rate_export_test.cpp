@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/core/currency_book.h"
 #include "app/core/currency_settings.h"
-#include "app/core/currency_table.h"
 #include "app/core/whole_file.h"
 #include "tests/app_core/core_test_support.h"
 
@@ -54,13 +54,13 @@ class ExportTest : public moneta_test::CoreTest {
   protected:
     void SetUp() override {
         CoreTest::SetUp();
-        CreateDefaultSettings(iniPath());
-        RelativeCurrency = 13;
+        CreateDefaultSettings(book);
+        book.relative = 13;
     }
 };
 
 TEST_F(ExportTest, ClipboardTextHasTwoLinesOfFifteenFields) {
-    const std::string text = ClipboardText("14 March 2026");
+    const std::string text = ClipboardText(book, "14 March 2026");
     EXPECT_EQ(text.substr(0, 34), "Date\tAustralian Dollars\tBritish Po");
     EXPECT_NE(text.find("\tUS Dollars\t\r\n14 March 2026\t1.28\t0.65\t"), std::string::npos);
     EXPECT_NE(text.find("\t1,558.0\t107.01\t"), std::string::npos);
@@ -71,7 +71,7 @@ TEST_F(ExportTest, ClipboardTextHasTwoLinesOfFifteenFields) {
 
 TEST_F(ExportTest, ReportLinesTopToBottom) {
     const std::vector<ReportLine> lines =
-        ReportLines("US Dollars", "14 March 2026 10:00:00", "4 April 96");
+        ReportLines(book, "US Dollars", "14 March 2026 10:00:00", "4 April 96");
     ASSERT_EQ(lines.size(), 31u);
     EXPECT_EQ(lines[0].text, "");
     EXPECT_EQ(lines[2].text, std::string(52, '_'));
@@ -92,8 +92,8 @@ TEST_F(ExportTest, ReportLinesTopToBottom) {
 }
 
 TEST_F(ExportTest, NameLongerThanTheDotsGetsNone) {
-    Currencies[0].Name = std::string(40, 'N');
-    const std::vector<ReportLine> lines = ReportLines("US Dollars", "", "");
+    book[0].Name = std::string(40, 'N');
+    const std::vector<ReportLine> lines = ReportLines(book, "US Dollars", "", "");
     EXPECT_EQ(lines[13].text, std::string(40, 'N') + " " + "     1.2800");
 }
 
@@ -114,17 +114,17 @@ TEST_F(ExportTest, PdfHoldsEveryLineAsText) {
 
 TEST_F(ExportTest, ReportFileIsWrittenWholeOrNotAtAll) {
     const std::string path = winDir() + "/report.pdf";
-    EXPECT_EQ(SaveReportPdf(CurrentReport(iniPath()), path), "");
+    EXPECT_EQ(SaveReportPdf(CurrentReport(book), path), "");
     EXPECT_EQ(moneta_test::ReadFileText(path).substr(0, 8), "%PDF-1.4");
     const std::string before = moneta_test::ReadFileText(path);
 
-    EXPECT_NE(SaveReportPdf(CurrentReport(iniPath()), winDir() + "/none/report.pdf"), "");
-    EXPECT_NE(SaveReportPdf(CurrentReport(iniPath()), winDir()), "");  // a folder
-    EXPECT_NE(SaveReportPdf(CurrentReport(iniPath()), ""), "");
+    EXPECT_NE(SaveReportPdf(CurrentReport(book), winDir() + "/none/report.pdf"), "");
+    EXPECT_NE(SaveReportPdf(CurrentReport(book), winDir()), "");  // a folder
+    EXPECT_NE(SaveReportPdf(CurrentReport(book), ""), "");
     std::filesystem::create_directory(winDir() + "/locked");
     chmod((winDir() + "/locked").c_str(), 0500);
     if (geteuid() != 0) {
-        EXPECT_NE(SaveReportPdf(CurrentReport(iniPath()), winDir() + "/locked/r.pdf"), "");
+        EXPECT_NE(SaveReportPdf(CurrentReport(book), winDir() + "/locked/r.pdf"), "");
     }
     chmod((winDir() + "/locked").c_str(), 0700);
     // Nothing half-written is left beside the files.

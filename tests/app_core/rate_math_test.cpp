@@ -36,11 +36,12 @@ TEST(CutRate4, DropsDigitsBeyondFourDecimals) {
     EXPECT_DOUBLE_EQ(CutRate4(-0.64516129), -0.6451);
 }
 
-TEST(ConvertAmount, DividesByTheBaseRateAndScales) {
-    EXPECT_DOUBLE_EQ(ConvertAmount(100, 1, 107.01), 10701);
-    EXPECT_DOUBLE_EQ(ConvertAmount(1558, 1558, 1), 1);
-    EXPECT_DOUBLE_EQ(ConvertAmount(100, 0.65, 1), 153.8462);
-    EXPECT_DOUBLE_EQ(ConvertAmount(100, 1, 0), 0);
+// The factor is the amount divided by the base currency's rate, as the conversion makes it.
+TEST(ConvertedAmount, DividesByTheBaseRateAndScales) {
+    EXPECT_DOUBLE_EQ(ConvertedAmount(100 / 1.0, 107.01), 10701);
+    EXPECT_DOUBLE_EQ(ConvertedAmount(1558 / 1558.0, 1), 1);
+    EXPECT_DOUBLE_EQ(ConvertedAmount(100 / 0.65, 1), 153.8462);
+    EXPECT_DOUBLE_EQ(ConvertedAmount(100 / 1.0, 0), 0);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
+#include "app/core/currency_book.h"
 #include "app/core/currency_settings.h"
-#include "app/core/currency_table.h"
 #include "tests/app_core/core_test_support.h"
 #include "tests/app_core/scripted_control.h"
 
@@ -20,12 +20,13 @@ class RateUpdateTest : public moneta_test::CoreTest {
   protected:
     void SetUp() override {
         CoreTest::SetUp();
-        ASSERT_TRUE(StartUp());
+        ASSERT_TRUE(StartUp(book));
         request.userId = "70000,100";
         request.phoneNumber = "5551234";
         request.password = "secret";
         request.logPath = "/state/connect.log";
-        request.tags = CurrencyTags(13);
+        request.tags = CurrencyTags(book, 13);
+        request.book = book;
         control.AddReply("70000,100", "Password:");
         control.AddReply("secret", "Host ready\r\n!");
         for (const char* command :
@@ -33,7 +34,9 @@ class RateUpdateTest : public moneta_test::CoreTest {
             control.AddReply(command, "!");
     }
     void Tick(int slot) { request.ticked[slot] = true; }
+    // The update works on a copy of the book; the test's book takes what it brought.
     UpdateOutcome RunUpdate() {
+        request.book = book;
         RateUpdate update(control, request,
                           [this](const std::string& s) { statuses.push_back(s); });
         update.SetPauseFunction([this](int ms, bool) { pauses.push_back(ms); });
@@ -47,7 +50,9 @@ class RateUpdateTest : public moneta_test::CoreTest {
             };
         }
         update.WriteSetup();
-        return update.Run();
+        UpdateOutcome outcome = update.Run();
+        book = outcome.book;
+        return outcome;
     }
     bool Wrote(const std::string& name) const {
         for (const auto& w : control.writes)
@@ -119,8 +124,8 @@ TEST_F(RateUpdateTest, PoundsAt155BecomeTheirRateAgainstTheDollar) {
     Tick(kPounds);
     const UpdateOutcome outcome = RunUpdate();
     EXPECT_TRUE(outcome.AllUpdated());
-    EXPECT_NEAR(Currencies[kPounds].Rate, 100.0 / 155.0, 1e-6);
-    EXPECT_DOUBLE_EQ(Currencies[13].Rate, 1);
+    EXPECT_NEAR(book[kPounds].Rate, 100.0 / 155.0, 1e-6);
+    EXPECT_DOUBLE_EQ(book[13].Rate, 1);
     EXPECT_TRUE(StatusShown("British Pounds: 0.6452"));
     EXPECT_EQ(control.Values("StockSymbol"), std::vector<std::string>{"XRBP"});
     EXPECT_EQ(control.Values("ModemInit"), std::vector<std::string>{"ATZ"});
@@ -129,8 +134,8 @@ TEST_F(RateUpdateTest, PoundsAt155BecomeTheirRateAgainstTheDollar) {
 }
 
 TEST_F(RateUpdateTest, RelativePoundsAreFetchedThroughTheDollarRowFirst) {
-    Currencies[13].Rate = 1.55;  // dollars per pound, as the table holds them
-    request.tags = CurrencyTags(kPounds);
+    book[13].Rate = 1.55;  // dollars per pound, as the table holds them
+    request.tags = CurrencyTags(book, kPounds);
     ASSERT_EQ(request.tags[13], "XRBP2");
     ASSERT_EQ(request.tags[kPounds], "");
     control.quotes["XRBP"] = 160.0f;
@@ -139,8 +144,8 @@ TEST_F(RateUpdateTest, RelativePoundsAreFetchedThroughTheDollarRowFirst) {
     Tick(kYen);
     RunUpdate();
     EXPECT_EQ(control.Values("StockSymbol"), (std::vector<std::string>{"XRBP", "XJY "}));
-    EXPECT_NEAR(Currencies[13].Rate, 1.6, 1e-6);
-    EXPECT_NEAR(Currencies[kYen].Rate, 10000.0 / 93.0 * 1.6, 1e-3);
+    EXPECT_NEAR(book[13].Rate, 1.6, 1e-6);
+    EXPECT_NEAR(book[kYen].Rate, 10000.0 / 93.0 * 1.6, 1e-3);
     EXPECT_TRUE(StatusShown("US Dollars: 1.6"));
 }
 
@@ -156,7 +161,7 @@ TEST_F(RateUpdateTest, QuotesThatCannotBeRatesLeaveTheirCurrenciesAlone) {
                           {"unknown symbol", QVariant()}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        LoadCurrencies(IniFile);
+        LoadCurrencies(book);
         control = ScriptedControl();
         control.quotes["XRBP"] = 155.0f;
         if (c.quote.isValid()) control.quotes["XRGM"] = c.quote;
@@ -165,14 +170,14 @@ TEST_F(RateUpdateTest, QuotesThatCannotBeRatesLeaveTheirCurrenciesAlone) {
         Tick(kPounds);
         Tick(kMarks);
         Tick(kYen);
-        const double marksBefore = Currencies[kMarks].Rate;
+        const double marksBefore = book[kMarks].Rate;
         const UpdateOutcome outcome = RunUpdate();
         EXPECT_FALSE(outcome.AllUpdated());
         EXPECT_FALSE(outcome.lineLost);
-        EXPECT_DOUBLE_EQ(Currencies[kMarks].Rate, marksBefore);
+        EXPECT_DOUBLE_EQ(book[kMarks].Rate, marksBefore);
         EXPECT_TRUE(outcome.results[kPounds].updated);
         EXPECT_TRUE(outcome.results[kYen].updated);
-        EXPECT_NEAR(Currencies[kYen].Rate, 10000.0 / 93.0, 1e-6);
+        EXPECT_NEAR(book[kYen].Rate, 10000.0 / 93.0, 1e-6);
         const std::string message = UpdateProblemsMessage(outcome);
         EXPECT_NE(message.find("German DEM - "), std::string::npos) << message;
         EXPECT_EQ(message.find("British Pounds"), std::string::npos);
@@ -185,9 +190,9 @@ TEST_F(RateUpdateTest, AFailedQuoteDoesNotTakeThePreviousCurrencysQuote) {
     control.quotes["XRBP"] = 155.0f;
     Tick(kPounds);
     Tick(kMarks);
-    const double marksBefore = Currencies[kMarks].Rate;
+    const double marksBefore = book[kMarks].Rate;
     const UpdateOutcome outcome = RunUpdate();
-    EXPECT_DOUBLE_EQ(Currencies[kMarks].Rate, marksBefore);
+    EXPECT_DOUBLE_EQ(book[kMarks].Rate, marksBefore);
     EXPECT_FALSE(outcome.results[kMarks].updated);
     EXPECT_EQ(control.Values("ResetError").size(), 2u);
 }
@@ -196,13 +201,13 @@ TEST_F(RateUpdateTest, HostLostAfterTwoQuotesEndsTheUpdateAndChangesNothingMore)
     control.quotes = {{"XRBP", 155.0f}, {"XRGM", 66.0f}, {"XRIL", 6.25f}, {"XJY ", 93.0f}};
     control.loseHostAfterQuotes = 2;
     for (int slot : {kPounds, kMarks, kLire, kYen}) Tick(slot);
-    const double lireBefore = Currencies[kLire].Rate, yenBefore = Currencies[kYen].Rate;
+    const double lireBefore = book[kLire].Rate, yenBefore = book[kYen].Rate;
     const UpdateOutcome outcome = RunUpdate();
     EXPECT_TRUE(outcome.lineLost);
     EXPECT_TRUE(outcome.results[kPounds].updated);
     EXPECT_TRUE(outcome.results[kMarks].updated);
-    EXPECT_DOUBLE_EQ(Currencies[kLire].Rate, lireBefore);
-    EXPECT_DOUBLE_EQ(Currencies[kYen].Rate, yenBefore);
+    EXPECT_DOUBLE_EQ(book[kLire].Rate, lireBefore);
+    EXPECT_DOUBLE_EQ(book[kYen].Rate, yenBefore);
     EXPECT_EQ(control.Values("StockSymbol"), (std::vector<std::string>{"XRBP", "XRGM", "XRIL"}));
     const std::string message = UpdateProblemsMessage(outcome);
     EXPECT_EQ(message.rfind("The connection to CompuServe was lost", 0), 0u) << message;
@@ -240,30 +245,30 @@ TEST_F(RateUpdateTest, AQuoteThatNeverCompletesCountsAsALostLine) {
     control.silentOperations = {"StockSymbol"};
     Tick(kPounds);
     Tick(kYen);
-    const double poundsBefore = Currencies[kPounds].Rate;
+    const double poundsBefore = book[kPounds].Rate;
     const UpdateOutcome outcome = RunUpdate();
     EXPECT_TRUE(outcome.lineLost);
-    EXPECT_DOUBLE_EQ(Currencies[kPounds].Rate, poundsBefore);
+    EXPECT_DOUBLE_EQ(book[kPounds].Rate, poundsBefore);
     EXPECT_EQ(control.Values("StockSymbol").size(), 1u);
     EXPECT_EQ(outcome.results[kYen].reason, "the connection was lost");
 }
 
 TEST_F(RateUpdateTest, FailedDollarQuoteLeavesTheRatesThatDependOnIt) {
-    request.tags = CurrencyTags(kPounds);
+    request.tags = CurrencyTags(book, kPounds);
     control.quotes["XJY "] = 93.0f;  // the pound's own quote is missing
     Tick(13);
     Tick(kYen);
-    const double yenBefore = Currencies[kYen].Rate, dollarBefore = Currencies[13].Rate;
+    const double yenBefore = book[kYen].Rate, dollarBefore = book[13].Rate;
     const UpdateOutcome outcome = RunUpdate();
-    EXPECT_DOUBLE_EQ(Currencies[13].Rate, dollarBefore);
-    EXPECT_DOUBLE_EQ(Currencies[kYen].Rate, yenBefore);
+    EXPECT_DOUBLE_EQ(book[13].Rate, dollarBefore);
+    EXPECT_DOUBLE_EQ(book[kYen].Rate, yenBefore);
     EXPECT_EQ(outcome.results[kYen].reason, "the quote of the relative currency did not come in");
 }
 
 TEST_F(RateUpdateTest, FailedPluginLoginShowsBothMessagesAndDoesNotLogOff) {
     control.loginError = 65456;
     Tick(kPounds);
-    const double before = Currencies[kPounds].Rate;
+    const double before = book[kPounds].Rate;
     const UpdateOutcome outcome = RunUpdate();
     EXPECT_TRUE(outcome.loginFailed);
     EXPECT_EQ(outcome.lastError, -80);
@@ -273,7 +278,7 @@ TEST_F(RateUpdateTest, FailedPluginLoginShowsBothMessagesAndDoesNotLogOff) {
     EXPECT_NE(messages[1].text.find("'Use scripting to login'"), std::string::npos);
     EXPECT_FALSE(Wrote("Logout"));
     EXPECT_FALSE(Wrote("StockSymbol"));
-    EXPECT_DOUBLE_EQ(Currencies[kPounds].Rate, before);
+    EXPECT_DOUBLE_EQ(book[kPounds].Rate, before);
 }
 
 TEST_F(RateUpdateTest, ScriptedLoginTalksToTheHostStepByStep) {
@@ -310,7 +315,7 @@ TEST_F(RateUpdateTest, ScriptedLoginTalksToTheHostStepByStep) {
     EXPECT_EQ(control.Values("Connect"), std::vector<std::string>{"true"});
     EXPECT_EQ(control.Values("Service"), std::vector<std::string>{"0"});
     EXPECT_FALSE(Wrote("Login"));
-    EXPECT_NEAR(Currencies[kPounds].Rate, 100.0 / 155.0, 1e-6);
+    EXPECT_NEAR(book[kPounds].Rate, 100.0 / 155.0, 1e-6);
 }
 
 TEST_F(RateUpdateTest, ScriptedLoginFailuresNameWhatWentWrong) {
@@ -389,7 +394,7 @@ TEST_F(RateUpdateTest, CancelDuringTheQuotesKeepsTheRatesFetchedSoFar) {
     Tick(kPounds);
     Tick(kMarks);
     Tick(kYen);
-    const double yenBefore = Currencies[kYen].Rate;
+    const double yenBefore = book[kYen].Rate;
     RateUpdate update(control, request, nullptr);
     int quotes = 0;
     control.onWrite = [&](const std::string& name) {
@@ -400,7 +405,7 @@ TEST_F(RateUpdateTest, CancelDuringTheQuotesKeepsTheRatesFetchedSoFar) {
     EXPECT_TRUE(outcome.cancelled);
     EXPECT_TRUE(outcome.results[kPounds].updated);
     EXPECT_FALSE(outcome.results[kMarks].updated);
-    EXPECT_DOUBLE_EQ(Currencies[kYen].Rate, yenBefore);
+    EXPECT_DOUBLE_EQ(book[kYen].Rate, yenBefore);
     EXPECT_EQ(control.Values("StockSymbol").size(), 2u);
 }
 

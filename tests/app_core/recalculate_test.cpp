@@ -14,12 +14,12 @@ class RecalculateTest : public moneta_test::CoreTest {
   protected:
     void SetUp() override {
         CoreTest::SetUp();
-        CreateDefaultSettings(iniPath());
+        CreateDefaultSettings(book);
     }
     RecalcResult run(std::string_view amount, int base,
                      std::string_view format = kDefaultDisplayFormat,
                      NumberSeparators seps = {'.', ','}) {
-        return Recalculate(amount, base, format, seps, captions);
+        return Recalculate(book, amount, base, format, seps, captions);
     }
     OutputCaptions captions;
 };
@@ -51,9 +51,9 @@ TEST_F(RecalculateTest, TextThatIsNoNumberCountsAsZero) {
 TEST_F(RecalculateTest, ZeroOrNegativeBaseRateLeavesTheCaptionsAlone) {
     ASSERT_EQ(run("100", kUsDollarSlot), RecalcResult::kDone);
     OutputCaptions before = captions;
-    Currencies[4].Rate = 0;
+    book[4].Rate = 0;
     EXPECT_EQ(run("5", 4), RecalcResult::kZeroBaseRate);
-    Currencies[4].Rate = -1.48;
+    book[4].Rate = -1.48;
     EXPECT_EQ(run("5", 4), RecalcResult::kZeroBaseRate);
     EXPECT_EQ(run("5", 14), RecalcResult::kBadBase);
     EXPECT_EQ(run("5", -1), RecalcResult::kBadBase);
@@ -65,7 +65,7 @@ TEST_F(RecalculateTest, ZeroOrNegativeBaseRateLeavesTheCaptionsAlone) {
 TEST_F(RecalculateTest, RowBeyondTheRangeOfNumbersKeepsItsCaption) {
     ASSERT_EQ(run("1", kUsDollarSlot), RecalcResult::kDone);
     const std::string before = captions[7];
-    Currencies[7].Rate = 1e305;  // 100 of it lies beyond the range, 1 only once scaled by 10000
+    book[7].Rate = 1e305;  // 100 of it lies beyond the range, 1 only once scaled by 10000
     EXPECT_EQ(run("100", kUsDollarSlot), RecalcResult::kRowOverflow);
     EXPECT_EQ(captions[7], before);
     EXPECT_EQ(captions[8], "10,701.  ");  // the other rows are converted
@@ -79,7 +79,7 @@ TEST_F(RecalculateTest, RowBeyondTheRangeOfNumbersKeepsItsCaption) {
 TEST_F(RecalculateTest, FactorBeyondTheRangeOfNumbersLeavesEveryCaption) {
     ASSERT_EQ(run("100", kUsDollarSlot), RecalcResult::kDone);
     const OutputCaptions before = captions;
-    Currencies[4].Rate = 1e-300;
+    book[4].Rate = 1e-300;
     EXPECT_EQ(run("1e10", 4), RecalcResult::kFactorOverflow);
     EXPECT_EQ(captions, before);
     EXPECT_EQ(RecalcErrorText(RecalcResult::kFactorOverflow),
@@ -105,7 +105,7 @@ TEST_F(RecalculateTest, AmountBeyondTheRangeOfNumbersLeavesEveryCaption) {
 // A display format with '%' that takes a converted amount beyond the range of
 // numbers overflows that row; the row never shows letters.
 TEST_F(RecalculateTest, PercentFormatBeyondTheRangeOverflowsTheRow) {
-    Currencies[12].Rate = 1e-6;
+    book[12].Rate = 1e-6;
     ASSERT_EQ(run("1", kUsDollarSlot, "0%%%"), RecalcResult::kDone);
     EXPECT_EQ(captions[13], "1000000%%%  ");
     const OutputCaptions before = captions;
@@ -119,7 +119,7 @@ TEST_F(RecalculateTest, PercentFormatBeyondTheRangeOverflowsTheRow) {
 }
 
 TEST_F(RecalculateTest, OtherSlotsWithRateZeroShowZero) {
-    Currencies[12].Rate = 0;
+    book[12].Rate = 0;
     ASSERT_EQ(run("100", kUsDollarSlot), RecalcResult::kDone);
     EXPECT_EQ(captions[12], "0.  ");
 }

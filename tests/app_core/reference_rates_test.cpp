@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/currency_book.h"
 #include "app/core/currency_settings.h"
-#include "app/core/currency_table.h"
 #include "app/core/iso_codes.h"
 #include "tests/app_core/core_test_support.h"
 #include "tests/support/sample_rates.h"
@@ -19,7 +19,8 @@ ReferenceRates Parsed(const std::string& xml) {
 }
 
 std::string Day(const std::string& cubes, const std::string& time = "2024-05-02") {
-    return "<?xml version='1.0'?><gesmes:Envelope xmlns:gesmes='http://www.gesmes.org/xml/2002-08-01' "
+    return "<?xml version='1.0'?><gesmes:Envelope "
+           "xmlns:gesmes='http://www.gesmes.org/xml/2002-08-01' "
            "xmlns='http://www.ecb.int/vocabulary/2002-08-01/eurofxref'><Cube><Cube time='" +
            time + "'>" + cubes + "</Cube></Cube></gesmes:Envelope>";
 }
@@ -35,7 +36,8 @@ TEST(ReferenceRatesFile, SampleFileGivesItsDateAndEveryRate) {
 TEST(ReferenceRatesFile, NewestDayIsTakenWhereSeveralAreHeld) {
     std::string xml =
         "<Envelope><Cube><Cube time='2024-05-03'><Cube currency='USD' rate='1.08'/></Cube>"
-        "<Cube time='2024-05-02'><Cube currency='USD' rate='1.07'/><Cube currency='USD' rate='1.07'/>"
+        "<Cube time='2024-05-02'><Cube currency='USD' rate='1.07'/><Cube currency='USD' "
+        "rate='1.07'/>"
         "</Cube></Cube></Envelope>";
     ReferenceRates rates = Parsed(xml);
     EXPECT_EQ(rates.date, "2024-05-03");
@@ -48,7 +50,9 @@ struct BadFile {
     const char* messagePart;
 };
 
-void PrintTo(const BadFile& file, std::ostream* out) { *out << file.name; }
+void PrintTo(const BadFile& file, std::ostream* out) {
+    *out << file.name;
+}
 
 class ReferenceRatesRefused : public ::testing::TestWithParam<BadFile> {};
 
@@ -65,8 +69,12 @@ const BadFile kBadFiles[] = {
     {"HtmlWithoutDoctype", "  <HTML><p>error</HTML>", "web page"},
     {"OtherXml", "<?xml version='1.0'?><feed/>", "not a reference rates file"},
     {"Truncated", Day("<Cube currency='USD' rate='1.0556'/>").substr(0, 150), "not complete XML"},
-    {"TruncatedAfterTheRates", Day("<Cube currency='USD' rate='1.1'/>").substr(0, Day("<Cube currency='USD' rate='1.1'/>").size() - 12), "not complete XML"},
-    {"NoTime", "<Envelope><Cube><Cube currency='USD' rate='1.1'/></Cube></Envelope>", "no dated rates"},
+    {"TruncatedAfterTheRates",
+     Day("<Cube currency='USD' rate='1.1'/>")
+         .substr(0, Day("<Cube currency='USD' rate='1.1'/>").size() - 12),
+     "not complete XML"},
+    {"NoTime", "<Envelope><Cube><Cube currency='USD' rate='1.1'/></Cube></Envelope>",
+     "no dated rates"},
     {"NoCubeAtAll", "<Envelope><subject>x</subject></Envelope>", "no dated rates"},
     {"NoRates", Day(""), "holds no rates"},
     {"BadDate", Day("<Cube currency='USD' rate='1.1'/>", "2024-13-45"), "no date"},
@@ -96,23 +104,24 @@ class ReferenceRatesToTable : public moneta_test::CoreTest {
   protected:
     void SetUp() override {
         CoreTest::SetUp();
-        ASSERT_TRUE(StartUp());
+        ASSERT_TRUE(StartUp(book));
         rates = Parsed(SampleRatesText());
     }
     SlotUpdate Update(int relative) {
-        auto result = RatesFromReference(rates, relative);
+        auto result = RatesFromReference(book, rates, relative);
         if (auto* error = std::get_if<std::string>(&result)) ADD_FAILURE() << *error;
-        return std::holds_alternative<SlotUpdate>(result) ? std::get<SlotUpdate>(result) : SlotUpdate{};
+        return std::holds_alternative<SlotUpdate>(result) ? std::get<SlotUpdate>(result)
+                                                          : SlotUpdate{};
     }
     ReferenceRates rates;
 };
 
 TEST_F(ReferenceRatesToTable, RelativeUsDollarsDividesEachRateByTheDollarsRate) {
     SlotUpdate update = Update(kUsDollarSlot);
-    EXPECT_NEAR(*update.rate[1], 0.86753 / 1.0556, 1e-12);   // British Pounds
-    EXPECT_NEAR(*update.rate[8], 114.2951876, 1e-6);         // Japanese Yen
-    EXPECT_NEAR(*update.rate[3], 6.2140678287, 1e-9);        // French Francs through the euro
-    EXPECT_NEAR(*update.rate[4], 1.95583 / 1.0556, 1e-12);   // German DEM through the euro
+    EXPECT_NEAR(*update.rate[1], 0.86753 / 1.0556, 1e-12);  // British Pounds
+    EXPECT_NEAR(*update.rate[8], 114.2951876, 1e-6);        // Japanese Yen
+    EXPECT_NEAR(*update.rate[3], 6.2140678287, 1e-9);       // French Francs through the euro
+    EXPECT_NEAR(*update.rate[4], 1.95583 / 1.0556, 1e-12);  // German DEM through the euro
     EXPECT_DOUBLE_EQ(*update.rate[13], 1.0);
 }
 
@@ -126,21 +135,21 @@ TEST_F(ReferenceRatesToTable, RelativeBritishPoundsMakesPoundsOne) {
 TEST_F(ReferenceRatesToTable, UserCurrencyKeepsItsRateAndMissingOnesAreNamed) {
     SlotUpdate update = Update(kUsDollarSlot);
     EXPECT_FALSE(update.rate[12].has_value());  // "Custom Currency", named by the user
-    EXPECT_TRUE(update.notHeld.empty()) << NotHeldNames(update);
-    Currencies[10].Flag = 68;  // Iranian Rial, not a reference currency
-    Currencies[10].Name = "Iranian Rial";
+    EXPECT_TRUE(update.notHeld.empty()) << NotHeldNames(book, update);
+    book[10].Flag = 68;  // Iranian Rial, not a reference currency
+    book[10].Name = "Iranian Rial";
     update = Update(kUsDollarSlot);
     EXPECT_FALSE(update.rate[10].has_value());
-    EXPECT_EQ(NotHeldNames(update), "Iranian Rial");
+    EXPECT_EQ(NotHeldNames(book, update), "Iranian Rial");
 }
 
 TEST_F(ReferenceRatesToTable, RelativeCurrencyTheFileLacksRefusesTheUpdate) {
-    Currencies[5].Flag = 68;
-    Currencies[5].Name = "Iranian Rial";
-    auto result = RatesFromReference(rates, 5);
+    book[5].Flag = 68;
+    book[5].Name = "Iranian Rial";
+    auto result = RatesFromReference(book, rates, 5);
     ASSERT_TRUE(std::holds_alternative<std::string>(result));
     EXPECT_NE(std::get<std::string>(result).find("Iranian Rial"), std::string::npos);
-    auto own = RatesFromReference(rates, 12);  // a currency the user named
+    auto own = RatesFromReference(book, rates, 12);  // a currency the user named
     EXPECT_TRUE(std::holds_alternative<std::string>(own));
 }
 

@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "app/core/com_settings.h"
+#include "app/core/currency_book.h"
 #include "app/core/currency_settings.h"
-#include "app/core/currency_table.h"
 #include "app/core/dates.h"
 #include "app/core/password_scramble.h"
 #include "app/core/settings_file.h"
@@ -56,9 +56,8 @@ class UpdateCommand : public moneta_test::CoreTest {
         CoreTest::TearDown();
     }
     int Run(std::vector<std::string> args, const std::string& input = "") {
-        StartUp();
-        SaveComSettings(settings, IniFile, *InstallationScrambleKey(StateDirectory()));
-        ResetCurrencyTable();
+        StartUp(book);
+        SaveComSettings(settings, book.file, *InstallationScrambleKey(StateDirectory()));
         std::istringstream in(input);
         std::ostringstream out, err;
         const int status = RunUpdateCommand(args, in, out, err);
@@ -66,7 +65,9 @@ class UpdateCommand : public moneta_test::CoreTest {
         errors = err.str();
         return status;
     }
-    std::string StoredRate(int slot) { return GetSetting(IniFile, CurrencySection(slot), "Rate"); }
+    std::string StoredRate(int slot) {
+        return GetSetting(book.file, CurrencySection(slot), "Rate");
+    }
     std::vector<std::string> Values(const std::string& name) const {
         std::vector<std::string> values;
         for (const auto& w : written)
@@ -98,7 +99,7 @@ TEST_F(UpdateCommand, FetchesPrintsAndSavesWithTodaysDate) {
               "British Pounds - from 0.65 to 0.6452\nJapanese Yen - from 107.01 to 107.5269\n");
     EXPECT_EQ(StoredRate(1), ".6452");
     EXPECT_EQ(StoredRate(8), "107.5269");
-    EXPECT_EQ(GetSetting(IniFile, "Moneta", "Last Rate Change"), "22 December 2026");
+    EXPECT_EQ(GetSetting(book.file, "Moneta", "Last Rate Change"), "22 December 2026");
     EXPECT_EQ(Values("Password"), std::vector<std::string>{"secret"});
     EXPECT_EQ(errors, "");
 }
@@ -114,7 +115,7 @@ TEST_F(UpdateCommand, DryRunSavesNothing) {
     EXPECT_EQ(Run({"--currencies=1", "--dry-run"}), kUpdateExitDone);
     EXPECT_EQ(output, "British Pounds - from 0.65 to 0.6452\n");
     EXPECT_EQ(StoredRate(1), ".65");
-    EXPECT_EQ(GetSetting(IniFile, "Moneta", "Last Rate Change"), "4 April 96");
+    EXPECT_EQ(GetSetting(book.file, "Moneta", "Last Rate Change"), "4 April 96");
 }
 
 TEST_F(UpdateCommand, PasswordFromStandardInputAndTimeoutForThisRun) {
@@ -124,7 +125,7 @@ TEST_F(UpdateCommand, PasswordFromStandardInputAndTimeoutForThisRun) {
         << errors;
     EXPECT_EQ(Values("Password"), std::vector<std::string>{"typed"});
     EXPECT_EQ(Values("Timeout"), std::vector<std::string>{"5"});
-    EXPECT_EQ(GetSetting(IniFile, "Com", "TimeOut"), "1") << "the stored time-out stays";
+    EXPECT_EQ(GetSetting(book.file, "Com", "TimeOut"), "1") << "the stored time-out stays";
 }
 
 TEST_F(UpdateCommand, NoPasswordAtAll) {

@@ -24,14 +24,14 @@
 #include <vector>
 
 #include "app/core/com_settings.h"
+#include "app/core/currency_book.h"
 #include "app/core/currency_settings.h"
-#include "app/core/currency_table.h"
 #include "app/core/password_scramble.h"
 #include "app/core/settings_file.h"
 #include "platform/profile.h"
 #include "platform/windir.h"
-#include "tests/support/scratch_settings.h"
 #include "tests/support/row_name.h"
+#include "tests/support/scratch_settings.h"
 #include "tests/support/service_line.h"
 #include "tests/support/temp_session.h"
 #include "tests/testhost/modemsim_process.h"
@@ -223,6 +223,7 @@ using UpdateRow = std::tuple<size_t, Login>;
 
 class MonetaUpdate : public ::testing::TestWithParam<UpdateRow> {
   protected:
+    moneta::CurrencyBook book;
     void SetUp() override {
         if (!std::filesystem::exists(BuiltBinary("tazu")) ||
             !std::filesystem::exists(BuiltBinary("plugins")))
@@ -231,12 +232,12 @@ class MonetaUpdate : public ::testing::TestWithParam<UpdateRow> {
         ASSERT_TRUE(dirs_->ok());
         WriteProfileString("Intl", "sDecimal", ".");
         WriteProfileString("Intl", "sThousand", ",");
-        moneta::ResetCurrencyTable();
-        moneta::StartUp();
-        ini_ = moneta::IniFile;
+        book = {};
+        moneta::StartUp(book);
+        ini_ = book.file;
     }
     void TearDown() override {
-        moneta::ResetCurrencyTable();
+        book = {};
         dirs_.reset();
     }
 

@@ -27,8 +27,8 @@
 
 #include "app/call_status/frm_call_status.h"
 #include "app/client_control/tazu_online_control.h"
+#include "app/core/currency_book.h"
 #include "app/core/currency_settings.h"
-#include "app/core/currency_table.h"
 #include "app/core/dates.h"
 #include "app/core/misreported.h"
 #include "app/core/rate_update.h"
@@ -38,9 +38,9 @@
 #include "platform/profile.h"
 #include "platform/windir.h"
 #include "tests/e2e_window/call_status_watch.h"
-#include "tests/support/scratch_settings.h"
 #include "tests/support/messagebox_script.h"
 #include "tests/support/row_name.h"
+#include "tests/support/scratch_settings.h"
 #include "tests/support/service_line.h"
 #include "tests/support/temp_session.h"
 #include "tests/testhost/modemsim_process.h"
@@ -91,14 +91,15 @@ std::string Joined(const std::vector<std::string>& list) {
 
 class UpdateWindowTest : public ::testing::Test {
   protected:
+    moneta::CurrencyBook book;
     void SetUp() override {
         dirs_.emplace("e2e-win");
         ASSERT_TRUE(dirs_->ok());
         WriteProfileString("Intl", "sDecimal", ".");
         WriteProfileString("Intl", "sThousand", ",");
         SetTodaySource([] { return std::chrono::sys_days{std::chrono::year{2026} / 12 / 22}; });
-        ResetCurrencyTable();
-        StartUp();
+        book = {};
+        StartUp(book);
         InstallTazuOnlineControl();
     }
     void TearDown() override {
@@ -110,7 +111,7 @@ class UpdateWindowTest : public ::testing::Test {
             EXPECT_FALSE(ProcessRuns(modem)) << "modemsim outlived its test";
         }
         SetTodaySource({});
-        ResetCurrencyTable();
+        book = {};
         dirs_.reset();
     }
 
@@ -130,11 +131,11 @@ class UpdateWindowTest : public ::testing::Test {
     /// stored in section "Com", the password typed, the currencies ticked.
     frmLogin& OpenWindow(bool scripting, const std::vector<int>& ticked = {kPounds},
                          const std::string& password = kPassword, const std::string& user = kUser) {
-        WriteSetting("Com", "UserID", user, IniFile);
-        WriteSetting("Com", "Phone Number", kPhone, IniFile);
-        WriteSetting("Com", "Port", "1", IniFile);
-        WriteSetting("Com", "Scripting", scripting ? "-1" : "0", IniFile);
-        window_ = std::make_unique<frmLogin>();
+        WriteSetting("Com", "UserID", user, book.file);
+        WriteSetting("Com", "Phone Number", kPhone, book.file);
+        WriteSetting("Com", "Port", "1", book.file);
+        WriteSetting("Com", "Scripting", scripting ? "-1" : "0", book.file);
+        window_ = std::make_unique<frmLogin>(book);
         window_->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
         QTest::keyClicks(window_->txtPassword(), QString::fromStdString(password));
@@ -155,12 +156,12 @@ class UpdateWindowTest : public ::testing::Test {
     /// again, as at a start.
     void StoreBefore(const std::map<int, std::string>& rates, int relative, const char* baud) {
         for (const auto& [slot, rate] : rates)
-            WriteSetting(CurrencySection(slot), "Rate", rate, IniFile);
+            WriteSetting(CurrencySection(slot), "Rate", rate, book.file);
         if (relative != kUsDollarSlot)
-            WriteSetting("Moneta", "Relative Currency", std::to_string(relative), IniFile);
-        if (baud) WriteSetting("Com", "Baud", baud, IniFile);
-        ResetCurrencyTable();
-        StartUp();
+            WriteSetting("Moneta", "Relative Currency", std::to_string(relative), book.file);
+        if (baud) WriteSetting("Com", "Baud", baud, book.file);
+        book = {};
+        StartUp(book);
     }
 
     /// Presses "Co&nnect" and watches the call; the hosts seen meanwhile are kept.
@@ -177,7 +178,7 @@ class UpdateWindowTest : public ::testing::Test {
     }
 
     std::string StoredRate(int slot) const {
-        return GetSetting(IniFile, CurrencySection(slot), "Rate");
+        return GetSetting(book.file, CurrencySection(slot), "Rate");
     }
     std::string ConnectLog() const { return FileText(StateDirectory() + "/connect.log"); }
 
@@ -239,7 +240,7 @@ TEST_P(SuccessfulUpdate, PoundsAt155AreSavedAfterTheChangeListAndTheSaveQuestion
     EXPECT_EQ(shown[0].title, "Changes Were Made");
     EXPECT_EQ(shown[1].title, "Date of Last Update");
     EXPECT_EQ(StoredRate(kPounds), ".6452");
-    EXPECT_EQ(GetSetting(IniFile, "Moneta", "Last Rate Change"), "22 December 2026");
+    EXPECT_EQ(GetSetting(book.file, "Moneta", "Last Rate Change"), "22 December 2026");
     EXPECT_EQ(window_->result(), QDialog::Accepted);
     EXPECT_FALSE(hosts_.empty()) << "the call ran through a host of its own";
     const std::string log = ConnectLog();
@@ -372,7 +373,7 @@ TEST_P(RatesAfterTheUpdate, StoresExactlyTheRatesThatCameInAndNamesTheRest) {
     StartService(c.faults, c.quotes);
     std::map<int, std::string> before;
     for (int slot = 0; slot < kCurrencyCount; ++slot) before[slot] = StoredRate(slot);
-    const std::string dateBefore = GetSetting(IniFile, "Moneta", "Last Rate Change");
+    const std::string dateBefore = GetSetting(book.file, "Moneta", "Last Rate Change");
     OpenWindow(scripting, c.ticked);
     for (const ExpectedBox& box : c.boxes) boxes_.Answer(box.answer);
     CallStatusWatch watch;
@@ -392,7 +393,7 @@ TEST_P(RatesAfterTheUpdate, StoresExactlyTheRatesThatCameInAndNamesTheRest) {
         EXPECT_EQ(StoredRate(slot), wanted == c.expected.end() ? before[slot] : wanted->second)
             << "slot " << slot;
     }
-    EXPECT_EQ(GetSetting(IniFile, "Moneta", "Last Rate Change"),
+    EXPECT_EQ(GetSetting(book.file, "Moneta", "Last Rate Change"),
               c.expected.empty() ? dateBefore : "22 December 2026");
     EXPECT_EQ(window_->isVisible(), !c.closes);
     const std::string log = ConnectLog();
@@ -438,7 +439,7 @@ TEST_P(FailedUpdate, ShowsWhyAndChangesNoRate) {
     OpenWindow(c.scripting, {kPounds}, c.password, c.user);
     if (c.timeoutSeconds > 0) UseTimeout(c.timeoutSeconds);
     const std::string before = StoredRate(kPounds);
-    const std::string fileBefore = FileText(IniFile);
+    const std::string fileBefore = FileText(book.file);
     CallStatusWatch watch;
     Connect(watch);
 
@@ -458,8 +459,8 @@ TEST_P(FailedUpdate, ShowsWhyAndChangesNoRate) {
     for (const auto& box : shown)
         EXPECT_EQ(box.text.find("Save these rate changes?"), std::string::npos) << box.text;
     EXPECT_EQ(StoredRate(kPounds), before);
-    EXPECT_EQ(FileText(IniFile), fileBefore) << "a failed update changed moneta.ini";
-    EXPECT_DOUBLE_EQ(Currencies[kPounds].Rate, 0.65);
+    EXPECT_EQ(FileText(book.file), fileBefore) << "a failed update changed moneta.ini";
+    EXPECT_DOUBLE_EQ(book[kPounds].Rate, 0.65);
     EXPECT_TRUE(window_->isVisible()) << "the window stays for another try";
     const std::string log = ConnectLog();
     EXPECT_NE(log.find("ATDT" + std::string(kPhone)), std::string::npos) << log;
@@ -470,13 +471,25 @@ TEST_P(FailedUpdate, ShowsWhyAndChangesNoRate) {
 INSTANTIATE_TEST_SUITE_P(
     Login, FailedUpdate,
     ::testing::Values(
-        FailureCase{"busy, plug-in login", false, {"--busy"}, kPassword,
+        FailureCase{"busy, plug-in login",
+                    false,
+                    {"--busy"},
+                    kPassword,
                     "Modem not responding/Login Failed."},
-        FailureCase{"busy, scripted login", true, {"--busy"}, kPassword,
+        FailureCase{"busy, scripted login",
+                    true,
+                    {"--busy"},
+                    kPassword,
                     "ERROR REPORTED: BUSY\n\nModem not responding/Login Failed."},
-        FailureCase{"bad password, plug-in login", false, {}, "wrong-Pw",
+        FailureCase{"bad password, plug-in login",
+                    false,
+                    {},
+                    "wrong-Pw",
                     "Modem not responding/Login Failed."},
-        FailureCase{"bad password, scripted login", true, {}, "wrong-Pw",
+        FailureCase{"bad password, scripted login",
+                    true,
+                    {},
+                    "wrong-Pw",
                     "ERROR REPORTED: Incorrect Password\n\nModem not responding/Login Failed."},
         FailureCase{.name = "NO CARRIER, plug-in login",
                     .scripting = false,
@@ -484,26 +497,26 @@ INSTANTIATE_TEST_SUITE_P(
                     .password = kPassword,
                     .messageStart = "Modem not responding/Login Failed.",
                     .logHolds = "NO CARRIER"},
-        FailureCase{.name = "NO CARRIER, scripted login",
-                    .scripting = true,
-                    .faults = {"--no-carrier"},
-                    .password = kPassword,
-                    .messageStart =
-                        "ERROR REPORTED: NO CARRIER\n\nModem not responding/Login Failed.",
-                    .logHolds = "NO CARRIER"},
+        FailureCase{
+            .name = "NO CARRIER, scripted login",
+            .scripting = true,
+            .faults = {"--no-carrier"},
+            .password = kPassword,
+            .messageStart = "ERROR REPORTED: NO CARRIER\n\nModem not responding/Login Failed.",
+            .logHolds = "NO CARRIER"},
         FailureCase{.name = "NO DIALTONE, plug-in login",
                     .scripting = false,
                     .faults = {"--no-dialtone"},
                     .password = kPassword,
                     .messageStart = "Modem not responding/Login Failed.",
                     .logHolds = "NO DIALTONE"},
-        FailureCase{.name = "NO DIALTONE, scripted login",
-                    .scripting = true,
-                    .faults = {"--no-dialtone"},
-                    .password = kPassword,
-                    .messageStart =
-                        "ERROR REPORTED: NO DIALTONE\n\nModem not responding/Login Failed.",
-                    .logHolds = "NO DIALTONE"},
+        FailureCase{
+            .name = "NO DIALTONE, scripted login",
+            .scripting = true,
+            .faults = {"--no-dialtone"},
+            .password = kPassword,
+            .messageStart = "ERROR REPORTED: NO DIALTONE\n\nModem not responding/Login Failed.",
+            .logHolds = "NO DIALTONE"},
         FailureCase{.name = "bad user ID, plug-in login",
                     .scripting = false,
                     .faults = {},
@@ -511,14 +524,14 @@ INSTANTIATE_TEST_SUITE_P(
                     .messageStart = "Modem not responding/Login Failed.",
                     .user = "70000,999",
                     .logHolds = "70000,999"},
-        FailureCase{.name = "bad user ID, scripted login",
-                    .scripting = true,
-                    .faults = {},
-                    .password = kPassword,
-                    .messageStart =
-                        "ERROR REPORTED: Bad User ID\n\nModem not responding/Login Failed.",
-                    .user = "70000,999",
-                    .logHolds = "70000,999"},
+        FailureCase{
+            .name = "bad user ID, scripted login",
+            .scripting = true,
+            .faults = {},
+            .password = kPassword,
+            .messageStart = "ERROR REPORTED: Bad User ID\n\nModem not responding/Login Failed.",
+            .user = "70000,999",
+            .logHolds = "70000,999"},
         FailureCase{.name = "silence after CONNECT, plug-in login",
                     .scripting = false,
                     .faults = {"--silent-host"},
@@ -547,7 +560,8 @@ void PrintTo(const CancelCase& row, std::ostream* out) {
     *out << row.name;
 }
 
-class CancelledUpdate : public UpdateWindowTest, public ::testing::WithParamInterface<CancelCase> {};
+class CancelledUpdate : public UpdateWindowTest,
+                        public ::testing::WithParamInterface<CancelCase> {};
 
 TEST_P(CancelledUpdate, CancelDuringTheDialHangsUpAndChangesNothing) {
     StartService({"--dial-delay", "3000", "--trace"});
@@ -575,11 +589,12 @@ TEST_P(CancelledUpdate, CancelDuringTheDialHangsUpAndChangesNothing) {
     // Any key aborts a dial; a call already through is hung up after the escape.
     const std::string log = ConnectLog();
     const size_t dial = log.find("ATDT");
-    const bool dialAborted = dial != std::string::npos &&
-                             log.find("NO CARRIER", dial) != std::string::npos;
+    const bool dialAborted =
+        dial != std::string::npos && log.find("NO CARRIER", dial) != std::string::npos;
     const bool hungUp = !dialAborted && WaitForModemCommand(line_->modem(), "ATH", 5000);
-    EXPECT_TRUE(dialAborted || hungUp)
-        << "the call was not broken off:\n" << log << "\n" << line_->modem().output();
+    EXPECT_TRUE(dialAborted || hungUp) << "the call was not broken off:\n"
+                                       << log << "\n"
+                                       << line_->modem().output();
     // The one message names the currency the cancel left; nothing claims the
     // rates are current.
     const auto shown = boxes_.Boxes();
@@ -589,7 +604,7 @@ TEST_P(CancelledUpdate, CancelDuringTheDialHangsUpAndChangesNothing) {
               "These rates were not updated and keep their previous values:\n\n"
               "British Pounds - the update was cancelled\n");
     EXPECT_EQ(StoredRate(kPounds), before);
-    EXPECT_DOUBLE_EQ(Currencies[kPounds].Rate, 0.65);
+    EXPECT_DOUBLE_EQ(book[kPounds].Rate, 0.65);
     EXPECT_TRUE(window_->isVisible()) << "the window stays for another try";
     EXPECT_EQ(ConnectLog().find("XRBP"), std::string::npos) << "no quote was asked for";
     EXPECT_EQ(ConnectLog().find(kPassword), std::string::npos) << "never the password";

@@ -17,7 +17,7 @@
 
 #include "app/core/com_settings.h"
 #include "app/core/currency_settings.h"
-#include "app/core/currency_table.h"
+#include "app/core/currency_book.h"
 #include "app/core/password_scramble.h"
 #include "app/core/settings_file.h"
 #include "include/tazu.h"
@@ -378,8 +378,8 @@ TEST_F(InstalledProgram, InstalledUpdateStartsTheHostFromItsHelperFolder) {
         GTEST_SKIP() << "the host program or the plug-ins are not built in this tree";
     ScratchSettingsDirs dirs("installed-update");
     ASSERT_TRUE(dirs.ok());
-    moneta::ResetCurrencyTable();
-    moneta::StartUp();
+    moneta::CurrencyBook book;
+    moneta::StartUp(book);
     moneta::ComSettings com;
     com.userId = "70000,100";
     com.phoneNumber = "5551234";
@@ -387,7 +387,7 @@ TEST_F(InstalledProgram, InstalledUpdateStartsTheHostFromItsHelperFolder) {
     com.password = "Zq7-s3cret";
     const std::optional<std::string> key = moneta::InstallationScrambleKey(StateDirectory());
     ASSERT_TRUE(key);
-    ASSERT_TRUE(moneta::SaveComSettings(com, moneta::IniFile, *key));
+    ASSERT_TRUE(moneta::SaveComSettings(com, book.file, *key));
     moneta_test::ServiceLineOptions options;
     options.user = com.userId;
     options.password = com.password;
@@ -401,7 +401,6 @@ TEST_F(InstalledProgram, InstalledUpdateStartsTheHostFromItsHelperFolder) {
     const std::string moneta = At(std::string(MONETA_INSTALL_BINDIR) + "/moneta").string();
     const Outcome update =
         RunProgram(moneta, {"--update", "--currencies", "1", "--dry-run", "--timeout", "5"}, env);
-    moneta::ResetCurrencyTable();
     EXPECT_EQ(update.exitCode, 0) << update.err;
     EXPECT_NE(update.out.find("British Pounds"), std::string::npos) << update.out;
 }
