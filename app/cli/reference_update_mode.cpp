@@ -154,6 +154,18 @@ void KeepAskedSlots(UpdateResult& result, const CurrencyBook& before,
     }
 }
 
+// The oldest day of a rate the asked slots take (the plan's own date when
+// they take none): a source of several tables dates each slot by its own.
+Date OldestDayTaken(const ReferencePlan& plan, const std::vector<int>& asked) {
+    std::optional<Date> oldest;
+    for (int i : asked) {
+        if (!IsSlotIndex(i) || !plan.update.rate[static_cast<size_t>(i)]) continue;
+        const Date day = plan.dayOf[static_cast<size_t>(i)].value_or(plan.date);
+        if (!oldest || day < *oldest) oldest = day;
+    }
+    return oldest.value_or(plan.date);
+}
+
 // The command line's words for what the review finds: the texts scripts and
 // the timer's journal have always shown.
 class ReferenceStreams : public StreamPresenter {
@@ -199,7 +211,10 @@ int RunReferenceUpdate(const ReferenceUpdateOptions& options) {
     result.suspectWarning = [](const std::string& list) {
         return "implausible rates kept at their stored values:\n" + list;
     };
-    if (options.asked) KeepAskedSlots(result, book, *options.asked);
+    if (options.asked) {
+        KeepAskedSlots(result, book, *options.asked);
+        result.date = OldestDayTaken(plan, *options.asked);
+    }
     ReferenceStreams streams;
     ReviewPolicy policy;
     policy.dryRun = options.dryRun;

@@ -83,6 +83,11 @@ std::variant<ReferencePlan, std::string> CombinePlans(
 
 std::variant<ReferencePlan, std::string> PlanFileUpdate(const CurrencyBook& book,
                                                         std::string_view text) {
+    // A source that knows its file by its first characters answers for it
+    // alone, so its own message says what is wrong with the file.
+    for (const RateSource& source : RateSources())
+        if (source.recognises && source.recognises(text))
+            return PlanReferenceUpdate(source, book, text);
     std::optional<std::string> firstError;
     for (const RateSource& source : RateSources()) {
         auto plan = PlanReferenceUpdate(source, book, text);

@@ -13,6 +13,13 @@ std::variant<SourceRates, std::string> NbpFile(const CurrencyBook& book, std::st
     return NbpSourceRates(book, {std::string(text)});
 }
 
+// The bank's JSON starts with its array of days (or an object); nothing else
+// the sources read does.
+bool LooksLikeJson(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && (text[first] == '[' || text[first] == '{');
+}
+
 std::vector<std::string_view> CodesWithTheZloty() {
     std::vector<std::string_view> codes = NbpPublishedCodes();
     codes.insert(std::lower_bound(codes.begin(), codes.end(), "PLN"), "PLN");
@@ -36,6 +43,7 @@ RateSource NbpSource() {
     source.moreAddresses = {{"Internet", "NBP Table B URL", kNbpTableBUrl}};
     source.tablesParser = NbpSourceRates;
     source.codes = CodesWithTheZloty();
+    source.recognises = LooksLikeJson;
     return source;
 }
 

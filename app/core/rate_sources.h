@@ -62,6 +62,9 @@ struct RateSource {
     TablesParser tablesParser = nullptr;
     /// The codes it publishes, sorted, its own base included (for what it covers).
     std::vector<std::string_view> codes;
+    /// True when a text is of this source's kind by its first characters (a
+    /// file is then read by this source alone); nullptr: no such sign.
+    bool (*recognises)(std::string_view text) = nullptr;
 };
 
 /// Every source, the default first.

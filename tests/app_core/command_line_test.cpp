@@ -793,4 +793,37 @@ TEST_F(CommandLine, AReportReplacesARegularFileWhole) {
     EXPECT_EQ(moneta_test::ReadFileText(target).rfind("%PDF-", 0), 0u);
 }
 
+TEST_F(CommandLine, SourcesListsWhatEachSourceCovers) {
+    const ProgramRun run = RunMoneta({"--sources"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> lines = run.lines();
+    ASSERT_EQ(lines.size(), 4u) << run.out;
+    EXPECT_EQ(lines[0].rfind("ecb\tEuropean Central Bank\t41\tAustralian Dollars, ", 0), 0u)
+        << lines[0];
+    EXPECT_EQ(lines[1].rfind("nbp\tNational Bank of Poland\t78\tArgentine Pesos, ", 0), 0u)
+        << lines[1];
+    EXPECT_NE(lines[1].find("Kuwaiti Dinars"), std::string::npos);
+    EXPECT_EQ(lines[1].find("Russian Rubles"), std::string::npos);
+    EXPECT_EQ(lines[2].rfind("auto\t", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3], "none\tno source\t2\tRussian Rubles, Ecuador Sucre");
+}
+
+// The guide names every built-in currency that no source covers.
+TEST_F(CommandLine, TheHelpPageNamesTheCurrenciesNoSourceCovers) {
+    QFile page(QString::fromStdString(HelpPagesDirectory()) + "/internet.html");
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << "no help pages beside the program";
+    const std::string text = HelpPageText(page.readAll().toStdString());
+    const ProgramRun run = RunMoneta({"--sources"});
+    const std::string none = run.lines().at(3);
+    const std::string names = none.substr(none.rfind('\t') + 1);
+    size_t start = 0;
+    while (start < names.size()) {
+        size_t end = names.find(", ", start);
+        if (end == std::string::npos) end = names.size();
+        const std::string name = names.substr(start, end - start);
+        EXPECT_NE(text.find(name), std::string::npos) << name << " is not on the help page";
+        start = end + 2;
+    }
+}
+
 }  // namespace
