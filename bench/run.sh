@@ -18,3 +18,9 @@ for program in build/bin/bench_*; do
     *) "$program" ;;
   esac
 done
+# The modem chain under a user's faults: killed clients, updates at once,
+# ports that are someone else's (a script around the built programs).
+if [[ -z "$filter" || "modem_faults" == *"$filter"* ]]; then
+  echo "=== modem_faults"
+  bench/modem_faults.py
+fi

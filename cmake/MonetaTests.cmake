@@ -10,6 +10,7 @@ function(moneta_gtests)
     set(name ${folder}_${file})
     add_executable(${name} ${src})
     target_link_libraries(${name} PRIVATE ${A_LIBS} moneta_test_main GTest::gtest GTest::gmock)
+    moneta_include_root(${name} tests/${folder})
     # Plug-ins a test loads bind to the engine linked into the test itself.
     set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
     gtest_discover_tests(${name}

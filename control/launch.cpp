@@ -24,11 +24,14 @@ int16_t LaunchTazu(tagTAZUCLI* cli, HWND hThis) {
         cli->wMem = cli->wHeap = 0;
         return 0;
     }
-    if (WinExec(kHostProgram, SW_SHOWMINIMIZED) < kFirstSuccess) {
+    // The host's own window, not the session's active one: other controls may be
+    // starting their hosts at the same moment.
+    HWND started = 0;
+    if (WinExecWindow(kHostProgram, SW_SHOWMINIMIZED, &started) < kFirstSuccess || !started) {
         DropHeap(cli);
         return 0;
     }
-    cli->hTTY = GetActiveWindow();
+    cli->hTTY = started;
     SetFocus(hThis);
     ShowWindow(cli->hTTY, SW_HIDE);
     // Sent, not posted: the host serves a sent message before the posted ones it

@@ -81,16 +81,6 @@ int16_t Query(tagTAZUCLI* cli, uint16_t wProp, int32_t* reply) {
 
 }  // namespace
 
-int16_t PostAndBlock(HWND hWnd, UINT wMsg, WPARAM wP, LPARAM lP, int32_t* plP, int16_t bBlock) {
-    if (bBlock) {
-        int32_t result = int32_t(SendMessage(hWnd, wMsg, wP, lP));
-        if (plP) *plP = result;
-    } else {
-        PostMessage(hWnd, wMsg, wP, lP);
-    }
-    return 0;
-}
-
 bool HasServer(const tagTAZUCLI* cli) {
     return cli && cli->hTTY != 0 && cli->wMem != 0 && cli->wHeap != 0;
 }

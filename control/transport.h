@@ -26,10 +26,6 @@ constexpr int32_t kHostGoneError = TAZU_ERR_CLOSED;
 /// The text of a string read that got no reply string.
 constexpr char kNotAvailable[] = "Not Available.";
 
-/// Sends the message (bBlock non-zero; stores the receiver's 32-bit result in
-/// *plP when plP is not null) or posts it (leaves *plP untouched). Returns 0.
-int16_t PostAndBlock(HWND hWnd, UINT wMsg, WPARAM wP, LPARAM lP, int32_t* plP, int16_t bBlock);
-
 /// True when the common guard lets a transaction through.
 bool HasServer(const tagTAZUCLI* lpTazuCli);
 

@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "engine/sent_log.h"
 #include "engine/toolkit.h"
 #include "platform/clock.h"
 #include "platform/comm.h"
@@ -184,6 +185,7 @@ uint16_t OutProc(tagTAZU* lpTazu, const char* lpBlock, int16_t sLen) {
     size_t len = lpBlock && sLen > 0 ? static_cast<size_t>(sLen) : 0;
     if (len) bLineHeard = true;
     if (lpTazu->hLogFile && len) LogBlock(lpTazu, lpBlock, len);
+    NoteLineReceived(lpBlock, len);
 
     char* end = CaptureEnd(lpTazu);
     size_t stored = static_cast<size_t>(end - lpTazu->lpCapture);

@@ -1,5 +1,6 @@
 // Port settings and connection: everything goes through the host window, which
 // owns the port; the engine keeps no copy of the settings that takes effect.
+#include "engine/sent_log.h"
 #include "engine/toolkit.h"
 #include "platform/window.h"
 
@@ -43,6 +44,7 @@ uint16_t Connect(tagTAZU* lpTazu, uint16_t bConnect) {
     if (!lpTazu) return 0;
     if (bConnect && lpTazu->bIsConnected) return 1;
     if (!lpTazu->hTTY) return 0;
+    NoteLineOpenedOrClosed();
     return bConnect ? OpenLine(lpTazu) : CloseLine(lpTazu);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/sent_log.h"
 #include "platform/window.h"
 
 char* alpszCaptureGbl[TAZU_CAPTURE_SLOTS];
@@ -35,6 +36,7 @@ bool PrepareModemLine(const char* text, char* line) {
 }
 
 int32_t WriteThroughHost(tagTAZU* lpTazu, const char* lpBlock, int16_t sLen) {
+    LogSentWhileOffline(lpTazu, lpBlock, sLen);
     CW.sLen = sLen;
     CW.lpBlock = lpBlock;
     LRESULT answer =

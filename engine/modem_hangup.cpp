@@ -1,5 +1,12 @@
-// Hanging up: escape to command mode, confirm, issue the hang-up command and
-// close the line, with short waits of its own.
+// Hanging up: escape to command mode, issue the hang-up command, and when the
+// modem confirmed neither, drop DTR (the hang-up every modem obeys) before the
+// line is closed. Each wait is short, so a modem that ignores "+++" or ATH
+// holds the hang-up up for a few seconds, never for the caller's time-out; such
+// a modem is reported on standard error and in the log.
+//
+// The hang-up command goes out even when the escape was not confirmed: a modem
+// that takes no escape may be in command mode already (the far end dropped the
+// call), and one still online only passes the line on as data.
 //
 // The hang-up command goes through ModemCommand, whose failure hangs up again.
 // A modem that confirms the escape but never the hang-up command would so
@@ -12,7 +19,11 @@
 // it is checked once more right before "+++" goes out: the message loop runs
 // while the escape waits, and a write served meanwhile starts the count again.
 // Transactions that use the line are refused while a hang-up runs.
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/modem.h"
 #include "platform/comm.h"
@@ -25,6 +36,7 @@ constexpr long kMaxDrainBytes = 1L << 20;  // a line that never falls silent sti
 constexpr int kMaxHangupDepth = 1;
 constexpr uint32_t kEscapeGuardMs = 1000;
 constexpr uint32_t kDrainPollMs = 50;
+constexpr uint32_t kDtrDropMs = 500;  // long enough for any modem to see DTR fall
 
 char szOk[] = "OK";
 int hangupDepth = 0;
@@ -98,6 +110,25 @@ void KeepEscapeGuard(tagTAZU* lpTazu, int idComDev) {
     }
 }
 
+void Report(tagTAZU* lpTazu, const char* text) {
+    std::fprintf(stderr, "tazu: %s\n", text);
+    if (lpTazu->hLogFile) {
+        const std::string line = std::string("\r\n*** ") + text + "\r\n";
+        [[maybe_unused]] ssize_t n = ::write(lpTazu->hLogFile, line.data(), line.size());
+    }
+}
+
+/// The hang-up no modem ignores: DTR low for a moment. The port's close that
+/// follows drops it as well (a pseudo-terminal has no DTR of its own: there the
+/// close is what the far end sees).
+void DropDtr(tagTAZU* lpTazu, int idComDev, bool escaped) {
+    Report(lpTazu, escaped ? "the modem did not confirm the hang-up command; dropping DTR"
+                           : "the modem confirmed neither the escape nor the hang-up "
+                             "command; dropping DTR");
+    EscapeCommFunction(idComDev, CLRDTR);
+    if (!QuitPending()) Wait(lpTazu, kDtrDropMs);
+}
+
 uint16_t CloseAndRestore(tagTAZU* lpTazu, uint32_t dwSavedSecs, uint16_t wResult) {
     Connect(lpTazu, 0);
     if (wResult) ClearCapture(lpTazu);
@@ -113,6 +144,13 @@ uint16_t Hangup(tagTAZU* lpTazu) {
     if (hangupDepth >= kMaxHangupDepth) return 0;
     HangupDepth depth;
 
+    // The hang-up's own waits do not change how the wait that failed ended.
+    const uint16_t wFailedCatch = lpTazu->wCatchNum;
+    struct KeepCatch {
+        tagTAZU* lpTazu;
+        uint16_t wCatch;
+        ~KeepCatch() { lpTazu->wCatchNum = wCatch; }
+    } keepCatch{lpTazu, wFailedCatch};
     uint32_t dwSavedSecs = 0;
     GetTimeout(lpTazu, &dwSavedSecs);
     SetTimeout(lpTazu, kHangupTimeoutSecs);
@@ -123,14 +161,14 @@ uint16_t Hangup(tagTAZU* lpTazu) {
     char szTerm[TAZU_FIELD_SIZE + 1];
     CopyModemField(lpTazu->szModemTerm, szTerm);
     SendUnflushed(lpTazu, szTerm, static_cast<int16_t>(strlen(szTerm)));
-    uint16_t wRet = CaptureOne(lpTazu, szOk, nullptr);
+    const bool escaped = CaptureOne(lpTazu, szOk, nullptr) == 0;
     ClearCapture(lpTazu);
-    if (wRet == TAZU_ERR_TIMEOUT) return CloseAndRestore(lpTazu, dwSavedSecs, 0);
 
     char szHangUp[TAZU_FIELD_SIZE + 1];
     CopyModemField(lpTazu->szModemHangUp, szHangUp);
-    if (!ModemCommand(lpTazu, szHangUp)) return CloseAndRestore(lpTazu, dwSavedSecs, 0);
-    return CloseAndRestore(lpTazu, dwSavedSecs, 1);
+    if (ModemCommand(lpTazu, szHangUp)) return CloseAndRestore(lpTazu, dwSavedSecs, 1);
+    DropDtr(lpTazu, idComDev, escaped);
+    return CloseAndRestore(lpTazu, dwSavedSecs, 0);
 }
 
 bool HangupInProgress() {

@@ -39,7 +39,7 @@
 constexpr int kMaxModemLine = 252;          ///< longest command or number sent
 constexpr uint32_t kPollPeriodMs = 1000;    ///< poll request at most once per this
 constexpr uint32_t kModemSettleMs = 500;    ///< wait after a confirmed modem command
-constexpr uint32_t kHangupTimeoutSecs = 4;  ///< time-out of the hang-up's own waits
+constexpr uint32_t kHangupTimeoutSecs = 3;  ///< time-out of the hang-up's own waits
 
 /// True for the three end codes that mean a failed wait (-1, -2, -4).
 bool IsCaptureFailure(uint16_t wCode);

@@ -17,12 +17,12 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
-#include "app/about/system_figures.h"
 #include "host/tty_comm.h"
 #include "host/tty_face.h"
 #include "host/tty_font.h"
 #include "host/tty_screen.h"
 #include "host/tty_strings.h"
+#include "platform/system_figures.h"
 
 const uint16_t kBaudTable[13] = {0xFF10, 0xFF11, 0xFF12, 0xFF13, 0xFF14, 0xFF15, 0xFF16,
                                  0xFF17, 0xFF18, 0xFF1B, 0xFF1F, 0xFF23, 0xFF27};
@@ -311,7 +311,7 @@ TTYAboutDialog::TTYAboutDialog(QWidget* parent) : QDialog(parent) {
     auto* mode = new QLabel(TTYDisplayMode(), this);
     Numbered(mode, IDD_WINDOWSMODE);
 
-    const moneta::SystemFigures figures = moneta::ReadSystemFigures();
+    const plat::SystemFigures figures = plat::ReadSystemFigures();
     char memory[64];
     std::snprintf(memory, sizeof memory, "%lu KB Free",
                   static_cast<unsigned long>(figures.qwFreeMemory / 1024));

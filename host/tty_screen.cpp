@@ -178,6 +178,10 @@ uint16_t WriteTTYBlock(HWND hWnd, const char* lpBlock, int16_t nLength) {
     if (!info) return 0;
     WindowChanges changes(hWnd, info);
     WriteTTYBytes(info, lpBlock, nLength, changes);
+    // Once a block, not once a byte: the view follows the newest line, as a
+    // terminal's does, even after the user scrolled away from it.
+    KeepCaretRowInView(hWnd);
+    MoveTTYCursor(hWnd);
     return 1;
 }
 
@@ -221,6 +225,21 @@ uint16_t ScrollTTYVert(HWND hWnd, uint16_t wScrollCmd, uint16_t wScrollPos) {
 
 uint16_t ScrollTTYHorz(HWND hWnd, uint16_t wScrollCmd, uint16_t wScrollPos) {
     return ScrollAlong(hWnd, kHorizontal, wScrollCmd, wScrollPos);
+}
+
+uint16_t KeepCaretRowInView(HWND hWnd) {
+    tagTTYINFO* info = GetTTYInfo(hWnd);
+    if (!info || info->yChar <= 0) return 0;
+    const int top = info->nRow * info->yChar;
+    const int bottom = top + info->yChar;
+    int offset = info->yOffset;
+    if (top < offset)
+        offset = top;
+    else if (bottom > offset + info->ySize)
+        offset = bottom - info->ySize;
+    offset = std::clamp<int>(offset, 0, info->yScroll);
+    if (offset != info->yOffset) ScrollTTYVert(hWnd, SB_THUMBPOSITION, uint16_t(offset));
+    return 1;
 }
 
 uint16_t SetTTYFocus(HWND hWnd) {

@@ -51,6 +51,10 @@ uint16_t SizeTTY(HWND hWnd, uint16_t wVertSize, uint16_t wHorzSize);
 /// Scroll commands SB_LINEUP .. SB_BOTTOM; 1 when scrolled, 0 for an ignored command.
 uint16_t ScrollTTYVert(HWND hWnd, uint16_t wScrollCmd, uint16_t wScrollPos);
 uint16_t ScrollTTYHorz(HWND hWnd, uint16_t wScrollCmd, uint16_t wScrollPos);
+/// Scrolls the window vertically just far enough that the write position's row
+/// is in view (the newest line of a call stays visible in a small window).
+/// 1, 0 without record.
+uint16_t KeepCaretRowInView(HWND hWnd);
 /// The caret, which exists only while the port is open and the window has the focus. 1.
 uint16_t SetTTYFocus(HWND hWnd);
 uint16_t KillTTYFocus(HWND hWnd);

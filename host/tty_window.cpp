@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "host/server_state.h"
+#include "host/tty_client_watch.h"
 #include "host/tty_comm.h"
 #include "host/tty_dialogs.h"
 #include "host/tty_face.h"
@@ -42,6 +43,7 @@ LRESULT OnDestroy(HWND hWnd) {
     // entry first, before the port goes.
     PassToEngine(hWnd, WM_DESTROY, 0, 0);
     KillTimer(hWnd, kPollTimerId);
+    KillTimer(hWnd, kClientWatchTimer);
     DestroyTTYInfo(hWnd);
     PostQuitMessage(0);
     return 0;
@@ -99,6 +101,7 @@ LRESULT OnRequest(HWND hWnd, WPARAM wParam, LPARAM lParam) {
             info->bParity = low;
             return 0;
         case SVRREQ_SHUTDOWN:
+            NoteShutdownRequested();
             if (lpTazuGbl->bIsConnected == 1) HANGUP(lpTazuGbl);
             PostMessage(hWnd, WM_CLOSE, 0, 0);
             return 0;
@@ -144,6 +147,12 @@ LRESULT TTYWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
         case WM_SYSCOMMAND:
             return wParam == SC_CLOSE ? 0 : DefWindowProc(hWnd, uMsg, wParam, lParam);
         case WM_TIMER:
+            if (wParam == kClientWatchTimer) {
+                CheckClient(hWnd);
+                return 0;
+            }
+            PollTTYPort(hWnd);
+            return 0;
         case WM_SVRPOLL:
             PollTTYPort(hWnd);
             return 0;

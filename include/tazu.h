@@ -103,6 +103,21 @@ extern "C" {
 #define TAZU_ERR_BUFFERFULL 0xFFFC /* -4: capture buffer full */
 #define TAZU_ERR_NOCONNECT 0xFFB0  /* -80: connection could not be opened */
 
+/* The codes the service plug-ins of this system leave in lUserError, beside the
+ * engine's own; they travel zero-extended like those (-88 arrives as 65448). */
+#define TAZU_ERR_BUSY 0xFFAF          /* -81: the number was busy */
+#define TAZU_ERR_NOCARRIER 0xFFAE     /* -82: the dial ended without a carrier */
+#define TAZU_ERR_NODIALTONE 0xFFAD    /* -83: the modem heard no dial tone */
+#define TAZU_ERR_NOANSWER 0xFFAC      /* -84: nobody answered the call */
+#define TAZU_ERR_BADUSER 0xFFAB       /* -85: the host refused the user ID */
+#define TAZU_ERR_BADPASSWORD 0xFFAA   /* -86: the host refused the password */
+#define TAZU_ERR_LINELOST 0xFFA9      /* -87: the carrier was lost during the session */
+#define TAZU_ERR_UNKNOWNSYMBOL 0xFFA8 /* -88: the quote service does not know the symbol */
+#define TAZU_ERR_BADREPLY 0xFFA7      /* -89: a reply that could not be read */
+#define TAZU_ERR_NOTONLINE 0xFFA6     /* -90: no session with the service */
+#define TAZU_ERR_UNSUPPORTED 0xFFA5   /* -91: the plug-in does not offer this */
+#define TAZU_ERR_NONUMBER 0xFFA4      /* -92: no phone number to dial */
+
 /* ---- Properties of the client control ----
  *
  * A property's number is its position in the control's property list and the

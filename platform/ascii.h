@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+// What this header declares is the library's interface, seen by every module
+// of the process; everything else of the library stays inside it.
+#pragma GCC visibility push(default)
+
 inline char AsciiLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -20,3 +24,5 @@ inline std::string AsciiLowered(std::string_view text) {
     for (char& c : lower) c = AsciiLower(c);
     return lower;
 }
+
+#pragma GCC visibility pop

@@ -11,6 +11,10 @@
 
 #include "platform/types.h"
 
+// What this header declares is the library's interface, seen by every module
+// of the process; everything else of the library stays inside it.
+#pragma GCC visibility push(default)
+
 /// Makes the platform's clock run `factor` times as fast as real time from now
 /// on (1 restores real speed; 0 counts as 1). The clock never goes back.
 void SetClockSpeed(uint32_t factor);
@@ -26,3 +30,5 @@ int64_t ClockMs();
 int64_t RealMsFor(int64_t clockMs);
 
 }  // namespace plat
+
+#pragma GCC visibility pop

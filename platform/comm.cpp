@@ -19,6 +19,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -33,6 +34,7 @@
 #include <string_view>
 
 #include "platform/comm_settings.h"
+#include "platform/comm_trust.h"
 #include "platform/profile.h"
 #include "platform/window.h"
 
@@ -137,7 +139,8 @@ void Rearm(Port& port) {
 int QuietCheckMs(const Port& port) {
     const unsigned baud = std::max<unsigned>(1, CommRateBitsPerSecond(port.dcb.BaudRate));
     const unsigned ms = (kQuietCharacters * 10 * 1000 + baud - 1) / baud;  // ten bits a character
-    return std::clamp<int>(static_cast<int>(std::min(ms, 1000u)), kMinQuietCheckMs, kReceiveTimeoutMs);
+    return std::clamp<int>(static_cast<int>(std::min(ms, 1000u)), kMinQuietCheckMs,
+                           kReceiveTimeoutMs);
 }
 
 void StartQuietCheck(Port& port, int waiting) {
@@ -290,6 +293,25 @@ bool HungUp(int fd) {
     return rc > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
 }
 
+std::map<int, std::string>& Refusals() {
+    static auto* refusals = new std::map<int, std::string>;
+    return *refusals;
+}
+
+int Refuse(int number, const std::string& why) {
+    Refusals()[number] = why;
+    return IE_REFUSED;
+}
+
+// Why the device at path is not to be opened ("" when it may be): its links,
+// then what it is. A device that does not exist is left to the open.
+std::string UntrustedPath(const std::string& path) {
+    if (std::string why = UntrustedLinkReason(path); !why.empty()) return why;
+    struct stat device {};
+    if (stat(path.c_str(), &device) != 0) return "";
+    return UntrustedDeviceReason(device);
+}
+
 int OpenDevice(const std::string& path) {
     int fd;
     do fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -329,13 +351,30 @@ std::string CommDevicePath(const char* portName) {
     return !mapped->empty() && mapped->front() == '/' ? *mapped : "";
 }
 
+std::string CommRefusal(const char* portName) {
+    auto found = Refusals().find(ComNumber(portName));
+    return found == Refusals().end() ? std::string() : found->second;
+}
+
 int OpenComm(const char* portName, UINT /*cbInQueue*/, UINT cbOutQueue) {
     std::string path = CommDevicePath(portName);
     if (path.empty()) return IE_BADID;
     int id = ComNumber(portName) - 1;
     if (FindPort(id)) return IE_OPEN;
+    Refusals().erase(id + 1);
+    if (std::string why = UntrustedPath(path); !why.empty()) return Refuse(id + 1, why);
     int fd = OpenDevice(path);
     if (fd < 0) return errno == EBUSY ? IE_OPEN : IE_HARDWARE;
+    // Looked at again once open: the name may have been changed since.
+    struct stat opened {};
+    if (fstat(fd, &opened) != 0) {
+        close(fd);
+        return IE_HARDWARE;
+    }
+    if (std::string why = UntrustedDeviceReason(opened); !why.empty()) {
+        close(fd);
+        return Refuse(id + 1, why);
+    }
     termios original;
     if (!isatty(fd) || tcgetattr(fd, &original) != 0) {
         close(fd);
@@ -515,8 +554,7 @@ BOOL EnableCommNotification(int idComDev, HWND hwnd, int cbWriteNotify, int cbOu
     if (!port->receiveTimeout) {
         port->receiveTimeout = std::make_unique<QTimer>();
         port->receiveTimeout->setTimerType(Qt::PreciseTimer);
-        QObject::connect(port->receiveTimeout.get(), &QTimer::timeout,
-                         [p] { OnQuietCheck(*p); });
+        QObject::connect(port->receiveTimeout.get(), &QTimer::timeout, [p] { OnQuietCheck(*p); });
     }
     port->readable->setEnabled(true);
     return TRUE;

@@ -10,6 +10,10 @@
 
 #include "platform/types.h"
 
+// What this header declares is the library's interface, seen by every module
+// of the process; everything else of the library stays inside it.
+#pragma GCC visibility push(default)
+
 // OpenComm errors.
 constexpr int IE_BADID = -1;
 constexpr int IE_OPEN = -2;  // already open
@@ -19,6 +23,8 @@ constexpr int IE_DEFAULT = -5;
 constexpr int IE_HARDWARE = -10;
 constexpr int IE_BYTESIZE = -11;
 constexpr int IE_BAUDRATE = -12;
+/// The device is not one to send to (see comm_trust.h); CommRefusal says why.
+constexpr int IE_REFUSED = -20;
 
 // Rate codes of the old driver; plain rates are accepted too.
 constexpr UINT CBR_110 = 0xFF10;
@@ -81,7 +87,12 @@ struct COMSTAT {
 /// IE_* code (< 0): IE_BADID when the name is not COMn or maps to nothing, IE_OPEN
 /// when this process has it open already or another program holds the device,
 /// IE_HARDWARE when the device cannot be opened or is no terminal.
+/// IE_REFUSED when the device, after its links, is no character device, is
+/// another user's pseudo-terminal or is reached through a link others may change:
+/// then nothing was written to it.
 int OpenComm(const char* portName, UINT cbInQueue, UINT cbOutQueue);
+/// Why the last OpenComm of the port answered IE_REFUSED ("" when it did not).
+std::string CommRefusal(const char* portName);
 /// Closes the port; 0 on success, negative for an unknown identifier.
 int CloseComm(int idComDev);
 /// Applies the settings to the port named by dcb->Id. 0 or an IE_* code
@@ -118,3 +129,5 @@ int FlushComm(int idComDev, int queue);
 std::string CommDevicePath(const char* portName);
 /// The file descriptor behind an identifier (for notifiers), -1 when unknown.
 int CommFileDescriptor(int idComDev);
+
+#pragma GCC visibility pop

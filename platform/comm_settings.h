@@ -7,6 +7,10 @@
 
 #include "platform/comm.h"
 
+// What this header declares is the library's interface, seen by every module
+// of the process; everything else of the library stays inside it.
+#pragma GCC visibility push(default)
+
 /// The rate in bits per second that a CBR_* code or a plain rate names; 0 when
 /// it names none (0, an unassigned code, a rate above 4,000,000).
 UINT CommRateBitsPerSecond(UINT rate);
@@ -31,3 +35,5 @@ int SetTerminalAttributes(int fd, const termios& attributes);
 termios InitialCommAttributes(const termios& base);
 /// The control block that describes attributes and the rate currently set on fd.
 DCB DcbFromAttributes(int fd, const termios& attributes);
+
+#pragma GCC visibility pop

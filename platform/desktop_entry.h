@@ -11,6 +11,10 @@
 #include <string_view>
 #include <vector>
 
+// What this header declares is the library's interface, seen by every module
+// of the process; everything else of the library stays inside it.
+#pragma GCC visibility push(default)
+
 namespace plat {
 
 /// The keys of one entry that tell what it starts.
@@ -40,3 +44,5 @@ std::vector<std::string> DesktopExecWords(std::string_view exec);
 std::vector<std::string> DesktopApplicationOf(const std::string& category);
 
 }  // namespace plat
+
+#pragma GCC visibility pop

@@ -3,6 +3,10 @@
 
 #include "platform/types.h"
 
+// What this header declares is the library's interface, seen by every module
+// of the process; everything else of the library stays inside it.
+#pragma GCC visibility push(default)
+
 using HMODULE = uint16_t;
 using FARPROC = void (*)();
 
@@ -27,3 +31,5 @@ void FreeLibrary(HMODULE module);
 /// running program, or, where there is none, the installed plug-in folder
 /// (lib/moneta/plugins beside bin/). The text stays valid until the same thread's next call.
 const char* GetPluginDirectory();
+
+#pragma GCC visibility pop

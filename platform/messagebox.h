@@ -7,6 +7,10 @@
 
 #include "platform/types.h"
 
+// What this header declares is the library's interface, seen by every module
+// of the process; everything else of the library stays inside it.
+#pragma GCC visibility push(default)
+
 constexpr UINT MB_OK = 0x0000;
 constexpr UINT MB_OKCANCEL = 0x0001;
 constexpr UINT MB_ABORTRETRYIGNORE = 0x0002;
@@ -48,3 +52,5 @@ void SetMessageBoxAnswerer(MessageBoxAnswerer answerer);
 using MessageBoxPresenter = int (*)(HWND owner, const char* text, const char* title, UINT flags);
 /// Installs the presenter (the GUI library does, when it is loaded); null removes it.
 void SetMessageBoxPresenter(MessageBoxPresenter presenter);
+
+#pragma GCC visibility pop

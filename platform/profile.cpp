@@ -143,11 +143,11 @@ std::string_view Arg(const char* text) {
 }
 
 // A quoted value keeps blanks the trimming would otherwise take.
-std::string Unquote(std::string value) {
+void Unquote(std::string& value) {
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
-        return value.substr(1, value.size() - 2);
+        value.pop_back();
+        value.erase(0, 1);
     }
-    return value;
 }
 
 DWORD CopyCut(std::string_view text, char* buffer, DWORD size) {
@@ -349,7 +349,7 @@ std::optional<std::string> Lookup(const char* section, const char* key, const ch
     std::string path = WindowsPath(fileName ? fileName : "");
     Loaded loaded = Cache().Load(path);
     std::optional<std::string> value = loaded.doc->Value(Arg(section), Arg(key));
-    if (value) value = Unquote(std::move(*value));
+    if (value) Unquote(*value);
     if (!value || value->empty()) {
         if (auto fromLocale = IntlFromLocale(path, Arg(section), Arg(key))) return fromLocale;
     }
@@ -433,7 +433,7 @@ BOOL WriteProfileEntriesFrom(
         const ProfileValues current = [&doc](std::string_view section, std::string_view key) {
             std::optional<std::string> value =
                 doc.Value(TrimProfileBlanks(section), TrimProfileBlanks(key));
-            if (value) value = Unquote(std::move(*value));
+            if (value) Unquote(*value);
             return value;
         };
         const std::vector<ProfileEntry> entries = plan(current);

@@ -18,6 +18,10 @@
 
 #include "platform/types.h"
 
+// What this header declares is the library's interface, seen by every module
+// of the process; everything else of the library stays inside it.
+#pragma GCC visibility push(default)
+
 /// Copies the value of section/key (or the default, or "" for a null default) into
 /// buffer, cut to size-1 characters. A null key copies all keys of the section,
 /// each NUL-terminated, with a final extra NUL (a null section: all section names);
@@ -74,3 +78,5 @@ std::string ReadProfileString(const char* section, const char* key, const char* 
 /// The value of section/key, or std::nullopt when the key is absent (unlike an empty value).
 std::optional<std::string> FindProfileString(const char* section, const char* key,
                                              const char* fileName);
+
+#pragma GCC visibility pop

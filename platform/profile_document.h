@@ -45,8 +45,8 @@ class ProfileDocument {
         std::string text;  // without its line end
         std::string end;   // "\n", "\r\n", or "" for a last line without one
         Kind kind = Kind::Other;
-        std::string name;   // section name or key, trimmed
-        std::string value;  // entry value, trimmed
+        std::string name{};   // section name or key, trimmed
+        std::string value{};  // entry value, trimmed
     };
     static Line MakeLine(std::string text, std::string end, bool first);
 

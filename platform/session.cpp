@@ -7,6 +7,7 @@
 // under flock on the table's file; single entries are read and written atomically.
 #include "platform/session.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <pwd.h>
@@ -321,6 +322,36 @@ uint32_t SetSessionSlot(const char* array, uint16_t index, uint32_t value) {
 
 bool IsSessionProcessAlive(pid_t pid) {
     return IsProcessAlive(pid);
+}
+
+namespace {
+
+// The pid a socket's name gives ("1234.sock"), 0 for any other name.
+pid_t SocketOwner(const char* name) {
+    char* end = nullptr;
+    const long pid = std::strtol(name, &end, 10);
+    if (end == name || *name < '1' || *name > '9' || std::strcmp(end, ".sock") != 0) return 0;
+    return pid > 0 && pid <= 0x3FFFFFFF ? pid_t(pid) : 0;
+}
+
+}  // namespace
+
+int RemoveStaleSessionSockets() {
+    const std::string& dir = SessionDirectory();
+    DIR* listing = opendir(dir.c_str());
+    if (!listing) return 0;
+    int removed = 0;
+    while (const dirent* entry = readdir(listing)) {
+        const pid_t owner = SocketOwner(entry->d_name);
+        if (owner == 0 || owner == CurrentProcess() || IsProcessAlive(owner)) continue;
+        const std::string path = dir + "/" + entry->d_name;
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode) || st.st_uid != geteuid())
+            continue;
+        if (unlink(path.c_str()) == 0) ++removed;
+    }
+    closedir(listing);
+    return removed;
 }
 
 namespace {

@@ -15,6 +15,10 @@
 
 #include "platform/types.h"
 
+// What this header declares is the library's interface, seen by every module
+// of the process; everything else of the library stays inside it.
+#pragma GCC visibility push(default)
+
 /// The session directory, created (mode 0700) on first use. $TAZU_SESSION_DIR
 /// overrides it (tests give each run its own session). A candidate that is not
 /// private is skipped with a message on stderr; every process of the user skips
@@ -48,9 +52,17 @@ uint32_t GetSessionSlot(const char* array, uint16_t index);
 /// Stores one value atomically and returns the previous one (0 for a bad name).
 uint32_t SetSessionSlot(const char* array, uint16_t index, uint32_t value);
 
+/// Removes the message sockets (`<pid>.sock`) of processes that no longer run,
+/// left by programs that were killed. A socket whose process runs stays (even
+/// one whose pid a later process reused: it only costs a name), and so does
+/// anything that is not this user's own socket. Returns how many went.
+int RemoveStaleSessionSockets();
+
 /// This process's id, without a system call each time (the process's many
 /// own-or-other checks ask for it on every message); right in a forked child too.
 pid_t CurrentProcess();
 
 /// TRUE while process pid runs (a process that exited but was not reaped counts as gone).
 bool IsSessionProcessAlive(pid_t pid);
+
+#pragma GCC visibility pop

@@ -6,6 +6,10 @@
 
 #include "include/tazu_types.h"
 
+// What this header declares is the library's interface, seen by every module
+// of the process; everything else of the library stays inside it.
+#pragma GCC visibility push(default)
+
 using WNDPROC = LRESULT (*)(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 using TIMERPROC = void (*)(HWND hwnd, UINT msg, UINT idTimer, DWORD dwTime);
 
@@ -93,3 +97,5 @@ inline constexpr WORD HIWORD(uint32_t v) {
 inline constexpr uint32_t MAKELONG(WORD lo, WORD hi) {
     return uint32_t(lo) | (uint32_t(hi) << 16);
 }
+
+#pragma GCC visibility pop

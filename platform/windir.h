@@ -5,6 +5,10 @@
 
 #include "platform/types.h"
 
+// What this header declares is the library's interface, seen by every module
+// of the process; everything else of the library stays inside it.
+#pragma GCC visibility push(default)
+
 /// The Windows directory: $TAZU_WINDIR when set, else $XDG_CONFIG_HOME/moneta
 /// (default ~/.config/moneta); created on first use. Holds moneta.ini, win.ini, ...
 std::string WindowsDirectory();
@@ -32,3 +36,5 @@ char ThousandSeparator();
 /// other characters outside ASCII give '.' and ','.
 char LocaleDecimalSeparator();
 char LocaleThousandSeparator();
+
+#pragma GCC visibility pop

@@ -20,6 +20,10 @@
 
 #include "platform/types.h"
 
+// What this header declares is the library's interface, seen by every module
+// of the process; everything else of the library stays inside it.
+#pragma GCC visibility push(default)
+
 /// Registers a window class. Returns FALSE when the name is taken or wndProc is null.
 /// cbWndExtra is the number of pointer-sized extra slots each window gets (zeroed).
 BOOL RegisterClass(const char* className, WNDPROC wndProc, int cbWndExtra);
@@ -119,3 +123,5 @@ void SetTickCountSource(std::function<DWORD()> source);
 WNDPROC GetWindowProc(HWND hwnd);
 /// Default handling: WM_CLOSE destroys the window; everything else answers 0.
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+#pragma GCC visibility pop

@@ -37,17 +37,23 @@ struct FaceActions {
     void (*takeFocus)(QObject* face);
     void (*activate)(QObject* face);  ///< raise and activate a visible face
 };
+// The GUI part of the platform, a library of its own, installs its face actions,
+// finds its windows and moves the focus through these (MoveFocus below too).
+#pragma GCC visibility push(default)
 /// Installs the face actions (the GUI library does); null removes them.
 void SetFaceActions(const FaceActions* actions);
 
 /// The record of an own window, nullptr for any other handle.
 WindowRecord* FindOwnWindow(HWND hwnd);
+#pragma GCC visibility pop
 /// Calls the procedure of an own window; 0 when hwnd is not one.
 LRESULT CallWindowProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 /// ShowWindow for an own window; FALSE (nothing done) for any other handle.
 BOOL ShowOwnWindow(HWND hwnd, int nCmdShow);
 /// Gives focus to hwnd without moving Qt's focus (the face already has it), or
 /// takes it away (hwnd 0), sending WM_SETFOCUS / WM_KILLFOCUS.
+#pragma GCC visibility push(default)
 void MoveFocus(HWND hwnd);
+#pragma GCC visibility pop
 
 }  // namespace plat

@@ -441,6 +441,7 @@ bool EnsureTransport() {
     listenPath = path;
     listenPid = getpid();
     AttachListenNotifier();
+    RemoveStaleSessionSockets();  // of killed programs, which never removed their own
     return true;
 }
 

@@ -291,11 +291,21 @@ std::vector<std::string> CounterpartsLookedFor(const std::string& oldName) {
     return names;
 }
 
+pid_t GetStartingProcess() {
+    return Startup().parent;
+}
+
 int GetStartupShowCommand() {
     return Startup().showCommand;
 }
 
 UINT WinExec(const char* cmdLine, int nCmdShow) {
+    HWND started = 0;
+    return WinExecWindow(cmdLine, nCmdShow, &started);
+}
+
+UINT WinExecWindow(const char* cmdLine, int nCmdShow, HWND* started) {
+    if (started) *started = 0;
     std::vector<std::string> words = SplitCommandLine(cmdLine ? cmdLine : "");
     if (words.empty()) return kMissing;
     std::vector<std::string> command = ResolveCommand(words[0]);
@@ -327,5 +337,6 @@ UINT WinExec(const char* cmdLine, int nCmdShow) {
     HWND shown = AwaitStartedWindow(token, pid);
     if (shown == 0) return kNotStarted;
     SetActiveWindow(shown);
+    if (started) *started = shown;
     return kStarted;
 }

@@ -1,10 +1,16 @@
 // Starting programs by their old command lines.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
 #include "platform/types.h"
+
+// What this header declares is the library's interface, seen by every module
+// of the process; everything else of the library stays inside it.
+#pragma GCC visibility push(default)
 
 /// Starts a program from an old-style command line ("TAZU.EXE", "notepad.exe x.txt").
 /// The program name is mapped to ours (ResolveProgram) and started with an argument
@@ -15,6 +21,12 @@
 /// started or showed no window in time. nCmdShow travels to the program, which may
 /// read it with GetStartupShowCommand().
 UINT WinExec(const char* cmdLine, int nCmdShow);
+/// WinExec that also names the window the started program showed (0 when it
+/// showed none, or is no program of ours). The session's active window is shared
+/// by every process of the session, so a caller that starts its own program
+/// while others do the same takes the window from here, never from
+/// GetActiveWindow, which another start may have changed meanwhile.
+UINT WinExecWindow(const char* cmdLine, int nCmdShow, HWND* started);
 
 /// Maps an old program name to the executable to start: "TAZU.EXE" (any case, with
 /// or without ".exe") -> the tazu beside the running program; well-known programs
@@ -25,6 +37,9 @@ UINT WinExec(const char* cmdLine, int nCmdShow);
 /// executable file is that program. Empty when there is nothing to start.
 std::string ResolveProgram(const std::string& oldName);
 
+/// The program that started this one with WinExec (0 when none did).
+pid_t GetStartingProcess();
+
 /// The desktop programs looked for, in order, as the counterpart of a program
 /// of the old Windows directory (oldName as for ResolveProgram); after them the
 /// desktop's own entry of that kind of application counts too, where there is
@@ -33,3 +48,5 @@ std::vector<std::string> CounterpartsLookedFor(const std::string& oldName);
 
 /// The show command this program was started with by WinExec (SW_SHOWNORMAL otherwise).
 int GetStartupShowCommand();
+
+#pragma GCC visibility pop

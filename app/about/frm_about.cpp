@@ -50,7 +50,7 @@ std::array<QString, kAboutInfoLines> AboutInfoTexts(const SystemFigures& figures
     };
 }
 
-frmAbout::frmAbout(QWidget* parent) : frmAbout(ReadSystemFigures(), parent) {}
+frmAbout::frmAbout(QWidget* parent) : frmAbout(plat::ReadSystemFigures(), parent) {}
 
 frmAbout::frmAbout(const SystemFigures& figures, QWidget* parent)
     : QDialog(parent),

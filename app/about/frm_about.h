@@ -5,13 +5,15 @@
 #include <QStringList>
 #include <array>
 
-#include "app/about/system_figures.h"
 #include "app/core/number_format.h"
+#include "platform/system_figures.h"
 
 class QLabel;
 class QPushButton;
 
 namespace moneta {
+
+using plat::SystemFigures;
 
 /// Number of entries of lblinfo.
 constexpr int kAboutInfoLines = 6;

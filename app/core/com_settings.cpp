@@ -61,6 +61,12 @@ ComSettings LoadComSettings(const std::string& file, const std::string& key) {
     return s;
 }
 
+int ConnectSettleMs(const std::string& file) {
+    const int settle =
+        GetSettingNumber(kComSection, kConnectSettleKey, kDefaultConnectSettleMs, file);
+    return settle >= 0 ? settle : kDefaultConnectSettleMs;
+}
+
 bool SaveComSettings(const ComSettings& s, const std::string& file, const std::string& key) {
     std::optional<std::string> stored;
     if (s.rememberPassword)

@@ -10,6 +10,11 @@ namespace moneta {
 inline constexpr const char* kComSection = "Com";
 /// What "Password" holds when the password is not remembered.
 inline constexpr const char* kForgottenPassword = " ";
+/// Key of the milliseconds the scripted login waits after CONNECT before it
+/// wakes the host (a real host is not listening yet the moment the carrier comes).
+inline constexpr const char* kConnectSettleKey = "ConnectSettle";
+/// The wait after CONNECT when the settings file names none.
+inline constexpr int kDefaultConnectSettleMs = 3000;
 
 /// Everything the connection window keeps between runs.
 struct ComSettings {
@@ -49,6 +54,10 @@ ComSettings LoadComSettings(const std::string& file, const std::string& key);
 /// keep (a blank is stored for it and "Remember Password" written as "0"). A
 /// password kept in the keyring (passwordInKeyring) is remembered with a blank.
 bool SaveComSettings(const ComSettings& settings, const std::string& file, const std::string& key);
+
+/// The wait after CONNECT of section "Com" of file, in milliseconds: "ConnectSettle"
+/// when it holds 0 or more, else kDefaultConnectSettleMs. Never written by the window.
+int ConnectSettleMs(const std::string& file);
 
 /// The serial-rate code for a baud text: "2400" 0xFF14, "9600" 0xFF16, "14400"
 /// 0xFF17, "19200" 0xFF18, "38400" 0xFF1B, "56000" 0xFF1F; 0 for any other text.

@@ -30,6 +30,9 @@ PortCheck CheckCommPort(int portNumber) {
         return {true, ""};
     }
     if (id == IE_OPEN) return {false, kPortInUseMessage};
+    if (id == IE_REFUSED)
+        return {false, port + " (" + CommDevicePath(port.c_str()) + ") is refused: " +
+                           CommRefusal(port.c_str()) + ". Nothing was sent to it."};
     return {false, OpenErrorText(id, port)};
 }
 

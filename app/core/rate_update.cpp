@@ -6,13 +6,15 @@
 #include <cstdint>
 
 #include "app/core/com_settings.h"
+#include "app/core/login_cause.h"
 #include "app/core/message_service.h"
 #include "app/core/misreported.h"
 #include "app/core/number_format.h"
 #include "app/core/number_text.h"
 #include "app/core/quote_rate.h"
+#include "include/cis_host.h"
+#include "include/tazu.h"
 #include "platform/messagebox.h"
-#include "plugins/common/plugin_errors.h"
 
 namespace moneta {
 
@@ -39,9 +41,9 @@ int SignedErrorCode(qlonglong value) {
 }
 
 // The codes the CompuServe plug-in leaves for a quote, beside the engine's own.
-const int kPluginLineLost = SignedErrorCode(PLUGIN_ERR_LINELOST);
-const int kPluginUnknownSymbol = SignedErrorCode(PLUGIN_ERR_UNKNOWNSYMBOL);
-const int kPluginNotOnline = SignedErrorCode(PLUGIN_ERR_NOTONLINE);
+const int kPluginLineLost = SignedErrorCode(TAZU_ERR_LINELOST);
+const int kPluginUnknownSymbol = SignedErrorCode(TAZU_ERR_UNKNOWNSYMBOL);
+const int kPluginNotOnline = SignedErrorCode(TAZU_ERR_NOTONLINE);
 
 // True when a quote's error says the line is gone: the server window closed, or
 // the plug-in saw the carrier drop (or found no session left to ask).
@@ -102,11 +104,12 @@ bool UpdateOutcome::AllUpdated() const {
     return true;
 }
 
-std::string LoginFailureMessage(const std::string& errorText) {
+std::string LoginFailureMessage(const std::string& errorText, int lastError) {
     std::string text;
     if (!errorText.empty()) text = "ERROR REPORTED: " + errorText + "\n\n";
-    return text +
-           "Modem not responding/Login Failed.\n\n Please make sure you have the correct\n port "
+    const std::string cause = LoginFailureCause(lastError);
+    return text + "Modem not responding/Login Failed.\n\n" + (cause.empty() ? "" : cause + "\n\n") +
+           " Please make sure you have the correct\n port "
            "and baud rate selected, the\n modem is on, and the login information\n (phone "
            "number, username and password)\n are correct.\r\r You may also wish to lower the "
            "baud\r rate and increase the timeout length.\r\r You should view the connect.log "
@@ -272,19 +275,19 @@ std::string RateUpdate::ScriptLogin() {
     if (dialed > 0) return fail(kDialAnswers[dialed]);
     Status("Connected, initiating login...");
 
-    Pause(3000, true);
+    Pause(request_.connectSettleMs, true);
     if (cancel_) return kCancelledLogin;
-    if (CaptureCycle("", {"Host Name:"}) != 0) return fail(kTimedOut);
-    if (CaptureCycle("CIS", {"User ID:"}) != 0) return fail(kTimedOut);
+    if (CaptureCycle("", {CIS_HOST_PROMPT}) != 0) return fail(kTimedOut);
+    if (CaptureCycle(CIS_HOST_NAME, {CIS_USER_PROMPT}) != 0) return fail(kTimedOut);
     if (cancel_) return kCancelledLogin;
     Status("Sending User ID");
-    const int afterUser =
-        CaptureCycle(request_.userId, {"Password:", "?? LOGISX - Illegal syntax - try again"});
+    const int afterUser = CaptureCycle(request_.userId, {CIS_PASSWORD_PROMPT, CIS_BAD_USER_LINE});
     if (afterUser == 1) return fail("Bad User ID");
     if (afterUser != 0) return fail(kTimedOut);
     if (cancel_) return kCancelledLogin;
     Status("Sending User Password");
-    const int afterPassword = CaptureCycle(request_.password, {"!", "Password:"});
+    const int afterPassword =
+        CaptureCycle(request_.password, {CIS_MAIN_PROMPT, CIS_PASSWORD_PROMPT});
     if (afterPassword == 1) return fail("Incorrect Password");
     if (afterPassword != 0) return fail("Timed out or other error, verify password");
     Status("Login and password authenticated");
@@ -299,11 +302,11 @@ std::string RateUpdate::ScriptLogin() {
                                             {"set terminal vt100", "Set character ASCII"}};
     for (const Setting& setting : kSettings) {
         if (cancel_) return kCancelledLogin;
-        if (CaptureCycle(setting.command, {"!"}) != 0) return fail(kTimedOut);
+        if (CaptureCycle(setting.command, {CIS_MAIN_PROMPT}) != 0) return fail(kTimedOut);
         Status(setting.statusAfter);
     }
     if (cancel_) return kCancelledLogin;
-    if (CaptureCycle("set character ascii", {"!"}) != 0) return fail(kTimedOut);
+    if (CaptureCycle("set character ascii", {CIS_MAIN_PROMPT}) != 0) return fail(kTimedOut);
     Write("State", 0);
     Write("Block", false);
     Status("Entering MicroQuote Interface");
@@ -453,7 +456,7 @@ UpdateOutcome RateUpdate::RunSteps() {
                 if (restoreArrow_) restoreArrow_();
                 outcome.loginFailed = true;
                 outcome.loginError = error;
-                ShowMessage(LoginFailureMessage(error),
+                ShowMessage(LoginFailureMessage(error, outcome.lastError),
                             "Error: " + std::to_string(outcome.lastError),
                             MB_OK | MB_ICONEXCLAMATION);
                 if (!request_.scripting && request_.offerScriptingHint)

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "app/core/com_settings.h"
 #include "app/core/currency_book.h"
 #include "app/core/online_control.h"
 #include "app/core/update_review.h"
@@ -38,6 +39,8 @@ struct UpdateRequest {
     bool silenceModem = false;
     bool logFile = true;
     std::string logPath;  ///< written as LogFile when logFile is set
+    /// The scripted login's wait after CONNECT, before it wakes the host.
+    int connectSettleMs = kDefaultConnectSettleMs;
     /// After a failed plug-in login, point to the scripted login (the window's check box).
     bool offerScriptingHint = true;
     std::array<bool, kCurrencyCount> ticked{};
@@ -75,8 +78,9 @@ struct UpdateOutcome {
     UpdateResult ForReview(Date date) const;
 };
 
-/// The failure message of a login, from its error text.
-std::string LoginFailureMessage(const std::string& errorText);
+/// The failure message of a login, from its error text; the cause LastError
+/// names (see login_cause.h) follows the first line, after a blank one.
+std::string LoginFailureMessage(const std::string& errorText, int lastError = 0);
 /// The one message naming every asked currency that was not updated (and why
 /// the update ended early); "" when there is none.
 std::string UpdateProblemsMessage(const UpdateOutcome& outcome);

@@ -420,6 +420,7 @@ void frmLogin::Connect() {
     request.silenceModem = silence_->isChecked();
     request.logFile = log_->isChecked();
     request.logPath = LogPath();
+    request.connectSettleMs = ConnectSettleMs(book_.file);
     request.tags = tags_;
     request.book = book_;  // the update works on a copy; the review decides what the window takes
     for (int i = 0; i < kCurrencyCount; ++i) request.ticked[i] = currency_[i]->isChecked();

@@ -35,8 +35,6 @@ class frmLogin : public QDialog {
     /// "Co&nnect": the checks, the update in the call status window, then the
     /// plausibility check, the change list and the save.
     void Connect();
-    /// True after a click or a typed key in the window's fields.
-    bool SettingsChanged() const { return changed_; }
     /// The quote symbol box i fetches with ("" when it cannot be ticked).
     const std::string& CurrencyTag(int i) const { return tags_[i]; }
     /// Starts a program by an old command line (WinExec unless a test replaces it).

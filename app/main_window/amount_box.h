@@ -48,7 +48,6 @@ class AmountBox : public QLineEdit {
 
     /// The decimal separator the box accepts once.
     void setDecimalSeparator(QChar decimal) { decimal_ = decimal; }
-    QChar decimalSeparator() const { return decimal_; }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -68,8 +68,6 @@ class frmMoneta : public QMainWindow {
     /// The number format of the output captions.
     const std::string& DisplayFormat() const { return displayFormat_; }
     void SetDisplayFormat(const std::string& format) { displayFormat_ = format; }
-    /// The separators used for amounts and captions.
-    const NumberSeparators& Separators() const { return seps_; }
     /// True when this start created the settings file.
     bool FirstStart() const { return firstStart_; }
     /// The window's currency book: what every row shows and every dialog edits.

@@ -64,7 +64,6 @@ class frmRates : public QDialog {
     void Load();
     void FillRows();
     void OnRateEdited(RateBox* box);
-    void OnRateShown(RateBox* box);
     void OnOK();
     void OnCancel();
     void OnReset();

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <array>
 #include <csignal>
 #include <iostream>
 #include <istream>
@@ -55,7 +56,8 @@ constexpr const char* kUsage =
     "\n"
     "Exit status: 0 every asked currency was updated or already current; 1 the\n"
     "login, the line or a quote failed (each currency not updated is named on\n"
-    "standard error); 2 usage error.\n";
+    "standard error); 2 usage error; 130 or 143 interrupted by SIGINT or SIGTERM\n"
+    "(nothing is saved).\n";
 
 struct UpdateOptions {
     bool help = false;
@@ -170,14 +172,15 @@ class InterruptCancels {
         notifier_ = std::make_unique<QSocketNotifier>(fds_[0], QSocketNotifier::Read);
         QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
             char drained[16];
-            while (read(fds_[0], drained, sizeof drained) > 0) {
-            }
+            ssize_t n = 0;
+            while ((n = read(fds_[0], drained, sizeof drained)) > 0)
+                if (!signal_) signal_ = drained[0];
             interrupted_ = true;
             if (update_) update_->Cancel();
         });
         struct sigaction action {};
-        action.sa_handler = [](int) {
-            const char byte = 1;
+        action.sa_handler = [](int signal) {
+            const char byte = char(signal);
             [[maybe_unused]] ssize_t n = write(writeEnd(), &byte, 1);
         };
         sigemptyset(&action.sa_mask);
@@ -198,6 +201,8 @@ class InterruptCancels {
 
     void Watch(RateUpdate* update) { update_ = update; }
     bool Interrupted() const { return interrupted_; }
+    /// The first signal that came (0: none).
+    int Signal() const { return signal_; }
 
   private:
     static int& writeEnd() {
@@ -211,6 +216,7 @@ class InterruptCancels {
     }, oldTerm_{};
     RateUpdate* update_ = nullptr;
     bool interrupted_ = false;
+    int signal_ = 0;
 };
 
 // The request from the stored settings and the options; "" or what is missing.
@@ -243,7 +249,8 @@ std::string BuildRequest(const CurrencyBook& book, const UpdateOptions& options,
     request.silenceModem = s.modemSoundOff;
     request.logFile = s.log;
     request.logPath = StateDirectory() + "/" + kConnectLogName;
-    request.offerScriptingHint = false;
+    request.connectSettleMs = ConnectSettleMs(book.file);
+    request.offerScriptingHint = true;
     const int relative = GetSettingNumber("Moneta", "Relative Currency", kUsDollarSlot, book.file);
     request.tags = CurrencyTags(book, relative);
     request.book = book;
@@ -261,6 +268,17 @@ std::string BuildRequest(const CurrencyBook& book, const UpdateOptions& options,
     for (bool ticked : request.ticked) any = any || ticked;
     if (!any) return "Please select an exchange rate to download.";
     return "";
+}
+
+// An interrupted run keeps none of what it fetched: half an update saved with
+// today's date would pass for a whole one. The status tells the signal, as a
+// shell's does for a program the signal ended.
+int ReportInterrupted(const UpdateResult& result, int signal, ReviewPresenter& presenter,
+                      std::ostream& err) {
+    presenter.NotUpdated(result.book, result.perSlot);
+    err << "Interrupted (" << (signal == SIGINT ? "SIGINT" : "SIGTERM")
+        << "): the update was cancelled and nothing was saved.\n";
+    return kUpdateExitSignalBase + signal;
 }
 
 }  // namespace
@@ -296,20 +314,26 @@ int RunUpdateCommand(const std::vector<std::string>& args, std::istream& in, std
     }
     const std::array<bool, kCurrencyCount> asked = request.ticked;
     UpdateOutcome outcome;
+    int interruptedBy = 0;
     {
         InterruptCancels interrupt;
         RateUpdate update(*control, request, nullptr);
         interrupt.Watch(&update);
         update.WriteSetup();
         outcome = update.Run();
+        interruptedBy = interrupt.Signal();
     }
     control.reset();  // ends the control's processes before anything is saved
 
-    if (outcome.loginFailed) return kUpdateExitFailed;
     UpdateResult result = outcome.ForReview(Today());
     for (int i = 0; i < kCurrencyCount; ++i)
         result.perSlot[static_cast<size_t>(i)].asked = asked[i];
     StreamPresenter streams(out, err);
+    if (interruptedBy) return ReportInterrupted(result, interruptedBy, streams, err);
+    if (outcome.loginFailed) {
+        if (!request.scripting) err << "On the command line, add --scripted to log in that way.\n";
+        return kUpdateExitFailed;
+    }
     ReviewPolicy policy;
     policy.dryRun = options.dryRun;
     const ReviewResult review = ReviewUpdate(result, streams, policy);

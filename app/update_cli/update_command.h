@@ -23,6 +23,9 @@ constexpr int kUpdateExitDone = 0;
 constexpr int kUpdateExitFailed = 1;
 /// Exit status: the command line is wrong.
 constexpr int kUpdateExitUsage = 2;
+/// Exit status of a run a signal interrupted: this plus the signal's number
+/// (130 for SIGINT, 143 for SIGTERM); nothing is saved.
+constexpr int kUpdateExitSignalBase = 128;
 
 /// Runs the update the arguments after "--update" ask for; needs a Qt core
 /// application (the caller makes one). Returns the exit status.
@@ -38,7 +41,7 @@ bool IsOnlineUpdateCommand(int argc, char** argv);
 /// runs RunUpdateCommand on the other arguments with the standard streams and
 /// returns its status; std::nullopt otherwise. Interrupt and termination
 /// signals cancel the update, which then hangs up, logs off and ends the
-/// control's processes before the status is returned.
+/// control's processes; nothing is saved and the status is 128 plus the signal.
 std::optional<int> RunUpdateCommandLine(int argc, char** argv);
 
 }  // namespace moneta

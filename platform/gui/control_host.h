@@ -12,6 +12,10 @@
 
 #include "platform/gui/custom_control.h"
 
+// What this header declares is the library's interface, seen by every module
+// of the process; everything else of the library stays inside it.
+#pragma GCC visibility push(default)
+
 /// A property value as the form sees it: a number (short, long and boolean
 /// properties; true is -1), a real, or a text.
 using PropertyValue = std::variant<int32_t, float, std::string>;
@@ -72,3 +76,5 @@ HWND ControlWindow(HCTL hctl);
 QWidget* ControlWidget(HCTL hctl);
 /// Moves and sizes the control; the control may change the size it is given.
 void MoveControl(HCTL hctl, int x, int y, int cx, int cy);
+
+#pragma GCC visibility pop

@@ -20,6 +20,10 @@
 #include "platform/library.h"
 #include "platform/types.h"
 
+// What this header declares is the library's interface, seen by every module
+// of the process; everything else of the library stays inside it.
+#pragma GCC visibility push(default)
+
 /// The platform's handle of one control instance; 0 names none.
 using HCTL = uint32_t;
 /// A platform string: text the platform keeps for a control (see CtlCreateString).
@@ -148,3 +152,5 @@ extern "C" HSZ CtlCreateString(HCTL hctl, const char* text);
 extern "C" const char* CtlStringText(HSZ hsz);
 /// Releases a platform string; unknown values are ignored.
 extern "C" void CtlDestroyString(HSZ hsz);
+
+#pragma GCC visibility pop

@@ -8,6 +8,10 @@
 
 #include <QString>
 
+// What this header declares is the library's interface, seen by every module
+// of the process; everything else of the library stays inside it.
+#pragma GCC visibility push(default)
+
 class QDialog;
 class QWidget;
 
@@ -20,3 +24,5 @@ void FrameModalDialog(QDialog* dialog);
 /// The least width of a window of title: the title in the desktop's title-bar
 /// font, with room for the window's icon and close button beside it.
 int TitleWidth(const QWidget* window, const QString& title);
+
+#pragma GCC visibility pop

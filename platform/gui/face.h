@@ -7,6 +7,10 @@
 
 #include "platform/types.h"
 
+// What this header declares is the library's interface, seen by every module
+// of the process; everything else of the library stays inside it.
+#pragma GCC visibility push(default)
+
 class QPainter;
 
 /// Gives hwnd (an own window) a face. The face is owned by the caller's widget
@@ -45,3 +49,5 @@ class WindowFace : public QWidget {
   private:
     HWND hwnd_;
 };
+
+#pragma GCC visibility pop

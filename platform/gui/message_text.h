@@ -8,7 +8,13 @@
 
 #include <QString>
 
+// What this header declares is the library's interface, seen by every module
+// of the process; everything else of the library stays inside it.
+#pragma GCC visibility push(default)
+
 /// text (line breaks as "\n") as rich text with its tabbed lines in columns,
 /// every character of it shown as given (nothing in it is read as markup);
 /// empty when text holds no TAB, so it is shown as plain text.
 QString TabbedTextHtml(const QString& text);
+
+#pragma GCC visibility pop

@@ -2,6 +2,7 @@
 // CIS, then the user ID and the password; the "!" prompt is the main prompt.
 // GO QUOTES enters MicroQuote ("Enter symbol:"), /EXIT leaves it, BYE signs off
 // and the host drops the carrier.
+#include "cis_host.h"
 #include "cis_quote.h"
 #include "host_steps.h"
 #include "line_dialogue.h"
@@ -12,11 +13,11 @@ namespace plugin {
 
 namespace {
 
-const char kHostPrompt[] = "Host Name:";
-const char kUserPrompt[] = "User ID:";
-const char kPasswordPrompt[] = "Password:";
-const char kBadUser[] = "?? LOGISX";
-const char kMainPrompt[] = "!";
+const char kHostPrompt[] = CIS_HOST_PROMPT;
+const char kUserPrompt[] = CIS_USER_PROMPT;
+const char kPasswordPrompt[] = CIS_PASSWORD_PROMPT;
+const char kBadUser[] = CIS_BAD_USER;
+const char kMainPrompt[] = CIS_MAIN_PROMPT;
 const char kSymbolPrompt[] = "Enter symbol:";
 const char kChoicePrompt[] = "Enter choice:";
 
@@ -57,7 +58,7 @@ bool BackToTop(tagTAZU* lpTazu, Session& session) {
 bool LogOn(tagTAZU* lpTazu, Session& session) {
     SendLine(lpTazu, "");
     if (!Answered(lpTazu, session, Expect(lpTazu, {kHostPrompt}), true)) return false;
-    SendLine(lpTazu, "CIS");
+    SendLine(lpTazu, CIS_HOST_NAME);
     if (!Answered(lpTazu, session, Expect(lpTazu, {kUserPrompt}), true)) return false;
     return GiveCredentials(lpTazu, session, kCredentials);
 }

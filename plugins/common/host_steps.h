@@ -23,7 +23,7 @@ struct CredentialTexts {
 
 /// Sends the session's user ID (the host has just asked for it), then its
 /// password. True at the main prompt (place Top); a refusal ends the call with
-/// PLUGIN_ERR_BADUSER or PLUGIN_ERR_BADPASSWORD.
+/// TAZU_ERR_BADUSER or TAZU_ERR_BADPASSWORD.
 bool GiveCredentials(tagTAZU* lpTazu, Session& session, const CredentialTexts& texts);
 
 /// How a provider's quote service answers one symbol.
@@ -34,7 +34,7 @@ struct QuoteService {
 };
 
 /// Asks `symbol` at the service's prompt. True with `figures` filled; false with
-/// lUserError PLUGIN_ERR_UNKNOWNSYMBOL, PLUGIN_ERR_BADREPLY or a line failure.
+/// lUserError TAZU_ERR_UNKNOWNSYMBOL, TAZU_ERR_BADREPLY or a line failure.
 bool AskServiceQuote(tagTAZU* lpTazu, Session& session, const QuoteService& service,
                      const std::string& symbol, QuoteFigures& figures);
 

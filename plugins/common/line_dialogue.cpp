@@ -3,15 +3,14 @@
 #include <cstring>
 #include <vector>
 
-#include "plugin_errors.h"
-
 namespace plugin {
 
 namespace {
 
 constexpr uint32_t kEscapeGuardMs = 1100;  // a Hayes modem's guard time, and a little more
 constexpr size_t kMaxAnswers = 5;
-constexpr size_t kMaxLine = 255;  // what a host's line editor takes
+constexpr uint32_t kHangupCommandSecs = 3;  // ATH is answered at once by a modem that obeys it
+constexpr size_t kMaxLine = 255;            // what a host's line editor takes
 const char kNoCarrier[] = "NO CARRIER";
 
 // The dial results a Hayes modem gives, with what each means for the caller.
@@ -21,10 +20,10 @@ struct DialResult {
 };
 const DialResult kDialResults[] = {
     {"CONNECT", 0},
-    {"BUSY", PLUGIN_ERR_BUSY},
-    {"NO CARRIER", PLUGIN_ERR_NOCARRIER},
-    {"NO DIALTONE", PLUGIN_ERR_NODIALTONE},
-    {"NO ANSWER", PLUGIN_ERR_NOANSWER},
+    {"BUSY", TAZU_ERR_BUSY},
+    {"NO CARRIER", TAZU_ERR_NOCARRIER},
+    {"NO DIALTONE", TAZU_ERR_NODIALTONE},
+    {"NO ANSWER", TAZU_ERR_NOANSWER},
 };
 
 bool Failed(uint16_t code) {
@@ -63,7 +62,7 @@ int Expect(tagTAZU* lpTazu, std::initializer_list<const char*> answers) {
 
 bool OpenCall(tagTAZU* lpTazu, const Session& session) {
     if (session.phone.empty() || !IsLineText(session.phone)) {
-        lpTazu->lUserError = PLUGIN_ERR_NONUMBER;
+        lpTazu->lUserError = TAZU_ERR_NONUMBER;
         return false;
     }
     if (!CONNECT(lpTazu, 1)) return false;  // lUserError: the port could not be opened
@@ -101,13 +100,20 @@ void CloseCall(tagTAZU* lpTazu, Session& session) {
     session.place = Place::Offline;
     if (!lpTazu->bIsConnected) return;
     CLEARCAPTURE(lpTazu);
-    // MODEMCOMMAND hangs up through the escape itself if the modem does not answer.
-    if (MODEMCOMMAND(lpTazu, lpTazu->szModemHangUp)) CONNECT(lpTazu, 0);
+    // A modem that ignores the hang-up command must not hold the call for the
+    // whole time-out: a few seconds, then MODEMCOMMAND hangs up through the
+    // escape (and DTR) itself.
+    uint32_t saved = 0;
+    const bool known = GETTIMEOUT(lpTazu, &saved) != 0;
+    SETTIMEOUT(lpTazu, kHangupCommandSecs);
+    const bool confirmed = MODEMCOMMAND(lpTazu, lpTazu->szModemHangUp) != 0;
+    if (known) SETTIMEOUT(lpTazu, saved);
+    if (confirmed) CONNECT(lpTazu, 0);
 }
 
 void MarkLost(tagTAZU* lpTazu, Session& session) {
     session.place = Place::Lost;
-    lpTazu->lUserError = PLUGIN_ERR_LINELOST;
+    lpTazu->lUserError = TAZU_ERR_LINELOST;
 }
 
 bool Answered(tagTAZU* lpTazu, Session& session, int result, bool loggingOn) {
@@ -115,7 +121,7 @@ bool Answered(tagTAZU* lpTazu, Session& session, int result, bool loggingOn) {
     if (result == kLineLost) {
         if (loggingOn) {
             CloseCall(lpTazu, session);
-            lpTazu->lUserError = PLUGIN_ERR_LINELOST;
+            lpTazu->lUserError = TAZU_ERR_LINELOST;
         } else {
             MarkLost(lpTazu, session);
         }

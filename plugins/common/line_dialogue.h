@@ -18,7 +18,7 @@ constexpr int kWaitFailed = -101;  ///< time-out, server closing or buffer full 
 
 /// Opens the line, sends the modem its initialisation and dials the session's
 /// number. True when connected; otherwise the line is closed again and
-/// lUserError says why (the engine's code, or PLUGIN_ERR_BUSY and the like).
+/// lUserError says why (the engine's code, or TAZU_ERR_BUSY and the like).
 bool OpenCall(tagTAZU* lpTazu, const Session& session);
 
 /// True when `text` can go to the host as one line: at most 255 characters and
@@ -40,7 +40,7 @@ void Abandon(tagTAZU* lpTazu, Session& session, uint16_t code);
 /// modem on hook and closes the line.
 void CloseCall(tagTAZU* lpTazu, Session& session);
 
-/// Records that the carrier was lost, with PLUGIN_ERR_LINELOST in lUserError.
+/// Records that the carrier was lost, with TAZU_ERR_LINELOST in lUserError.
 void MarkLost(tagTAZU* lpTazu, Session& session);
 
 /// Sorts out a wait that brought none of `answers`: a lost carrier marks the

@@ -2,14 +2,13 @@
 // and modem strings are kept; Login, Logout, Stock, StockSymbol and the news
 // entries run the provider's dialogue (provider.h); what no plug-in offers
 // (news by symbol, mail, price history) answers as an unsupported operation: no
-// text, no item waiting, nothing stored, and PLUGIN_ERR_UNSUPPORTED in
+// text, no item waiting, nothing stored, and TAZU_ERR_UNSUPPORTED in
 // lUserError where the client is told that the operation ended.
 #include <cstring>
 #include <string>
 
 #define TAZU_DECLARE_PLUGIN_ENTRIES
 #include "line_dialogue.h"
-#include "plugin_errors.h"
 #include "plugin_session.h"
 #include "provider.h"
 #include "tazu.h"
@@ -37,19 +36,19 @@ void Store(float* target, float value) {
 }
 
 uint16_t Unsupported(tagTAZU* lpTazu) {
-    if (lpTazu) lpTazu->lUserError = PLUGIN_ERR_UNSUPPORTED;
+    if (lpTazu) lpTazu->lUserError = TAZU_ERR_UNSUPPORTED;
     return 0;
 }
 
 // The line is open and nothing went wrong on it: a session can go on.
 bool ReadyForService(tagTAZU* lpTazu, Session& session) {
     if (session.place == Place::Lost) {
-        lpTazu->lUserError = PLUGIN_ERR_LINELOST;
+        lpTazu->lUserError = TAZU_ERR_LINELOST;
         return false;
     }
     if (!lpTazu->bIsConnected) {
         session.place = Place::Offline;
-        lpTazu->lUserError = PLUGIN_ERR_NOTONLINE;
+        lpTazu->lUserError = TAZU_ERR_NOTONLINE;
         return false;
     }
     return true;
@@ -79,7 +78,7 @@ TAZU_EXPORT uint16_t StockSymbol(tagTAZU* lpTazu, const char* lpszSymbol, float*
     Session& session = SessionOf(lpTazu);
     const std::string symbol = ServiceSymbol(lpszSymbol);
     if (symbol.empty()) {
-        lpTazu->lUserError = PLUGIN_ERR_UNKNOWNSYMBOL;  // no service lists such a symbol
+        lpTazu->lUserError = TAZU_ERR_UNKNOWNSYMBOL;  // no service lists such a symbol
         return 0;
     }
     if (!ReadyForService(lpTazu, session)) return 0;
@@ -122,11 +121,11 @@ TAZU_EXPORT uint16_t Login(tagTAZU* lpTazu) {
     session.place = Place::Offline;
     // Log-on data that cannot go to the host as one line is refused before any call.
     if (!IsLineText(session.user)) {
-        lpTazu->lUserError = PLUGIN_ERR_BADUSER;
+        lpTazu->lUserError = TAZU_ERR_BADUSER;
         return 0;
     }
     if (!IsLineText(session.password)) {
-        lpTazu->lUserError = PLUGIN_ERR_BADPASSWORD;
+        lpTazu->lUserError = TAZU_ERR_BADPASSWORD;
         return 0;
     }
     if (!OpenCall(lpTazu, session)) return 0;

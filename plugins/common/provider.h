@@ -18,7 +18,7 @@ bool LogOn(tagTAZU* lpTazu, Session& session);
 /// Enters the quote service from the main prompt; true at its prompt.
 bool EnterQuotes(tagTAZU* lpTazu, Session& session);
 /// Asks one symbol inside the quote service. True with `figures` filled; false
-/// with lUserError PLUGIN_ERR_UNKNOWNSYMBOL, PLUGIN_ERR_BADREPLY or a line failure.
+/// with lUserError TAZU_ERR_UNKNOWNSYMBOL, TAZU_ERR_BADREPLY or a line failure.
 bool AskQuote(tagTAZU* lpTazu, Session& session, const std::string& symbol, QuoteFigures& figures);
 /// The news sections, numbered as the Service property numbers them.
 enum class NewsSection { National = 2, International = 3, Entertainment = 4, Business = 5 };

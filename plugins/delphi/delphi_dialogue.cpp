@@ -4,7 +4,6 @@
 #include "delphi_quote.h"
 #include "host_steps.h"
 #include "line_dialogue.h"
-#include "plugin_errors.h"
 #include "provider.h"
 
 namespace plugin {
@@ -43,12 +42,12 @@ bool AskQuote(tagTAZU* lpTazu, Session& session, const std::string& symbol, Quot
 
 // DELPHI's news is not offered by this plug-in.
 bool EnterNews(tagTAZU* lpTazu, Session&, NewsSection) {
-    lpTazu->lUserError = PLUGIN_ERR_UNSUPPORTED;
+    lpTazu->lUserError = TAZU_ERR_UNSUPPORTED;
     return false;
 }
 
 bool FetchStory(tagTAZU* lpTazu, Session&) {
-    lpTazu->lUserError = PLUGIN_ERR_UNSUPPORTED;
+    lpTazu->lUserError = TAZU_ERR_UNSUPPORTED;
     return false;
 }
 

@@ -4,8 +4,8 @@
 
 #include "app/core/relative_currency.h"
 #include "app/relative/frm_change_relative.h"
-#include "tests/app/modal_driver.h"
 #include "tests/app/rate_editor_fixture.h"
+#include "tests/support/modal_driver.h"
 
 namespace moneta_test {
 namespace {

@@ -19,7 +19,7 @@
 #include "app/services/input_box.h"
 #include "platform/gui/dialog_frame.h"
 #include "tests/app/main_window_fixture.h"
-#include "tests/app/modal_driver.h"
+#include "tests/support/modal_driver.h"
 
 namespace moneta_test {
 namespace {

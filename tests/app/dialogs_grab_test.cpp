@@ -28,7 +28,7 @@
 #include "app/welcome/frm_welcome.h"
 #include "platform/messagebox.h"
 #include "tests/app/main_window_fixture.h"
-#include "tests/app/modal_driver.h"
+#include "tests/support/modal_driver.h"
 
 namespace moneta_test {
 namespace {

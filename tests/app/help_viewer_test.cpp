@@ -16,8 +16,8 @@
 #include "app/rates/frm_rates.h"
 #include "app/relative/frm_change_relative.h"
 #include "tests/app/main_window_fixture.h"
-#include "tests/app/modal_driver.h"
 #include "tests/app/scripted_services.h"
+#include "tests/support/modal_driver.h"
 
 namespace {
 

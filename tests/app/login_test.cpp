@@ -23,9 +23,9 @@
 #include "app/services/file_dialog.h"
 #include "platform/winexec.h"
 #include "tests/app/connection_fixture.h"
-#include "tests/app/modal_driver.h"
 #include "tests/app/scripted_services.h"
 #include "tests/support/environment_guard.h"
+#include "tests/support/modal_driver.h"
 
 namespace moneta_test {
 namespace {

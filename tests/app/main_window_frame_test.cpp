@@ -12,7 +12,7 @@
 #include "app/tooltip/help_tip_timer.h"
 #include "app/widgets/spin_button.h"
 #include "tests/app/main_window_fixture.h"
-#include "tests/app/modal_driver.h"
+#include "tests/support/modal_driver.h"
 
 namespace moneta_test {
 namespace {
@@ -159,8 +159,9 @@ TEST_F(MainWindowFrameTest, OnlyTheEntriesOfExistingWindowsCanBeChosen) {
     auto& w = start();
     for (const char* menu : {"&Help", "Ru&n", "Chang&e Currency"}) {
         for (QAction* entry : TopMenu(w, menu)->actions())
-            if (!entry->isSeparator() && entry->isVisible())
+            if (!entry->isSeparator() && entry->isVisible()) {
                 EXPECT_TRUE(entry->isEnabled()) << entry->text().toStdString();
+            }
     }
     EXPECT_TRUE(w.cmdChangeCurrency()->isEnabled());
     EXPECT_TRUE(w.cmdRunCalc()->isEnabled());

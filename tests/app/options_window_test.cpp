@@ -12,8 +12,8 @@
 #include "app/tooltip/help_tip.h"
 #include "app/tooltip/help_tip_timer.h"
 #include "tests/app/main_window_fixture.h"
-#include "tests/app/modal_driver.h"
 #include "tests/app/scripted_services.h"
+#include "tests/support/modal_driver.h"
 
 namespace {
 

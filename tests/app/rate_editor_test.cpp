@@ -10,8 +10,8 @@
 #include "app/core/change_list.h"
 #include "app/core/currency_settings.h"
 #include "app/main_window/frm_moneta.h"
-#include "tests/app/modal_driver.h"
 #include "tests/app/rate_editor_fixture.h"
+#include "tests/support/modal_driver.h"
 
 namespace moneta_test {
 namespace {

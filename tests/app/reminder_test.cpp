@@ -16,7 +16,7 @@
 #include "app/reminder/frm_rate_reminder.h"
 #include "app/services/center_form.h"
 #include "platform/messagebox.h"
-#include "tests/app/modal_driver.h"
+#include "tests/support/modal_driver.h"
 
 namespace moneta {
 namespace {

@@ -19,7 +19,7 @@
 #include "app/services/twips.h"
 #include "app/services/wait_cursor.h"
 #include "platform/session.h"
-#include "tests/app/modal_driver.h"
+#include "tests/support/modal_driver.h"
 
 namespace moneta {
 namespace {

@@ -116,6 +116,37 @@ TEST_F(ComSettingsTest, StoredIndexesOutsideTheListsFallBack) {
     EXPECT_EQ(s.timeoutIndex, 1);
 }
 
+struct SettleCase {
+    const char* name;
+    const char* stored;  ///< "ConnectSettle" as the file holds it; nullptr: no such key
+    int expectedMs;
+};
+
+constexpr SettleCase kSettleCases[] = {
+    {"NoKeyWaitsThreeSeconds", nullptr, 3000},
+    {"AShorterWaitIsTaken", "250", 250},
+    {"NoWaitAtAll", "0", 0},
+    {"ALongerWaitIsTaken", "8000", 8000},
+    {"ANegativeWaitFallsBack", "-5", 3000},
+};
+
+class ConnectSettleTest : public moneta_test::CoreTest,
+                          public ::testing::WithParamInterface<SettleCase> {};
+
+TEST_P(ConnectSettleTest, IsReadFromTheComSection) {
+    if (GetParam().stored) WriteSetting("Com", kConnectSettleKey, GetParam().stored, iniPath());
+    EXPECT_EQ(ConnectSettleMs(iniPath()), GetParam().expectedMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConnectSettleTest, ::testing::ValuesIn(kSettleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ComSettingsTest, SavingTheWindowsSettingsKeepsTheWaitAfterConnect) {
+    WriteSetting("Com", kConnectSettleKey, "120", iniPath());
+    ASSERT_TRUE(SaveComSettings(ComSettings{}, iniPath(), kKey));
+    EXPECT_EQ(ConnectSettleMs(iniPath()), 120);
+}
+
 TEST_F(ComSettingsTest, TimeoutAndBaudTexts) {
     EXPECT_EQ(TimeoutSeconds("45 seconds"), 45);
     EXPECT_EQ(TimeoutSeconds("90 seconds"), 90);

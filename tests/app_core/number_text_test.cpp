@@ -96,7 +96,9 @@ TEST(StrictNumber, AcceptsOnlyWholeNumbers) {
     for (const auto& c : cases) {
         std::optional<double> value = StrictNumber(c.text, dot);
         ASSERT_EQ(value.has_value(), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(*value, c.value) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(*value, c.value) << c.text;
+        }
     }
 }
 

@@ -113,9 +113,10 @@ TEST_F(RateUpdateTest, BaudTextsBecomeRateCodes) {
         update.WriteSetup();
         EXPECT_EQ(fresh.Values("BaudRate"), std::vector<std::string>{std::to_string(c.code)});
         ASSERT_EQ(messages.size(), c.message ? 1u : 0u);
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(messages[0].text, "Baud rate of " + std::string(c.text) +
                                             " not supported. Resetting to 2400 baud.");
+        }
     }
 }
 
@@ -316,6 +317,16 @@ TEST_F(RateUpdateTest, ScriptedLoginTalksToTheHostStepByStep) {
     EXPECT_EQ(control.Values("Service"), std::vector<std::string>{"0"});
     EXPECT_FALSE(Wrote("Login"));
     EXPECT_NEAR(book[kPounds].Rate, 100.0 / 155.0, 1e-6);
+}
+
+TEST_F(RateUpdateTest, ScriptedLoginWaitsTheConfiguredTimeAfterConnect) {
+    request.scripting = true;
+    request.connectSettleMs = 40;
+    control.quotes["XRBP"] = 155.0f;
+    Tick(kPounds);
+    const UpdateOutcome outcome = RunUpdate();
+    EXPECT_FALSE(outcome.loginFailed) << outcome.loginError;
+    EXPECT_EQ(pauses, (std::vector<int>{40, 500}));
 }
 
 TEST_F(RateUpdateTest, ScriptedLoginFailuresNameWhatWentWrong) {

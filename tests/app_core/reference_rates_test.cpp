@@ -158,7 +158,9 @@ TEST(IsoCodes, EveryCurrencyRowHasAThreeLetterCodeAndTheOthersNone) {
         const std::string_view code = IsoCodeOfFlag(flag);
         const bool none = flag == 0 || (flag >= 40 && flag <= 43) || flag == 85;
         EXPECT_EQ(code.empty(), none) << flag;
-        if (!none) EXPECT_EQ(code.size(), 3u) << flag;
+        if (!none) {
+            EXPECT_EQ(code.size(), 3u) << flag;
+        }
     }
     EXPECT_EQ(IsoCodeOfFlag(11), "EUR");  // the E.C.U.
     EXPECT_EQ(IsoCodeOfFlag(77), "GBP");

@@ -177,7 +177,11 @@ TEST_F(UpdateCommand, InterruptCancelsHangsUpAndLogsOff) {
     script.onWrite = [](const std::string& name) {
         if (name == "StockSymbol") raise(SIGINT);
     };
-    EXPECT_EQ(Run({"--currencies", "1"}), kUpdateExitFailed);
+    // An interrupted run saves nothing and ends with the signal's status.
+    EXPECT_EQ(Run({"--currencies", "1"}), kUpdateExitSignalBase + SIGINT);
+    EXPECT_NE(errors.find("Interrupted (SIGINT): the update was cancelled and nothing was saved."),
+              std::string::npos)
+        << errors;
     EXPECT_EQ(Values("ModemCommand"), std::vector<std::string>{"ATH"});
     EXPECT_FALSE(Values("Logout").empty());
     EXPECT_EQ(StoredRate(1), ".65");

@@ -69,8 +69,9 @@ void ControlWithHost::TearDown() {
     controls_.clear();  // each control tells its host to end
     for (size_t i = 0; i < hosts_.size(); ++i) {
         std::optional<int> code = WaitForHostExit(i);
-        if (!hosts_[i].killed)
+        if (!hosts_[i].killed) {
             EXPECT_EQ(code, std::optional<int>(0)) << "host " << i << " did not end cleanly";
+        }
         if (Running(hosts_[i])) {
             ::kill(hosts_[i].pid, SIGKILL);  // leave none behind
             WaitForHostExit(i, 2000);
@@ -201,7 +202,9 @@ void Type(QWidget* dialog, LogOnField field, const QString& text) {
     QList<QLineEdit*> fields = dialog->findChildren<QLineEdit*>();
     ASSERT_EQ(fields.size(), 3);
     QLineEdit* edit = fields[int(field)];
-    if (field == LogOnField::Password) ASSERT_EQ(edit->echoMode(), QLineEdit::Password);
+    if (field == LogOnField::Password) {
+        ASSERT_EQ(edit->echoMode(), QLineEdit::Password);
+    }
     edit->clear();
     QTest::keyClicks(edit, text);
 }

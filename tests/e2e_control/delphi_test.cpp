@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "plugins/common/plugin_errors.h"
+#include "include/tazu.h"
 #include "tests/e2e_control/control_fixture.h"
 #include "tests/support/temp_session.h"
 
@@ -57,14 +57,14 @@ TEST_F(DelphiThroughTheHost, QuotesWithFractionsComeThroughTheRealPlugin) {
     EXPECT_EQ(control.readNumber("LastError"), 0);
     EXPECT_FLOAT_EQ(control.readReal("StockQuote"), 154.875f);
     control.write("StockSymbol", std::string("XRQQ"));
-    EXPECT_EQ(control.readNumber("LastError"), PLUGIN_ERR_UNKNOWNSYMBOL);
+    EXPECT_EQ(control.readNumber("LastError"), TAZU_ERR_UNKNOWNSYMBOL);
     control.write("Logout", int32_t(-1));
     EXPECT_EQ(control.readNumber("LastError"), 0);
 }
 
 TEST_F(DelphiThroughTheHost, AWrongPasswordIsRefusedAndNoQuoteFollows) {
     TazuControl& control = LogOn("not-the-password");
-    EXPECT_EQ(control.readNumber("LastError"), PLUGIN_ERR_BADPASSWORD);
+    EXPECT_EQ(control.readNumber("LastError"), TAZU_ERR_BADPASSWORD);
     control.write("StockSymbol", std::string("XRBP"));
     EXPECT_NE(control.readReal("StockQuote"), 155.0f) << "a quote was served without a log-on";
 }

@@ -135,6 +135,7 @@ class UpdateWindowTest : public ::testing::Test {
         WriteSetting("Com", "Phone Number", kPhone, book.file);
         WriteSetting("Com", "Port", "1", book.file);
         WriteSetting("Com", "Scripting", scripting ? "-1" : "0", book.file);
+        WriteSetting("Com", kConnectSettleKey, moneta_test::kQuickConnectSettleMs, book.file);
         window_ = std::make_unique<frmLogin>(book);
         window_->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));

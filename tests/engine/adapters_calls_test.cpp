@@ -274,7 +274,9 @@ TEST_F(Adapters, ASecondLogFileClosesTheFirst) {
     OUTPROC(t, "text", 4);
     EXPECT_EQ(ReadFile(StateDirectory() + "/first.log"), "");
     EXPECT_EQ(ReadFile(StateDirectory() + "/second.log"), "text");
-    if (first != t->hLogFile) EXPECT_EQ(fcntl(first, F_GETFD), -1);
+    if (first != t->hLogFile) {
+        EXPECT_EQ(fcntl(first, F_GETFD), -1);
+    }
 }
 
 }  // namespace

@@ -74,8 +74,12 @@ TEST_P(PluginRows, WhenTheGuardHoldsTheEntryRunsOnceWithTheRequestAndEverythingI
     ASSERT_EQ(journal::Count(row.entry), 1);
     const PluginCallRecord* call = journal::Last(row.entry);
     EXPECT_EQ(call->tazu, server.tazu());
-    if (row.arg == Arg::kText) EXPECT_EQ(call->text, "value of the row");
-    if (row.arg == Arg::kValue) EXPECT_EQ(call->value, kValue);
+    if (row.arg == Arg::kText) {
+        EXPECT_EQ(call->text, "value of the row");
+    }
+    if (row.arg == Arg::kValue) {
+        EXPECT_EQ(call->value, kValue);
+    }
     EXPECT_EQ(server.TakeNotices().size(), row.notice ? 1u : 0u);
     EXPECT_EQ(server.RequestBlocksInUse(), 0u);
 }

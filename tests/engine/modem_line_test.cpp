@@ -131,13 +131,16 @@ INSTANTIATE_TEST_SUITE_P(Replies, Dialling,
                                             *info.param.fault ? info.param.fault : "connects");
                          });
 
-TEST_F(ModemLine, SilentModemDialTimesOutAndTheLineIsClosedWithoutHangupCommand) {
+// A modem that confirms nothing still gets the escape and the hang-up command
+// (then DTR drops and the line is closed): an unconfirmed escape is no proof
+// that the modem is not listening.
+TEST_F(ModemLine, SilentModemDialTimesOutAndTheLineIsClosedAfterEscapeAndHangupCommand) {
     Start({"--silent"});
     SetTimeout(t(), 2);
     EXPECT_EQ(Dial(t(), "5551234"), 0);
     EXPECT_EQ(t()->lUserError, TAZU_ERR_TIMEOUT);
     EXPECT_EQ(t()->bIsConnected, 0);
-    EXPECT_EQ(host.written, "ATDT+++");
+    EXPECT_EQ(host.written, "ATDT+++ATH\r\n");
     uint32_t secs = 0;
     GetTimeout(t(), &secs);
     EXPECT_EQ(secs, 2u);

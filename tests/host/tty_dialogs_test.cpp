@@ -15,8 +15,8 @@
 #include "host/tty_comm.h"
 #include "platform/comm.h"
 #include "platform/messagebox.h"
-#include "tests/app/modal_driver.h"
 #include "tests/host/host_window.h"
+#include "tests/support/modal_driver.h"
 #include "tests/testhost/pty_peer.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QRegion>
 #include <QWidget>
 #include <cstdlib>
@@ -44,12 +45,13 @@ class TerminalPicture : public HostWindow {
         int columns = 0, rows = 0;
         bool red = true;
     };
-    Ink CellInk(int row, int column) const {
+    Ink CellInk(int row, int column) const { return InkOf(image, row, column); }
+    Ink InkOf(const QImage& picture, int row, int column) const {
         Ink ink;
         std::vector<bool> seenColumn(info->xChar), seenRow(info->yChar);
         for (int y = 0; y < info->yChar; ++y)
             for (int x = 0; x < info->xChar; ++x) {
-                QColor c = image.pixelColor(column * info->xChar + x, row * info->yChar + y);
+                QColor c = picture.pixelColor(column * info->xChar + x, row * info->yChar + y);
                 if (c.lightness() > 200) continue;
                 ++ink.count;
                 seenColumn[x] = seenRow[y] = true;
@@ -58,6 +60,19 @@ class TerminalPicture : public HostWindow {
         for (bool b : seenColumn) ink.columns += b;
         for (bool b : seenRow) ink.rows += b;
         return ink;
+    }
+    /// The ink of one character drawn alone into one cell with the screen's font
+    /// and colour: how far the font's own glyph reaches, whatever its metrics.
+    Ink GlyphInk(char16_t character) const {
+        QImage cell(info->xChar, info->yChar, QImage::Format_RGB32);
+        cell.fill(Qt::white);
+        QPainter p(&cell);
+        p.setFont(*TTYFontOf(info->hTTYFont));
+        p.setPen(ColorFromRef(info->rgbFGColor));
+        p.drawText(QRect(0, 0, info->xChar, info->yChar),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, QString(QChar(character)));
+        p.end();
+        return InkOf(cell, 0, 0);
     }
     QImage image;
 };
@@ -90,14 +105,23 @@ TEST_F(TerminalPicture, TextIsDrawnInTheTextColour) {
     EXPECT_TRUE(h.red);
 }
 
+// How far a box-drawing glyph reaches into its cell is the font's own design
+// (one font's vertical line stops a pixel short of the cell, another's does
+// not): the screen is held to the glyph drawn alone, and the glyph to a line.
 TEST_F(TerminalPicture, LineDrawingBytesAreLinesAcrossTheirCells) {
+    ASSERT_NE(TTYFontOf(info->hTTYFont), nullptr);
+    const Ink horizontal = GlyphInk(u'\u2500');
     for (int column = 0; column < 10; ++column) {
         Ink across = CellInk(2, column);
         EXPECT_GE(across.columns, info->xChar - 1) << "column " << column;
+        EXPECT_GE(across.columns, horizontal.columns - 1) << "column " << column;
         EXPECT_LE(across.rows, 3) << "column " << column;
     }
+    const Ink vertical = GlyphInk(u'\u2502');
+    EXPECT_GE(vertical.rows, info->yChar * 3 / 4) << "the font's vertical line is no line";
+    EXPECT_LE(vertical.columns, 3);
     Ink down = CellInk(3, 4);
-    EXPECT_GE(down.rows, info->yChar - 1);
+    EXPECT_GE(down.rows, vertical.rows - 1);
     EXPECT_LE(down.columns, 3);
 }
 
@@ -128,6 +152,31 @@ TEST_F(ConversationPicture, TheModemsRepliesAppearOnTheScreen) {
             ink += picture.pixelColor(x, y).lightness() < 128;
     EXPECT_GT(ink, 20);
     CONNECT(lpTazuGbl, 0);
+}
+
+// The window as it starts (about a dozen of the 25 rows): after twenty lines
+// the newest one is drawn inside the view, where the user sees it.
+TEST_F(HostWindow, TheNewestLineIsShownInTheStartingWindow) {
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    RunUntil([] { return false; }, 50);
+    QWidget* view = TTYViewOf(hwnd);
+    ASSERT_LT(view->height(), kTTYRows * info->yChar) << "the window shows every row";
+    for (int i = 0; i < 20; ++i) {
+        const std::string line = "line " + std::to_string(i) + "\r\n";
+        WriteTTYBlock(hwnd, line.data(), int16_t(line.size()));
+    }
+    WriteTTYBlock(hwnd, "newest", 6);
+    RunUntil([] { return false; }, 50);
+    if (const char* keep = std::getenv("TAZU_GRAB_NEWEST_PNG")) TTYFrameOf(hwnd)->grab().save(keep);
+    const QImage picture = view->grab().toImage();
+    const int top = info->nRow * info->yChar - info->yOffset;
+    ASSERT_GE(top, 0);
+    ASSERT_LE(top + info->yChar, picture.height());
+    int ink = 0;
+    for (int x = 0; x < 6 * info->xChar; ++x)
+        for (int y = top; y < top + info->yChar; ++y)
+            ink += picture.pixelColor(x, y).lightness() < 128;
+    EXPECT_GT(ink, 20) << "the newest line is not drawn where it is shown";
 }
 
 // A fast line brings blocks quicker than the screen can show them: the host
@@ -168,8 +217,8 @@ TEST_F(HostWindow, BlocksFasterThanFramesArePaintedTogetherAndNoneIsLost) {
     EXPECT_GE(watch.paints, 1);
     EXPECT_LT(watch.paints, kBlocks);
     for (int i = 0; i < kBlocks; ++i) {
-        const QRect cell((i % 60) * info->xChar - info->xOffset, (i % 20) * info->yChar - info->yOffset,
-                         info->xChar, info->yChar);
+        const QRect cell((i % 60) * info->xChar - info->xOffset,
+                         (i % 20) * info->yChar - info->yOffset, info->xChar, info->yChar);
         EXPECT_TRUE(watch.painted.contains(cell)) << "block " << i << " was never painted";
     }
 }

@@ -246,6 +246,53 @@ TEST_F(TTYScreen, CaretFollowsTheWritePositionWhileOpenAndFocused) {
     info->fConnected = 0;
 }
 
+struct CaretViewCase {
+    const char* name;
+    std::string before;    ///< written first
+    int scrollTo;          ///< then the view is put at this row (-1: left as it is)
+    std::string after;     ///< written last
+    int expectedFirstRow;  ///< the first row shown afterwards; -1: the last page
+};
+
+class CaretRowInView : public HostWindow, public ::testing::WithParamInterface<CaretViewCase> {};
+
+// A window twelve rows high over the screen's 25: the row written to stays shown.
+TEST_P(CaretRowInView, WritingKeepsTheWritePositionsRowShown) {
+    const CaretViewCase& c = GetParam();
+    const int cell = info->yChar;
+    SizeTTY(hwnd, uint16_t(12 * cell), uint16_t(kTTYColumns * info->xChar));
+    ASSERT_EQ(info->yScroll, 13 * cell);
+    WriteTTYBlock(hwnd, c.before.data(), int16_t(c.before.size()));
+    if (c.scrollTo >= 0) ScrollTTYVert(hwnd, SB_THUMBPOSITION, uint16_t(c.scrollTo * cell));
+    WriteTTYBlock(hwnd, c.after.data(), int16_t(c.after.size()));
+    const int expected = c.expectedFirstRow < 0 ? info->yScroll : c.expectedFirstRow * cell;
+    EXPECT_EQ(info->yOffset, expected);
+    EXPECT_EQ(GetTTYScrollPos(hwnd, SB_VERT), expected);
+    EXPECT_GE(info->nRow * cell, info->yOffset);
+    EXPECT_LE((info->nRow + 1) * cell, info->yOffset + info->ySize);
+}
+
+std::string Lines(int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += "line\r\n";
+    return text;
+}
+
+const CaretViewCase kCaretViews[] = {
+    {"LinesWithinTheWindowScrollNothing", "", -1, Lines(5), 0},
+    {"TheTwelfthLineFeedScrollsOneRow", "", -1, Lines(12), 1},
+    {"TwentyLinesShowRowTwentyAtTheBottom", "", -1, Lines(20), 9},
+    {"AScrollingScreenShowsTheLastPage", "", -1, Lines(40), -1},
+    {"ScrolledBelowTheCaretTheNextByteBringsItBack", Lines(3), 13, "x", 3},
+    {"ScrolledAboveTheCaretTheNextByteBringsItBack", Lines(24), 0, "x", -1},
+    {"ACarriageReturnOnAShownRowScrollsNothing", Lines(3), 2, "\r", 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Writes, CaretRowInView, ::testing::ValuesIn(kCaretViews),
+                         [](const ::testing::TestParamInfo<CaretViewCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
 TEST_F(TTYScreen, OperationsWithoutRecordDoNothing) {
     RegisterClass("NoRecord", DefWindowProc, 1);
     HWND bare = CreateWindow("NoRecord", "bare");

@@ -565,7 +565,9 @@ class CommPathTest : public ::testing::TestWithParam<PathCase> {
 TEST_P(CommPathTest, MapsThroughPortsOfWinIni) {
     WriteWinIni(GetParam().winIni);
     EXPECT_EQ(CommDevicePath(GetParam().port), GetParam().expected);
-    if (*GetParam().expected == '\0') EXPECT_EQ(OpenComm(GetParam().port, 4096, 4096), IE_BADID);
+    if (*GetParam().expected == '\0') {
+        EXPECT_EQ(OpenComm(GetParam().port, 4096, 4096), IE_BADID);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommPathTest, ::testing::ValuesIn(kPathCases),

@@ -160,7 +160,9 @@ TEST_F(LocalWindows, PeekFiltersByWindowAndRangeAndNoRemoveLeavesTheMessage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "filter hwnd " << c.hwnd << " range " << c.min);
         ASSERT_EQ(PeekMessage(&msg, c.hwnd, c.min, c.max, PM_NOREMOVE), c.found ? TRUE : FALSE);
-        if (c.found) EXPECT_EQ(msg.wParam, c.wParam);
+        if (c.found) {
+            EXPECT_EQ(msg.wParam, c.wParam);
+        }
     }
     ASSERT_TRUE(PeekMessage(&msg, b, 0, 0, PM_REMOVE));
     EXPECT_FALSE(PeekMessage(&msg, b, 0, 0, PM_NOREMOVE));

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "common/plugin_errors.h"
 #include "include/tazu.h"
 #include "tests/plugins/modemsim_call.h"
 

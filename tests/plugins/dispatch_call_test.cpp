@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "common/plugin_errors.h"
 #include "include/tazu.h"
 #include "platform/window.h"
 #include "tests/testhost/modemsim_process.h"
@@ -112,8 +111,8 @@ TEST_F(DispatchCall, LoginQuotesAndLogoutAsTheControlDrivesThem) {
     EXPECT_EQ(Notices(), std::vector<int32_t>{0});
     EXPECT_FLOAT_EQ(QueryReal(TAZU_PROP_STOCKQUOTE), 155.0f);
     WriteText(TAZU_PROP_STOCKSYMBOL, "XRQQ");
-    EXPECT_EQ(Notices(), std::vector<int32_t>{PLUGIN_ERR_UNKNOWNSYMBOL});
-    EXPECT_EQ(Query(TAZU_PROP_LASTERROR), PLUGIN_ERR_UNKNOWNSYMBOL);  // 65448 on the wire
+    EXPECT_EQ(Notices(), std::vector<int32_t>{TAZU_ERR_UNKNOWNSYMBOL});
+    EXPECT_EQ(Query(TAZU_PROP_LASTERROR), TAZU_ERR_UNKNOWNSYMBOL);  // 65448 on the wire
     Write(TAZU_PROP_LOGOUT, -1);
     EXPECT_EQ(Notices(), std::vector<int32_t>{0});
     EXPECT_EQ(t()->hSvcDLL, 0) << "Logout ends the plug-in";
@@ -124,8 +123,8 @@ TEST_F(DispatchCall, LoginQuotesAndLogoutAsTheControlDrivesThem) {
 TEST_F(DispatchCall, BadPasswordReachesTheClientInTheNotice) {
     LogOnData("wrong");
     Write(TAZU_PROP_LOGIN, -1);
-    EXPECT_EQ(Notices(), std::vector<int32_t>{PLUGIN_ERR_BADPASSWORD});
-    EXPECT_EQ(Query(TAZU_PROP_LASTERROR), PLUGIN_ERR_BADPASSWORD);
+    EXPECT_EQ(Notices(), std::vector<int32_t>{TAZU_ERR_BADPASSWORD});
+    EXPECT_EQ(Query(TAZU_PROP_LASTERROR), TAZU_ERR_BADPASSWORD);
     EXPECT_EQ(t()->bIsConnected, 0);
 }
 

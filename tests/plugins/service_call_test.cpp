@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "common/plugin_errors.h"
 #include "include/tazu.h"
 #include "platform/window.h"
 #include "tests/plugins/modemsim_call.h"
@@ -139,7 +138,7 @@ TEST_P(ServiceCall, UnknownSymbolStoresNothingAndTheSessionGoesOn) {
     ASSERT_EQ(Login(), 1);
     Figures f;
     EXPECT_EQ(Quote("XRQQ", f), 0);
-    EXPECT_EQ(error(), PLUGIN_ERR_UNKNOWNSYMBOL);
+    EXPECT_EQ(error(), TAZU_ERR_UNKNOWNSYMBOL);
     EXPECT_EQ(f.last, -7);
     EXPECT_EQ(f.volume, -7);
     ASSERT_EQ(Quote("XRBP", f), 1);
@@ -154,7 +153,7 @@ TEST_P(ServiceCall, SymbolThatCouldBeALineOfItsOwnIsNeverSent) {
     Figures f;
     EXPECT_EQ(Quote("XR\rBYE", f), 0);
     EXPECT_EQ(Quote("   ", f), 0);
-    EXPECT_EQ(error(), PLUGIN_ERR_UNKNOWNSYMBOL);
+    EXPECT_EQ(error(), TAZU_ERR_UNKNOWNSYMBOL);
     EXPECT_EQ(host.written.size(), sent);
     EXPECT_EQ(f.last, -7);
 }
@@ -168,14 +167,14 @@ struct LoginFailure {
 };
 
 const LoginFailure kLoginFailures[] = {
-    {"BadUserId", {}, "70000,999", kPassword, PLUGIN_ERR_BADUSER},
-    {"BadPassword", {}, kUser, "wrong", PLUGIN_ERR_BADPASSWORD},
-    {"PasswordWithALineEnd", {}, kUser, "s3cret-Pw\rBYE", PLUGIN_ERR_BADPASSWORD},
+    {"BadUserId", {}, "70000,999", kPassword, TAZU_ERR_BADUSER},
+    {"BadPassword", {}, kUser, "wrong", TAZU_ERR_BADPASSWORD},
+    {"PasswordWithALineEnd", {}, kUser, "s3cret-Pw\rBYE", TAZU_ERR_BADPASSWORD},
     {"SilenceAfterConnect", {"--silent-host"}, kUser, kPassword, TAZU_ERR_TIMEOUT},
     {"WrongPrompts", {"--wrong-prompts"}, kUser, kPassword, TAZU_ERR_TIMEOUT},
-    {"Busy", {"--busy"}, kUser, kPassword, PLUGIN_ERR_BUSY},
-    {"NoCarrier", {"--no-carrier"}, kUser, kPassword, PLUGIN_ERR_NOCARRIER},
-    {"NoDialtone", {"--no-dialtone"}, kUser, kPassword, PLUGIN_ERR_NODIALTONE},
+    {"Busy", {"--busy"}, kUser, kPassword, TAZU_ERR_BUSY},
+    {"NoCarrier", {"--no-carrier"}, kUser, kPassword, TAZU_ERR_NOCARRIER},
+    {"NoDialtone", {"--no-dialtone"}, kUser, kPassword, TAZU_ERR_NODIALTONE},
     {"SlowerThanTheTimeout", {"--slow-host", "3000"}, kUser, kPassword, TAZU_ERR_TIMEOUT},
 };
 
@@ -226,11 +225,11 @@ TEST_P(ServiceCall, CarrierLostAfterTwoQuotesFailsEveryLaterQuoteAtOnce) {
     ASSERT_EQ(Quote("EDA", f), 1);
     Figures lost;
     EXPECT_EQ(Quote("XRJY", lost), 0);
-    EXPECT_EQ(error(), PLUGIN_ERR_LINELOST);
+    EXPECT_EQ(error(), TAZU_ERR_LINELOST);
     EXPECT_EQ(lost.last, -7);
     size_t sent = host.written.size();
     EXPECT_EQ(Quote("XRBP", lost), 0);
-    EXPECT_EQ(error(), PLUGIN_ERR_LINELOST);
+    EXPECT_EQ(error(), TAZU_ERR_LINELOST);
     EXPECT_EQ(host.written.size(), sent) << "a lost line is not talked to";
     EXPECT_EQ(Logout(), 1);
     EXPECT_EQ(t()->bIsConnected, 0);
@@ -245,7 +244,7 @@ TEST_P(ServiceCall, LineNoiseBetweenTheLinesOfEveryReply) {
     EXPECT_FLOAT_EQ(f.low, 0.375f);
     EXPECT_EQ(f.volume, 12500);
     EXPECT_EQ(Quote("XRQQ", f), 0);
-    EXPECT_EQ(error(), PLUGIN_ERR_UNKNOWNSYMBOL);
+    EXPECT_EQ(error(), TAZU_ERR_UNKNOWNSYMBOL);
     EXPECT_EQ(Logout(), 1);
     EXPECT_EQ(host.handedOn.find('\xff') != std::string::npos, true) << "no noise came";
 }
@@ -281,7 +280,7 @@ TEST_P(ServiceCall, NewsHeadlinesAndStoriesWhereTheServiceOffersThem) {
     uint16_t opened = Call(t()->lpfnNewsBusiness);
     if (std::string(GetParam().service) != "cis") {
         EXPECT_EQ(opened, 0);
-        EXPECT_EQ(error(), PLUGIN_ERR_UNSUPPORTED);
+        EXPECT_EQ(error(), TAZU_ERR_UNSUPPORTED);
         EXPECT_EQ(Call(t()->lpfnNewsAvailable), 0);
         return;
     }
@@ -341,7 +340,7 @@ TEST_P(ServiceCall, UnsupportedEntriesSayNoAndTouchNothing) {
     EXPECT_STREQ(text, "untouched") << "no headline before a news section was entered";
     EXPECT_EQ(Call(t()->lpfnNewsAvailable), 0);
     reinterpret_cast<TAZUFNTEXT>(t()->lpfnNewsSymbol)(t(), "XRBP");
-    EXPECT_EQ(error(), PLUGIN_ERR_UNSUPPORTED);
+    EXPECT_EQ(error(), TAZU_ERR_UNSUPPORTED);
     int16_t waiting = -1;
     reinterpret_cast<TAZUFNGETFLAG>(t()->lpfnTrendAvailable)(t(), &waiting);
     EXPECT_EQ(waiting, 0);
@@ -349,7 +348,7 @@ TEST_P(ServiceCall, UnsupportedEntriesSayNoAndTouchNothing) {
     reinterpret_cast<TAZUFNGETREAL>(t()->lpfnTrendHi)(t(), &hi);
     EXPECT_EQ(hi, -7);
     Call(t()->lpfnMailSend);
-    EXPECT_EQ(error(), PLUGIN_ERR_UNSUPPORTED);
+    EXPECT_EQ(error(), TAZU_ERR_UNSUPPORTED);
     EXPECT_EQ(host.written, "");
 }
 

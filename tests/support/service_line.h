@@ -15,6 +15,11 @@ class ModemSimProcess;
 
 namespace moneta_test {
 
+/// modemsim's services listen the moment they have answered CONNECT, where a
+/// real host needs seconds: the tests' own moneta.ini shortens the scripted
+/// login's wait after CONNECT ("ConnectSettle" of section "Com") to this.
+inline constexpr const char* kQuickConnectSettleMs = "50";
+
 /// The account and the line modemsim offers.
 struct ServiceLineOptions {
     std::string service = "cis";

@@ -325,6 +325,16 @@ TEST_F(ModemTest, IgnoreAthConfirmsEscapeButNotHangup) {
     EXPECT_EQ(Send("AT\r"), "\r\nOK\r\n");  // other commands still work
 }
 
+TEST_F(ModemTest, IgnoreEscapePassesPlusesOnAsData) {
+    ModemOptions options;
+    options.ignoreEscape = true;
+    Connect(options);
+    EXPECT_EQ(Escape(), "+++");  // the service's echo, and no OK
+    EXPECT_EQ(modem_->state(), ModemState::Online);
+    EXPECT_EQ(service_.received, "+++");
+    EXPECT_TRUE(modem_->carrier());
+}
+
 TEST_F(ModemTest, DropAfterCutsTheCarrier) {
     ModemOptions options;
     options.dropAfter = 5;

@@ -161,7 +161,7 @@ void HayesModem::CommandByte(char byte, std::string& out) {
 }
 
 void HayesModem::OnlineByte(char byte, uint64_t nowMs, std::string& out) {
-    std::string data = escape_.Feed(byte, nowMs);
+    std::string data = options_.ignoreEscape ? std::string(1, byte) : escape_.Feed(byte, nowMs);
     if (data.empty()) return;
     Deliver(service_.Receive(data), out);
 }

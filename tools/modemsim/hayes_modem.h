@@ -35,6 +35,7 @@ struct ModemOptions {
     bool silent = false;          ///< never answers anything, not even an echo
     bool echoOff = false;         ///< never echoes, whatever E says
     bool ignoreHangup = false;    ///< ATH is echoed but neither answered nor obeyed
+    bool ignoreEscape = false;    ///< "+++" online is data like any other, never an escape
     int64_t dropAfter = -1;       ///< carrier lost after this many data bytes to the computer
     uint32_t guardMs = 1000;      ///< escape guard time (S12 is this / 20)
     uint32_t dialDelayMs = 0;     ///< time from the dial command to its result

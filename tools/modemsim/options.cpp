@@ -34,6 +34,7 @@ const Flag kFlags[] = {
     {"--silent", [](SimulatorConfig& c) { c.modem.silent = true; }},
     {"--echo-off", [](SimulatorConfig& c) { c.modem.echoOff = true; }},
     {"--ignore-ath", [](SimulatorConfig& c) { c.modem.ignoreHangup = true; }},
+    {"--ignore-escape", [](SimulatorConfig& c) { c.modem.ignoreEscape = true; }},
     {"--exit-on-stdin-eof", [](SimulatorConfig& c) { c.exitOnStdinEof = true; }},
     {"--trace", [](SimulatorConfig& c) { c.trace = true; }},
 };
@@ -139,6 +140,7 @@ std::string UsageText() {
            "  --silent             the modem answers nothing at all, not even an echo\n"
            "  --echo-off           commands are never echoed (E1 has no effect)\n"
            "  --ignore-ath         ATH is echoed but never answered or obeyed\n"
+           "  --ignore-escape      online, \"+++\" is passed on as data, never an escape\n"
            "  --drop-after N       the carrier drops after N data bytes to the computer\n"
            "                       (NO CARRIER, back to command mode)\n"
            "  --noise RATE         after each data byte, a random byte with chance RATE (0-1)\n"

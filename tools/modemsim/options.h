@@ -18,7 +18,7 @@ struct SimulatorConfig {
     uint32_t rate = 0;             ///< line rate for pacing, 0 unpaced
     uint32_t answerSpeed = 0;      ///< the only line speed the modem hears, 0 any
     bool exitOnStdinEof = false;
-    bool trace = false;  ///< report escapes and commands on standard output
+    bool trace = false;               ///< report escapes and commands on standard output
     ServiceSettings serviceSettings;  ///< account, quotes and faults of cis and delphi
 };
 

@@ -1,7 +1,5 @@
 #include "tools/modemsim/pseudo_terminal.h"
 
-#include "platform/explicit_line_rate.h"
-
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
@@ -11,6 +9,8 @@
 
 #include <cerrno>
 #include <cstring>
+
+#include "platform/explicit_line_rate.h"
 
 namespace modemsim {
 

@@ -12,9 +12,13 @@
 #include <string>
 #include <string_view>
 
-namespace moneta {
+// What this header declares is the library's interface, seen by every module
+// of the process; everything else of the library stays inside it.
+#pragma GCC visibility push(default)
 
-/// The figures the about window shows.
+namespace plat {
+
+/// The figures of the free resources, as the about windows show them.
 struct SystemFigures {
     int iUserFree = 0;          ///< percent of the open-file limit still free
     int iGdiFree = 0;           ///< percent of the memory-mapping limit still free
@@ -33,4 +37,6 @@ int FreePercent(uint64_t used, uint64_t limit);
 /// else "MemFree"); 0 when neither can be read.
 uint64_t AvailableMemoryFromMeminfo(std::string_view meminfo);
 
-}  // namespace moneta
+}  // namespace plat
+
+#pragma GCC visibility pop

@@ -1,4 +1,4 @@
-#include "app/about/system_figures.h"
+#include "platform/system_figures.h"
 
 #include <sys/resource.h>
 
@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-namespace moneta {
+namespace plat {
 namespace {
 
 std::string ReadWholeFile(const char* path) {
@@ -80,4 +80,4 @@ SystemFigures ReadSystemFigures() {
     return figures;
 }
 
-}  // namespace moneta
+}  // namespace plat

@@ -1,0 +1,23 @@
+// What the computer sends to the modem, in the log of the line traffic.
+//
+// The log holds what the line brings; a modem that answers nothing would leave
+// it empty, with no trace of what it was sent. So what is written while no call
+// is up (modem commands and the dial) goes into the log too, each write marked
+// "> ". Once the modem has said CONNECT nothing sent is logged: from then on
+// the log-in, the password among it, goes to the service, and the service's own
+// echo is what shows. NO CARRIER or a closed line ends the call again.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "include/tazu.h"
+
+/// Looks at bytes the line brought for the modem's CONNECT and NO CARRIER.
+void NoteLineReceived(const char* lpBlock, size_t len);
+/// The line was opened or closed: no call is up.
+void NoteLineOpenedOrClosed();
+/// Writes a block about to be sent into the record's log when no call is up.
+void LogSentWhileOffline(tagTAZU* lpTazu, const char* lpBlock, int16_t sLen);
+/// Whether a call is up (the modem said CONNECT since the line opened).
+bool CallIsUp();
