@@ -9,6 +9,10 @@
 #include <cstddef>
 #include <string>
 
+// What this header declares is the library's interface, seen by every module
+// of the process.
+#pragma GCC visibility push(default)
+
 namespace plat {
 
 /// What is at path when it is no regular file: "a folder", "a FIFO (named
@@ -35,3 +39,5 @@ struct FileRead {
 FileRead ReadRegularFile(const std::string& path, size_t maxBytes);
 
 }  // namespace plat
+
+#pragma GCC visibility pop
