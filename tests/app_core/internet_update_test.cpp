@@ -121,6 +121,17 @@ TEST_F(InternetUpdate, SourceIsRememberedAndNamedForTheUser) {
     EXPECT_EQ(SourceDisplayName(""), "");
 }
 
+TEST_F(InternetUpdate, TheDateLineNamesEverySourceTheUpdateFromAllUsed) {
+    SaveUpdateDate(book.file, Plan().date, "ecb+nbp");
+    EXPECT_EQ(DateStampText(book.file),
+              "Exchange rates last updated on: 8 March 2017 (European Central Bank, National Bank "
+              "of Poland)");
+    EXPECT_EQ(SourceDisplayName("nbp"), "National Bank of Poland");
+    EXPECT_EQ(SourceDisplayName("https://api.nbp.pl/api/exchangerates/tables/B/?format=json"),
+              "National Bank of Poland");
+    EXPECT_EQ(SourceDisplayName("/srv/rates/ecb+nbp.xml"), "ecb+nbp.xml");
+}
+
 }  // namespace
 
 namespace {
