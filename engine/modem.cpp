@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Talking over the line: writes go through the host window, answers are waited
 // for with the capture engine, and a failed wait hangs the line up.
 #include "engine/modem.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hanging up: escape to command mode, issue the hang-up command, and when the
 // modem confirmed neither, drop DTR (the hang-up every modem obeys) before the
 // line is closed. Each wait is short, so a modem that ignores "+++" or ATH

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the computer sends to the modem, in the log of the line traffic.
 //
 // The log holds what the line brings; a modem that answers nothing would leave

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The public interface of the service engine: message numbers, property
  * numbers, error codes, records, the plug-in entries and the engine's exports.
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The update from published reference rates, by hand: the source (the bank's
 // address, a mirror, or a file), the date of the rates it holds, progress
 // while they download, then the same checks and save question as after an

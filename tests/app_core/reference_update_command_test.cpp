@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // moneta --update --source: the update from reference rates as a whole
 // process, against files and a loopback HTTP server.
 #include <gtest/gtest.h>
@@ -54,7 +55,8 @@ class ReferenceUpdateCommand : public moneta_test::CoreTest {
         QStringList arguments;
         for (const std::string& a : args) arguments << QString::fromStdString(a);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* proxy : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"}) env.remove(proxy);
+        for (const char* proxy : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"})
+            env.remove(proxy);
         process.setProcessEnvironment(env);
         QEventLoop loop;
         QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
@@ -74,7 +76,9 @@ class ReferenceUpdateCommand : public moneta_test::CoreTest {
         run.err = process.readAllStandardError().toStdString();
         return run;
     }
-    std::string Rate(int slot) { return RawValue(iniPath(), "Currency " + std::to_string(slot), "Rate"); }
+    std::string Rate(int slot) {
+        return RawValue(iniPath(), "Currency " + std::to_string(slot), "Rate");
+    }
     std::string Url(const QByteArray& path) { return server.url(path).toStdString(); }
 
     HttpTestServer server;
@@ -374,7 +378,8 @@ void PrintTo(const UsageRow& row, std::ostream* out) {
     *out << row.name;
 }
 
-class ReferenceUpdateUsage : public ReferenceUpdateCommand, public ::testing::WithParamInterface<UsageRow> {};
+class ReferenceUpdateUsage : public ReferenceUpdateCommand,
+                             public ::testing::WithParamInterface<UsageRow> {};
 
 TEST_P(ReferenceUpdateUsage, IsAUsageError) {
     ProgramRun run = Moneta(GetParam().args);

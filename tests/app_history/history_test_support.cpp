@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/app_history/history_test_support.h"
 
 #include <QEventLoop>

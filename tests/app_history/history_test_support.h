@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared by the tests of the rate history: a private history beside each
 // test's Windows directory, history files made in the bank's real layout, and
 // the program run as a whole process.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modem conversation against the test host on a real pseudo-terminal, with
 // modemsim answering on the other end: commands, dialling with each result the
 // modem can give, sending and waiting, and hanging up, also with modems that
