@@ -1,13 +1,16 @@
 #include "app/cli/command_line.h"
 
-#include <cmath>
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/cli/number_argument.h"
 #include "app/cli/table_modes.h"
+#include "app/cli/toolkit_options.h"
 #include "app/core/currency_book.h"
+#include "app/core/number_format.h"
 #include "app/core/number_text.h"
 #include "app/core/rate_sources.h"
 #include "app/version/version_text.h"
@@ -26,11 +29,14 @@ using moneta_cli::PrintError;
 // The help's lines; {sources} stands for the keywords of the table of sources.
 constexpr const char* kHelpText =
     "Usage: moneta [--convert AMOUNT [--base N] | --rates | --export | --report FILE.pdf |\n"
-    "               --relative N | --set-rate N VALUE | --update ... | --help | --version]\n"
+    "               --relative N | --set-rate N VALUE | --update ... | --sources | --help |\n"
+    "               --version]\n"
     "              [--format text|tsv|csv|json]\n"
-    "       moneta --update --source {sources}|FILE [--currencies all|N,N,...] [--dry-run]\n"
-    "              [--timeout S] [--force]\n"
-    "Without these options the window starts.\n"
+    "       moneta --update --source {sources}|auto|FILE [--currencies all|N,N,...]\n"
+    "              [--dry-run] [--timeout S] [--force]\n"
+    "Without these options the window starts; the desktop toolkit's own single-dash\n"
+    "options (-style, -platform, -display, -geometry, -reverse, ...) go to it, and\n"
+    "any other single-dash argument is refused.\n"
     "\n"
     "  --convert AMOUNT    print the fourteen currencies, one line each: the name, a TAB\n"
     "                      and AMOUNT (in the base currency) converted as the window shows it\n"
@@ -46,25 +52,39 @@ constexpr const char* kHelpText =
     "                      precision:  --rates: slot, name, code, rate, ticker;\n"
     "                      --convert: slot, name, code, amount; --export: date, slot,\n"
     "                      name, code, rate\n"
-    "  --report FILE.pdf   write the rate editor's printed report as a PDF file\n"
+    "  --report FILE.pdf   write the rate editor's printed report as a PDF file (a name\n"
+    "                      ending in .pdf; a device, FIFO, socket or folder is refused)\n"
     "  --relative N        make slot N the relative currency: every rate is divided by\n"
     "                      its rate; the index and the rates are saved together\n"
-    "  --set-rate N VALUE  set the rate of slot N (digits and at most one decimal point,\n"
-    "                      below 50000, kept to four decimals) and save it with today's\n"
-    "                      date, as the rate editor's OK saves it\n"
+    "  --set-rate N VALUE  set the rate of slot N (below 50000, kept to four decimals)\n"
+    "                      and save it with today's date, as the rate editor's OK saves it\n"
     "  --update ...        fetch the rates from the quote service by modem without a\n"
     "                      window; its options are listed by moneta --update --help\n"
-    "  --update --source {sources}|FILE\n"
-    "                      update the rates from the European Central Bank's daily\n"
-    "                      reference rates (the address in [Internet] URL of moneta.ini,\n"
-    "                      the bank's own when absent), or from a copy of that file;\n"
-    "                      prints the changes and saves them with the file's date\n"
+    "  --update --source {sources}|auto|FILE\n"
+    "                      update the rates from published rates and save them with their\n"
+    "                      date: ecb, the European Central Bank's daily reference rates\n"
+    "                      (the address in [Internet] URL of moneta.ini, the bank's own\n"
+    "                      when absent); nbp, the National Bank of Poland's tables A and\n"
+    "                      B ([Internet] NBP Table A URL and NBP Table B URL); auto, each\n"
+    "                      currency from the first of them that has it, the ECB first,\n"
+    "                      saved with the oldest day used; or a FILE (or file:// address)\n"
+    "                      holding a copy of either source's file, told apart by content\n"
     "    --currencies LIST update only these slots: all, or numbers such as 0,1,8\n"
     "    --dry-run         print the changes, save nothing\n"
     "    --timeout S       give up the download after S seconds (default 30)\n"
     "    --force           take a rates file older than the stored rates\n"
+    "  --sources           list each source with the built-in currencies it covers,\n"
+    "                      and those no source covers: keyword, name, count, names (TABs)\n"
     "  --help              print this help\n"
     "  --version           print the version and the licence\n"
+    "\n"
+    "Numbers: an AMOUNT or a VALUE is digits with at most one decimal sign, a point\n"
+    "or the decimal sign of the settings ([Intl] sDecimal of win.ini, else the\n"
+    "locale's), whatever they are: 12.5 always, 12,5 too where the sign is a comma.\n"
+    "No thousands separators, no exponent (1e5), no blanks; an AMOUNT may start with\n"
+    "'-'. Slot numbers and seconds are digits alone. The text output shows numbers\n"
+    "as the window does (the display format, the settings' separators); --format\n"
+    "tsv, csv and json write them in the C locale.\n"
     "\n"
     "The settings file moneta.ini in the Windows directory ($TAZU_WINDIR, else\n"
     "$XDG_CONFIG_HOME/moneta, default ~/.config/moneta) is read, and created with\n"
@@ -100,46 +120,39 @@ bool IsOption(std::string_view arg, std::string_view name) {
                            arg[name.size()] == '=');
 }
 
-// Single-dash arguments (-platform offscreen, -style fusion) belong to the
-// desktop toolkit and start the window; everything else is ours.
+// The desktop toolkit's single-dash options (-platform offscreen, -style
+// fusion) start the window; every other argument is the command line's, which
+// refuses what it does not know.
 bool AsksForCommandLine(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "-h" || arg.substr(0, 2) == "--") return true;
-        if (arg.empty() || arg[0] != '-') {
-            // The value of a toolkit option, or an argument nobody takes.
-            const bool toolkitValue = i > 1 && argv[i - 1][0] == '-' && argv[i - 1][1] != '-';
-            if (!toolkitValue) return true;
-        }
+        const int length = moneta_cli::ToolkitOptionLength(argc, argv, i);
+        if (length == 0) return true;
+        i += length - 1;
     }
     return false;
 }
 
 bool ParseSlot(const std::string& text, int& slot) {
-    std::optional<double> value = StrictNumber(text, NumberSeparators{});
-    // Range first: converting a huge double to int is undefined.
-    if (!value || *value < 0 || *value >= kCurrencyCount || *value != std::floor(*value)) {
-        return false;
-    }
-    slot = static_cast<int>(*value);
-    return true;
+    const std::optional<int> value = moneta_cli::WholeArgument(text, 0, kCurrencyCount - 1);
+    if (value) slot = *value;
+    return value.has_value();
 }
 
-// Digits with at most one decimal character: what a rate box lets through.
-bool IsRateText(const std::string& text) {
-    const char decimal = UserSeparators().cDecimal;
-    bool digits = false;
-    bool point = false;
-    for (char c : text) {
-        if (c >= '0' && c <= '9') {
-            digits = true;
-        } else if ((c == decimal || c == '.') && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    return digits;
+char UserDecimal() {
+    return UserSeparators().cDecimal;
+}
+
+// The report is a PDF whatever its name: a name that promises another kind
+// (notes.txt) would be replaced by a file its programs cannot open.
+bool IsPdfName(std::string_view name) {
+    constexpr std::string_view kPdf = ".pdf";
+    if (name.size() <= kPdf.size()) return false;
+    const std::string_view tail = name.substr(name.size() - kPdf.size());
+    for (size_t i = 0; i < kPdf.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(tail[i])) != kPdf[i]) return false;
+    return true;
 }
 
 // "all", or slot numbers 0 to 13 separated by commas.
@@ -176,10 +189,16 @@ std::string SetMode(Options& o, Mode mode, std::string_view name) {
 
 // Returns an error text, empty when the arguments are usable.
 std::string ParseOptions(int argc, char** argv, Options& o) {
+    std::string_view toolkitOption;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         std::string value;
         std::string error;
+        if (const int length = moneta_cli::ToolkitOptionLength(argc, argv, i)) {
+            toolkitOption = arg;
+            i += length - 1;
+            continue;
+        }
         if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--version") {
@@ -191,9 +210,15 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
         } else if (IsOption(arg, "--convert")) {
             if (!TakeValue(argc, argv, i, "--convert", value)) return "--convert needs an AMOUNT";
             // A number too large for the table is still a number: the conversion says so.
-            if (!IsNumberText(value, UserSeparators())) return "'" + value + "' is not a number";
+            const std::optional<std::string> amount =
+                moneta_cli::DecimalArgument(value, UserDecimal(), moneta_cli::Sign::kMinusAllowed);
+            if (!amount)
+                return "'" + value + "' is not a number: an AMOUNT is " +
+                       moneta_cli::DecimalRuleText(UserDecimal()) +
+                       ", with a '-' in front for less than 0 (no thousands separators, no "
+                       "exponent)";
             error = SetMode(o, Mode::kConvert, "--convert");
-            o.amount = value;
+            o.amount = *amount;
         } else if (IsOption(arg, "--base")) {
             if (!TakeValue(argc, argv, i, "--base", value) || !ParseSlot(value, o.base)) {
                 return "--base needs a slot number from 0 to 13";
@@ -205,6 +230,8 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
         } else if (IsOption(arg, "--report")) {
             if (!TakeValue(argc, argv, i, "--report", value) || value.empty())
                 return "--report needs a FILE.pdf";
+            if (!IsPdfName(value))
+                return "--report writes a PDF: name the file FILE.pdf, not '" + value + "'";
             error = SetMode(o, Mode::kReport, "--report");
             o.file = value;
         } else if (IsOption(arg, "--relative")) {
@@ -214,15 +241,20 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
         } else if (arg == "--set-rate") {
             if (i + 2 >= argc) return "--set-rate needs a slot number N and a VALUE";
             if (!ParseSlot(argv[++i], o.slot)) return "--set-rate needs a slot number from 0 to 13";
-            o.value = argv[++i];
-            if (!IsRateText(o.value))
-                return "'" + o.value + "' is no rate: digits with at most one decimal point";
+            const std::string text = argv[++i];
+            const std::optional<std::string> rate =
+                moneta_cli::DecimalArgument(text, UserDecimal(), moneta_cli::Sign::kNone);
+            if (!rate)
+                return "'" + text + "' is no rate: " + moneta_cli::DecimalRuleText(UserDecimal());
+            o.value = *rate;
             error = SetMode(o, Mode::kSetRate, arg);
+        } else if (arg == "--sources") {
+            error = SetMode(o, Mode::kSources, arg);
         } else if (arg == "--update") {
             error = SetMode(o, Mode::kUpdate, arg);
         } else if (IsOption(arg, "--source")) {
             if (!TakeValue(argc, argv, i, "--source", value) || value.empty())
-                return "--source needs " + SourceKeywords() + " or a FILE";
+                return "--source needs " + SourceKeywords() + "|auto or a FILE";
             o.reference.source = value;
         } else if (IsOption(arg, "--currencies")) {
             if (!TakeValue(argc, argv, i, "--currencies", value) ||
@@ -233,24 +265,26 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
         } else if (arg == "--force") {
             o.reference.force = true;
         } else if (IsOption(arg, "--timeout")) {
-            std::optional<double> seconds;
+            std::optional<int> seconds;
             if (TakeValue(argc, argv, i, "--timeout", value))
-                seconds = StrictNumber(value, NumberSeparators{});
-            if (!seconds || *seconds < 1 || *seconds > 3600 || *seconds != std::floor(*seconds))
-                return "--timeout needs a whole number of seconds from 1 to 3600";
-            o.reference.timeoutSeconds = static_cast<int>(*seconds);
+                seconds = moneta_cli::WholeArgument(value, 1, 3600);
+            if (!seconds) return "--timeout needs a whole number of seconds from 1 to 3600";
+            o.reference.timeoutSeconds = *seconds;
         } else {
             return "unknown argument '" + std::string(arg) + "'";
         }
         if (!error.empty()) return error;
     }
     if (o.help || o.version) return {};
+    if (!toolkitOption.empty())
+        return "'" + std::string(toolkitOption) +
+               "' is an option of the window; it goes with no other option";
     if (o.format && o.mode != Mode::kConvert && o.mode != Mode::kRates && o.mode != Mode::kExport)
         return "--format goes with --convert, --rates or --export";
     if (o.base >= 0 && o.mode != Mode::kConvert) return "--base needs --convert AMOUNT";
     if (o.mode == Mode::kNone) return "no mode given";
     if (o.mode == Mode::kUpdate && o.reference.source.empty())
-        return "--update needs --source " + SourceKeywords() + " or a FILE";
+        return "--update needs --source " + SourceKeywords() + "|auto or a FILE";
     if (o.mode != Mode::kUpdate && HasUpdateOptions(o.reference))
         return "--source, --currencies, --dry-run, --timeout and --force go with --update";
     return {};

@@ -1,8 +1,5 @@
 #include "app/cli/reference_update_mode.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QUrl>
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -17,6 +14,7 @@
 #include "app/core/rate_sources.h"
 #include "app/core/review_presenters.h"
 #include "app/core/settings_file.h"
+#include "app/core/source_location.h"
 #include "app/core/update_review.h"
 #include "app/core/update_save.h"
 #include "platform/messagebox.h"
@@ -37,37 +35,106 @@ std::string Lines(std::string text) {
     return text;
 }
 
-bool IsWebAddress(const std::string& source) {
-    const QUrl url(QString::fromStdString(source));
-    return url.scheme() == "http" || url.scheme() == "https";
-}
-
 RatesDownloader& Downloader() {
     static RatesDownloader downloader;
     return downloader;
 }
 
-// The text of the source: a download for an address, else the file.
-std::optional<std::string> FetchSource(const std::string& source, int timeoutSeconds,
-                                       std::string& error) {
-    if (IsWebAddress(source)) {
-        if (!Downloader()) {
-            error = "this program cannot download the rates file";
-            return std::nullopt;
+// The text of one address or file, named by the user or the settings.
+std::optional<std::string> FetchNamed(const std::string& named, int timeoutSeconds,
+                                      std::string& location, std::string& error) {
+    auto read = ReadSourceLocation(named);
+    if (auto* wrong = std::get_if<std::string>(&read)) {
+        error = *wrong;
+        return std::nullopt;
+    }
+    const SourceLocation& where = std::get<SourceLocation>(read);
+    location = where.location;
+    if (where.kind == SourceLocation::kFile) return ReadLocalRatesFile(where.location, error);
+    if (!Downloader()) {
+        error = "this program cannot download the rates file";
+        return std::nullopt;
+    }
+    return Downloader()(where.location, timeoutSeconds, error);
+}
+
+// What the named source gives: its plan, or why there is none (a download or
+// a file that failed, or a text refused).
+struct SourcePlan {
+    std::optional<ReferencePlan> plan;
+    std::string error;
+    bool fetchFailed = false;  ///< the error is the download's or the file's
+    std::string source;        ///< what is remembered as the rates' source
+};
+
+SourcePlan FromPlanned(std::variant<ReferencePlan, std::string> planned, std::string source) {
+    SourcePlan result;
+    result.source = std::move(source);
+    if (auto* plan = std::get_if<ReferencePlan>(&planned))
+        result.plan = std::move(*plan);
+    else
+        result.error = std::get<std::string>(planned);
+    return result;
+}
+
+SourcePlan FetchFailed(std::string error) {
+    SourcePlan result;
+    result.error = std::move(error);
+    result.fetchFailed = true;
+    return result;
+}
+
+// A row of the table: every one of its addresses, read by its parser.
+SourcePlan PlanRow(const RateSource& row, const CurrencyBook& book, int timeoutSeconds) {
+    std::vector<std::string> texts;
+    std::string first;
+    for (const std::string& address : SourceAddresses(row, book.file)) {
+        std::string location, error;
+        std::optional<std::string> text = FetchNamed(address, timeoutSeconds, location, error);
+        if (!text) return FetchFailed(error);
+        if (first.empty()) first = location;
+        texts.push_back(std::move(*text));
+    }
+    return FromPlanned(PlanReferenceUpdate(row, book, texts), first);
+}
+
+// A file or an address of any source, told apart by what it holds.
+SourcePlan PlanNamed(const std::string& named, const CurrencyBook& book, int timeoutSeconds) {
+    std::string location, error;
+    const std::optional<std::string> text = FetchNamed(named, timeoutSeconds, location, error);
+    if (!text) return FetchFailed(error);
+    const RateSource* row = SourceOfAddress(location, book.file);
+    return FromPlanned(row ? PlanReferenceUpdate(*row, book, *text) : PlanFileUpdate(book, *text),
+                       location);
+}
+
+// Every source of the table, in its order: each slot from the first that has
+// it. A source that fails is named and passed over; the remembered source is
+// the keywords of those that gave a rate ("ecb+nbp").
+SourcePlan PlanEverySource(const CurrencyBook& book, int timeoutSeconds) {
+    std::vector<std::variant<ReferencePlan, std::string>> plans;
+    for (const RateSource& row : RateSources()) {
+        SourcePlan each = PlanRow(row, book, timeoutSeconds);
+        if (each.plan) {
+            plans.emplace_back(*each.plan);
+        } else {
+            Error(row.name + " passed over: " + each.error);
+            plans.emplace_back(each.error);
         }
-        return Downloader()(source, timeoutSeconds, error);
     }
-    QFile file(QString::fromStdString(source));
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = "cannot read the rates file " + source + ": " + file.errorString().toStdString();
-        return std::nullopt;
-    }
-    const QByteArray text = file.read(kMaxRatesFileBytes + 1);
-    if (text.size() > kMaxRatesFileBytes) {
-        error = "the file " + source + " is too large to be a rates file";
-        return std::nullopt;
-    }
-    return text.toStdString();
+    std::vector<bool> used;
+    auto combined = CombinePlans(plans, used);
+    std::string source;
+    for (size_t i = 0; i < used.size(); ++i)
+        if (used[i]) source += (source.empty() ? "" : "+") + RateSources()[i].keyword;
+    return FromPlanned(std::move(combined), source);
+}
+
+SourcePlan PlanFromOptions(const ReferenceUpdateOptions& options, const CurrencyBook& book) {
+    if (options.source == kEverySourceKeyword) return PlanEverySource(book, options.timeoutSeconds);
+    if (const RateSource* row = FindRateSource(options.source))
+        return PlanRow(*row, book, options.timeoutSeconds);
+    return PlanNamed(options.source, book, options.timeoutSeconds);
 }
 
 // Keeps only the asked slots in the result; the asked ones the file lacks stay listed.
@@ -87,6 +154,18 @@ void KeepAskedSlots(UpdateResult& result, const CurrencyBook& before,
     }
 }
 
+// The oldest day of a rate the asked slots take (the plan's own date when
+// they take none): a source of several tables dates each slot by its own.
+Date OldestDayTaken(const ReferencePlan& plan, const std::vector<int>& asked) {
+    std::optional<Date> oldest;
+    for (int i : asked) {
+        if (!IsSlotIndex(i) || !plan.update.rate[static_cast<size_t>(i)]) continue;
+        const Date day = plan.dayOf[static_cast<size_t>(i)].value_or(plan.date);
+        if (!oldest || day < *oldest) oldest = day;
+    }
+    return oldest.value_or(plan.date);
+}
+
 // The command line's words for what the review finds: the texts scripts and
 // the timer's journal have always shown.
 class ReferenceStreams : public StreamPresenter {
@@ -102,16 +181,6 @@ class ReferenceStreams : public StreamPresenter {
     }
 };
 
-// The source the command line names: a keyword of the table, a web address,
-// or a file (made absolute, so the remembered source still names it later).
-std::string SourceLocation(const std::string& named, const CurrencyBook& book,
-                           const RateSource*& row) {
-    row = FindRateSource(named);
-    if (row) return SourceAddress(*row, book.file);
-    if (IsWebAddress(named)) return named;
-    return QFileInfo(QString::fromStdString(named)).absoluteFilePath().toStdString();
-}
-
 }  // namespace
 
 void SetRatesDownloader(RatesDownloader downloader) {
@@ -125,20 +194,14 @@ int RunReferenceUpdate(const ReferenceUpdateOptions& options) {
     });
     CurrencyBook book;
     StartUp(book);
-    const RateSource* row = nullptr;
-    const std::string source = SourceLocation(options.source, book, row);
-    std::string error;
-    std::optional<std::string> text = FetchSource(source, options.timeoutSeconds, error);
-    if (!text) {
-        Error(error + "; no rate was changed");
+    SourcePlan planned = PlanFromOptions(options, book);
+    if (!planned.plan) {
+        Error(planned.error +
+              (planned.fetchFailed ? "; no rate was changed" : " No rate was changed."));
         return kFailed;
     }
-    auto planned = row ? PlanReferenceUpdate(*row, book, *text) : PlanFileUpdate(book, *text);
-    if (auto* refused = std::get_if<std::string>(&planned)) {
-        Error(*refused + " No rate was changed.");
-        return kFailed;
-    }
-    const ReferencePlan plan = std::get<ReferencePlan>(planned);
+    const ReferencePlan plan = std::move(*planned.plan);
+    const std::string& source = planned.source;
     if (OlderThanStoredRates(plan, book.file) && !options.force) {
         Error("the rates file is of " + DateText(plan.date) +
               ", older than the stored rates; no rate was changed (--force takes it anyway)");
@@ -148,7 +211,10 @@ int RunReferenceUpdate(const ReferenceUpdateOptions& options) {
     result.suspectWarning = [](const std::string& list) {
         return "implausible rates kept at their stored values:\n" + list;
     };
-    if (options.asked) KeepAskedSlots(result, book, *options.asked);
+    if (options.asked) {
+        KeepAskedSlots(result, book, *options.asked);
+        result.date = OldestDayTaken(plan, *options.asked);
+    }
     ReferenceStreams streams;
     ReviewPolicy policy;
     policy.dryRun = options.dryRun;

@@ -11,9 +11,13 @@
 
 namespace moneta {
 
+/// The keyword of --source for every source at once: each slot from the first
+/// source of the table that has its currency.
+inline constexpr const char* kEverySourceKeyword = "auto";
+
 /// What the command line asked for.
 struct ReferenceUpdateOptions {
-    std::string source;                     ///< "ecb" (the configured address), a URL, or a file
+    std::string source;                     ///< a keyword of the table, "auto", a URL, or a file
     std::optional<std::vector<int>> asked;  ///< the slots to update; nullopt: every one the file prices
     bool dryRun = false;                    ///< report, save nothing
     int timeoutSeconds = 0;                 ///< 0: the default time-out of the download

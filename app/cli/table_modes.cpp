@@ -1,10 +1,12 @@
 #include "app/cli/table_modes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "app/cli/machine_tables.h"
+#include "app/core/builtin_currencies.h"
 #include "app/core/currency_book.h"
 #include "app/core/currency_settings.h"
 #include "app/core/dates.h"
@@ -15,6 +17,7 @@
 #include "app/core/recalculate.h"
 #include "app/core/relative_currency.h"
 #include "app/core/settings_file.h"
+#include "app/core/source_coverage.h"
 #include "platform/messagebox.h"
 
 namespace moneta_cli {
@@ -102,7 +105,13 @@ int Convert(const CurrencyBook& book, const Options& o) {
         return kExitRefused;
     }
     if (std::string error = RecalcErrorText(result); !error.empty()) {
-        PrintError(WithLineFeeds(error));  // a table with rows missing is no conversion
+        // A table with rows missing is no conversion. The window's own words
+        // follow, for those who know them.
+        const char* what = result == RecalcResult::kFactorOverflow
+                               ? "the amount is beyond the range of numbers"
+                               : "some converted amounts are beyond the range of numbers or of "
+                                 "the display format";
+        PrintError(std::string("cannot convert: ") + what + ":\n" + WithLineFeeds(error));
         return kExitRefused;
     }
     std::string out;
@@ -166,6 +175,29 @@ int SetRate(CurrencyBook& book, int slot, const std::string& value) {
     return kExitDone;
 }
 
+// One line per source: keyword, name, how many built-in currencies it
+// covers and their names; then the ones no source covers.
+std::string SourcesText() {
+    auto line = [](std::string_view keyword, std::string_view name, const std::vector<int>& flags) {
+        std::string names;
+        for (int flag : flags)
+            names += (names.empty() ? "" : ", ") + std::string(BuiltInCurrencies[flag].szName);
+        return std::string(keyword) + "\t" + std::string(name) + "\t" +
+               std::to_string(flags.size()) + "\t" + names + "\n";
+    };
+    std::string out;
+    std::vector<int> every;
+    for (const SourceCoverage& source : BuiltInCoverage()) {
+        out += line(source.keyword, source.name, source.flags);
+        every.insert(every.end(), source.flags.begin(), source.flags.end());
+    }
+    std::sort(every.begin(), every.end());
+    every.erase(std::unique(every.begin(), every.end()), every.end());
+    out += line("auto", "every source, the European Central Bank first", every);
+    out += line("none", "no source", UncoveredBuiltIns());
+    return out;
+}
+
 }  // namespace
 
 void PrintError(const std::string& text) {
@@ -194,6 +226,8 @@ int RunMode(const Options& o) {
             return Relative(book, o.slot);
         case Mode::kSetRate:
             return SetRate(book, o.slot, o.value);
+        case Mode::kSources:
+            return WriteOut(SourcesText(), "the sources");
         case Mode::kUpdate:
             return moneta::RunReferenceUpdate(o.reference);
         case Mode::kNone:

@@ -14,7 +14,17 @@ constexpr int kExitRefused = 1;
 constexpr int kExitUsage = 2;
 
 /// Which mode the arguments ask for.
-enum class Mode { kNone, kConvert, kRates, kExport, kReport, kRelative, kSetRate, kUpdate };
+enum class Mode {
+    kNone,
+    kConvert,
+    kRates,
+    kExport,
+    kReport,
+    kRelative,
+    kSetRate,
+    kUpdate,
+    kSources
+};
 
 /// The arguments, read.
 struct Options {

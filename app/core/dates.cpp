@@ -134,6 +134,10 @@ void SetTodaySource(std::function<Date()> source) {
     TodaySource() = std::move(source);
 }
 
+bool MoreThanADayAhead(Date day, Date today) {
+    return day > today + std::chrono::days{1};
+}
+
 ReminderCheck CheckRateReminder(std::string_view lastChange, int days, Date today) {
     if (days == 0) return ReminderCheck::kNotDue;
     Date last = today;

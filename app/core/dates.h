@@ -27,6 +27,9 @@ std::string IsoDateText(Date date);
 Date Today();
 /// Installs the source of Today (an empty function restores the clock).
 void SetTodaySource(std::function<Date()> source);
+/// True when day lies more than one day after today: a day ahead is still
+/// today somewhere east of here, two are nowhere.
+bool MoreThanADayAhead(Date day, Date today);
 
 /// Outcome of the rate reminder check.
 enum class ReminderCheck {

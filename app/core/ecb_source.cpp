@@ -3,15 +3,22 @@
 namespace moneta {
 
 RateSource EcbSource() {
-    return {"ecb",
-            kEcbSourceName,
-            "Internet",
-            "URL",
-            kEcbDailyUrl,
-            EcbRates,
-            "the reference rates the European Central Bank publishes every working day (no account "
-            "needed)",
-            "Rates files (*.xml)"};
+    RateSource source;
+    source.keyword = "ecb";
+    source.name = kEcbSourceName;
+    source.addressSection = "Internet";
+    source.addressKey = "URL";
+    source.defaultAddress = kEcbDailyUrl;
+    source.parser = EcbRates;
+    source.covers =
+        "the reference rates the European Central Bank publishes every working day (no account "
+        "needed)";
+    source.fileFilter = "Rates files (*.xml)";
+    // What the daily file lists, and the euro it is quoted against.
+    source.codes = {"AUD", "BRL", "CAD", "CHF", "CNY", "CZK", "DKK", "EUR", "GBP", "HKD",
+                    "HUF", "IDR", "ILS", "INR", "ISK", "JPY", "KRW", "MXN", "MYR", "NOK",
+                    "NZD", "PHP", "PLN", "RON", "SEK", "SGD", "THB", "TRY", "USD", "ZAR"};
+    return source;
 }
 
 std::variant<SourceRates, std::string> EcbRates(const CurrencyBook& book, std::string_view text) {

@@ -11,20 +11,83 @@
 
 namespace moneta {
 
+namespace {
+
+// A source's rates as a plan, unless they are dated from the future: such a
+// file would be saved, and then every real update refused as older than it.
+std::variant<ReferencePlan, std::string> PlanFromRates(
+    const RateSource& source, std::variant<SourceRates, std::string> rates) {
+    if (auto* error = std::get_if<std::string>(&rates)) return *error;
+    const SourceRates& got = std::get<SourceRates>(rates);
+    Date newest = got.date;
+    for (const std::optional<Date>& day : got.dayOf)
+        if (day && *day > newest) newest = *day;
+    if (MoreThanADayAhead(newest, Today()))
+        return "The rates file is dated " + DateText(newest) + ", more than a day after today (" +
+               DateText(Today()) + "); rates are never published ahead.";
+    return ReferencePlan{got.date, got.update, &source, got.dayOf};
+}
+
+}  // namespace
+
 std::variant<ReferencePlan, std::string> PlanReferenceUpdate(const RateSource& source,
                                                              const CurrencyBook& book,
                                                              std::string_view text) {
     // Against the stored index: the one the stored rates are on.
     CurrencyBook stored = book;
     stored.relative = StoredRelativeCurrency(book.file);
-    auto rates = source.parser(stored, text);
-    if (auto* error = std::get_if<std::string>(&rates)) return *error;
-    const SourceRates& got = std::get<SourceRates>(rates);
-    return ReferencePlan{got.date, got.update, &source};
+    return PlanFromRates(source, source.parser(stored, text));
+}
+
+std::variant<ReferencePlan, std::string> PlanReferenceUpdate(const RateSource& source,
+                                                             const CurrencyBook& book,
+                                                             const std::vector<std::string>& texts) {
+    if (texts.size() == 1) return PlanReferenceUpdate(source, book, texts.front());
+    if (!source.tablesParser) return std::string("The source is published at one address only.");
+    CurrencyBook stored = book;
+    stored.relative = StoredRelativeCurrency(book.file);
+    return PlanFromRates(source, source.tablesParser(stored, texts));
+}
+
+std::variant<ReferencePlan, std::string> CombinePlans(
+    const std::vector<std::variant<ReferencePlan, std::string>>& plans, std::vector<bool>& used) {
+    ReferencePlan combined;
+    used.assign(plans.size(), false);
+    std::optional<std::string> firstError;
+    std::array<bool, kCurrencyCount> lacked{};
+    bool any = false;
+    for (size_t p = 0; p < plans.size(); ++p) {
+        if (const auto* error = std::get_if<std::string>(&plans[p])) {
+            if (!firstError) firstError = *error;
+            continue;
+        }
+        const ReferencePlan& plan = std::get<ReferencePlan>(plans[p]);
+        for (size_t i = 0; i < kCurrencyCount; ++i) {
+            if (combined.update.rate[i] || !plan.update.rate[i]) continue;
+            combined.update.rate[i] = plan.update.rate[i];
+            const Date day = plan.dayOf[i].value_or(plan.date);
+            combined.dayOf[i] = day;
+            if (!any || day < combined.date) combined.date = day;
+            if (!used[p] && !combined.from) combined.from = plan.from;
+            any = true;
+            used[p] = true;
+        }
+        for (int i : plan.update.notHeld) lacked[static_cast<size_t>(i)] = true;
+    }
+    if (!any) return firstError.value_or("No source has a rate for these currencies.");
+    for (int i = 0; i < kCurrencyCount; ++i)
+        if (lacked[static_cast<size_t>(i)] && !combined.update.rate[static_cast<size_t>(i)])
+            combined.update.notHeld.push_back(i);
+    return combined;
 }
 
 std::variant<ReferencePlan, std::string> PlanFileUpdate(const CurrencyBook& book,
                                                         std::string_view text) {
+    // A source that knows its file by its first characters answers for it
+    // alone, so its own message says what is wrong with the file.
+    for (const RateSource& source : RateSources())
+        if (source.recognises && source.recognises(text))
+            return PlanReferenceUpdate(source, book, text);
     std::optional<std::string> firstError;
     for (const RateSource& source : RateSources()) {
         auto plan = PlanReferenceUpdate(source, book, text);
@@ -93,6 +156,12 @@ bool ReviewAndSaveReferencePlan(CurrencyBook& book, const ReferencePlan& plan,
 
 std::string SourceDisplayName(const std::string& source) {
     if (source.empty()) return {};
+    // The update from every source remembers the keywords of those it used.
+    if (const size_t plus = source.find('+');
+        plus != std::string::npos && FindRateSource(source.substr(0, plus)))
+        return FindRateSource(source.substr(0, plus))->name + ", " +
+               SourceDisplayName(source.substr(plus + 1));
+    if (const RateSource* row = FindRateSource(source)) return row->name;
     if (const RateSource* row = SourceOfAddress(source, "")) return row->name;
     const QString text = QString::fromStdString(source);
     const QUrl url(text);

@@ -6,11 +6,13 @@
 // same review and save as an online update; the date saved is the file's own.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "app/core/currency_book.h"
 #include "app/core/dates.h"
@@ -27,18 +29,31 @@ inline constexpr std::int64_t kMaxRatesFileBytes = 4 * 1024 * 1024;
 
 /// What a source's file would do to the book.
 struct ReferencePlan {
-    Date date{};                       ///< the day the rates hold
+    Date date{};                       ///< the day the rates hold (the oldest, where they differ)
     SlotUpdate update;                 ///< the new rate per slot, and the slots the file lacks
     const RateSource* from = nullptr;  ///< the source whose parser read it
+    /// The day of a slot's new rate where it is not date; nullopt: date.
+    std::array<std::optional<Date>, kCurrencyCount> dayOf{};
 };
 
 /// Reads the text with source's parser and works out the new rates against
 /// the stored relative currency ("Moneta" / "Relative Currency" of book.file);
-/// a message for the user when the text is no usable rates file or cannot
-/// price the relative currency.
+/// a message for the user when the text is no usable rates file, is dated
+/// more than a day after today, or cannot price the relative currency.
 std::variant<ReferencePlan, std::string> PlanReferenceUpdate(const RateSource& source,
                                                              const CurrencyBook& book,
                                                              std::string_view text);
+/// The same for the texts of every address of source (SourceAddresses), in
+/// their order.
+std::variant<ReferencePlan, std::string> PlanReferenceUpdate(const RateSource& source,
+                                                             const CurrencyBook& book,
+                                                             const std::vector<std::string>& texts);
+/// The plans of several sources made one, for the update from every source:
+/// each slot from the first plan that prices it, the date the oldest day of a
+/// rate taken. A source that could make no plan is passed over; used[i] tells
+/// whether plan i gave a rate. The first message when no plan gave one.
+std::variant<ReferencePlan, std::string> CombinePlans(
+    const std::vector<std::variant<ReferencePlan, std::string>>& plans, std::vector<bool>& used);
 /// The same for a file of any source: the first source in the table whose
 /// parser reads it; when none does, the default source's message.
 std::variant<ReferencePlan, std::string> PlanFileUpdate(const CurrencyBook& book,

@@ -1,6 +1,7 @@
 #include "app/core/rate_sources.h"
 
 #include "app/core/ecb_source.h"
+#include "app/core/nbp_source.h"
 #include "app/core/settings_file.h"
 
 namespace moneta {
@@ -8,7 +9,7 @@ namespace moneta {
 namespace {
 
 std::vector<RateSource>& Table() {
-    static std::vector<RateSource> table = {EcbSource()};
+    static std::vector<RateSource> table = {EcbSource(), NbpSource()};
     return table;
 }
 
@@ -37,11 +38,24 @@ std::string SourceAddress(const RateSource& source, const std::string& file) {
     return address.empty() ? source.defaultAddress : address;
 }
 
+std::vector<std::string> SourceAddresses(const RateSource& source, const std::string& file) {
+    std::vector<std::string> addresses = {SourceAddress(source, file)};
+    for (const MoreAddress& more : source.moreAddresses) {
+        const std::string address = GetSetting(file, more.section, more.key);
+        addresses.push_back(address.empty() ? more.defaultAddress : address);
+    }
+    return addresses;
+}
+
 const RateSource* SourceOfAddress(std::string_view address, const std::string& file) {
-    for (const RateSource& source : Table())
-        if (address == source.defaultAddress ||
-            (!file.empty() && address == SourceAddress(source, file)))
-            return &source;
+    for (const RateSource& source : Table()) {
+        if (address == source.defaultAddress) return &source;
+        for (const MoreAddress& more : source.moreAddresses)
+            if (address == more.defaultAddress) return &source;
+        if (file.empty()) continue;
+        for (const std::string& configured : SourceAddresses(source, file))
+            if (address == configured) return &source;
+    }
     return nullptr;
 }
 

@@ -6,6 +6,7 @@
 // keyword is written only in its row.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,14 +23,27 @@ namespace moneta {
 /// rate of every slot it covers (nullopt where the slot keeps its rate), in
 /// units per unit of the book's relative currency.
 struct SourceRates {
-    Date date{};
+    Date date{};  ///< the oldest day of a rate given, where they differ
     SlotUpdate update;
+    /// The day of a slot's rate where it is not date; nullopt: date.
+    std::array<std::optional<Date>, kCurrencyCount> dayOf{};
 };
 
 /// Reads a source's text (from outside: every field is checked) for book,
 /// against book.relative; a message for the user when it is no usable file.
 using SourceParser = std::variant<SourceRates, std::string> (*)(const CurrencyBook& book,
                                                                 std::string_view text);
+/// The same for a source published at several addresses: their texts, in the
+/// order of the addresses.
+using TablesParser = std::variant<SourceRates, std::string> (*)(
+    const CurrencyBook& book, const std::vector<std::string>& texts);
+
+/// A further address of a source: settings section and key, and the default.
+struct MoreAddress {
+    std::string section;
+    std::string key;
+    std::string defaultAddress;
+};
 
 /// One source of rates.
 struct RateSource {
@@ -42,6 +56,15 @@ struct RateSource {
     std::string
         covers;  ///< what it publishes: "Moneta takes <covers> and turns them into rates..."
     std::string fileFilter;  ///< the file dialog's filter for saved copies
+    /// Where a source publishes at several addresses, the ones after the
+    /// first; tablesParser then reads all their texts at once.
+    std::vector<MoreAddress> moreAddresses;
+    TablesParser tablesParser = nullptr;
+    /// The codes it publishes, sorted, its own base included (for what it covers).
+    std::vector<std::string_view> codes;
+    /// True when a text is of this source's kind by its first characters (a
+    /// file is then read by this source alone); nullptr: no such sign.
+    bool (*recognises)(std::string_view text) = nullptr;
 };
 
 /// Every source, the default first.
@@ -54,6 +77,8 @@ const RateSource* FindRateSource(std::string_view keyword);
 const RateSource& DefaultRateSource();
 /// The source's address: its settings key in file, else its default address.
 std::string SourceAddress(const RateSource& source, const std::string& file);
+/// Every address of the source, the first one first, as file configures them.
+std::vector<std::string> SourceAddresses(const RateSource& source, const std::string& file);
 /// The row whose address (configured in file or default) is address; nullptr for none.
 const RateSource* SourceOfAddress(std::string_view address, const std::string& file);
 /// The keywords joined by "|" ("ecb|nbp"), for usage lines.

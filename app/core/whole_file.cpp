@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/regular_file.h"
+
 namespace moneta {
 namespace {
 
@@ -30,7 +32,10 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 std::string WriteWholeFile(const std::string& path, const std::string& bytes) {
     if (path.empty()) return "no file name";
-    if (std::filesystem::is_directory(path)) return path + " is a folder";
+    // The replace renames a plain file over the name: a device, FIFO, socket
+    // or folder there would be swapped for it, so the name is refused instead.
+    if (const std::string kind = plat::NonRegularKind(path); !kind.empty())
+        return path + " is " + kind + ", not a file; it was left as it is";
     const std::filesystem::path target(path);
     std::string temp =
         (target.has_parent_path() ? target.parent_path() / "" : std::filesystem::path()).string() +

@@ -21,6 +21,10 @@ std::string Seconds(int ms) {
     return std::to_string((ms + 999) / 1000);
 }
 
+std::string TooLargeMessage(const QUrl& url) {
+    return "The answer from " + Text(url.host()) + " is too large to be a rates file.";
+}
+
 // The sentence for a failed reply, from what Qt says went wrong.
 std::string ReplyError(QNetworkReply& reply, const QUrl& url) {
     const std::string host = Text(url.host());
@@ -48,8 +52,15 @@ std::string ReplyError(QNetworkReply& reply, const QUrl& url) {
         case QNetworkReply::ProxyAuthenticationRequiredError:
             return "The proxy could not be used: " + Text(reply.errorString());
         default:
-            return "The rates could not be downloaded from " + host + ": " + Text(reply.errorString());
+            break;
     }
+    // Qt names an answer it cannot unpack without saying why: a damaged
+    // stream, or one that unpacks to far more than it holds (its own check).
+    if (reply.errorString().startsWith(QLatin1String("Decompression failed")))
+        return "The answer from " + host +
+               " is packed (compressed) and cannot be unpacked: it is damaged, or it unpacks "
+               "to far more than any rates file (a compression bomb).";
+    return "The rates could not be downloaded from " + host + ": " + Text(reply.errorString());
 }
 
 }  // namespace
@@ -75,23 +86,24 @@ RateDownload::~RateDownload() {
 void RateDownload::start(const QUrl& url, int timeoutMs) {
     url_ = url;
     timeoutMs_ = timeoutMs > 0 ? timeoutMs : kDefaultTimeoutMs;
-    cancelled_ = timedOut_ = tooLarge_ = false;
+    cancelled_ = timedOut_ = false;
     if (!url.isValid() || (url.scheme() != "https" && url.scheme() != "http")) {
         QTimer::singleShot(0, this, [this] {
-            fail("The rates address \"" + Text(url_.toString()) + "\" is no http or https address.");
+            fail(url_.isValid()
+                     ? "The rates address \"" + Text(url_.toString()) +
+                           "\" is no http or https address."
+                     : "The rates address is not usable: " + Text(url_.errorString()) + ".");
         });
         return;
     }
     QNetworkRequest request(url);
     request.setMaximumRedirectsAllowed(kMaxRedirects);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Moneta"));
+    body_.clear();
     reply_ = manager_->get(request);
+    connect(reply_, &QNetworkReply::readyRead, this, &RateDownload::onReadyRead);
     connect(reply_, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
-        if (received > kMaxRatesFileBytes || total > kMaxRatesFileBytes) {
-            tooLarge_ = true;
-            reply_->abort();
-            return;
-        }
+        if (received > kMaxRatesFileBytes || total > kMaxRatesFileBytes) return giveUpTooLarge();
         emit progress(received, total);
     });
     connect(reply_, &QNetworkReply::finished, this, &RateDownload::onFinished);
@@ -103,6 +115,32 @@ void RateDownload::cancel() {
     if (reply_) reply_->abort();
 }
 
+void RateDownload::onReadyRead() {
+    if (reply_ && !takeBody(*reply_)) giveUpTooLarge();
+}
+
+void RateDownload::giveUpTooLarge() {
+    // Called from the reply's own signals: the reply is let go of here and
+    // aborted once it has returned (an abort inside its unpacking of a
+    // compressed answer never finishes), and the outcome is told at once.
+    deadline_.stop();
+    QNetworkReply* reply = reply_;
+    reply_ = nullptr;
+    reply->disconnect(this);
+    QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    reply->deleteLater();
+    fail(TooLargeMessage(url_));
+}
+
+bool RateDownload::takeBody(QNetworkReply& reply) {
+    // Counted as it arrives (unpacked, when the server packed it): the
+    // progress signal comes too seldom to stop a fast, endless answer in time.
+    body_ += reply.read(kMaxRatesFileBytes + 1 - body_.size());
+    if (body_.size() <= kMaxRatesFileBytes) return true;
+    body_.clear();
+    return false;
+}
+
 void RateDownload::onFinished() {
     deadline_.stop();
     QNetworkReply* reply = reply_;
@@ -112,11 +150,12 @@ void RateDownload::onFinished() {
     if (timedOut_)
         return fail("No complete answer from the rates server " + Text(url_.host()) + " within " +
                     Seconds(timeoutMs_) + " seconds.");
-    if (tooLarge_) return fail("The answer from " + Text(url_.host()) + " is too large to be a rates file.");
     if (reply->error() != QNetworkReply::NoError) return fail(ReplyError(*reply, url_));
+    if (!takeBody(*reply)) return fail(TooLargeMessage(url_));
     DownloadResult result;
     result.ok = true;
-    result.body = reply->readAll();
+    result.body = std::move(body_);
+    body_.clear();
     emit finished(result);
 }
 

@@ -50,17 +50,22 @@ class RateDownload : public QObject {
     void finished(const moneta::DownloadResult& result);
 
   private:
+    void onReadyRead();
+    /// Moves what reply holds into body_; false past the size limit.
+    bool takeBody(QNetworkReply& reply);
+    /// Ends the download as too large: finished() at once, the reply let go of.
+    void giveUpTooLarge();
     void onFinished();
     void fail(const std::string& error);
 
     QNetworkAccessManager* manager_;
     QPointer<QNetworkReply> reply_;
+    QByteArray body_;  // what has been read of the answer so far
     QTimer deadline_;
     QUrl url_;
     int timeoutMs_ = 0;
     bool cancelled_ = false;
     bool timedOut_ = false;
-    bool tooLarge_ = false;
 };
 
 /// Downloads url and waits for it in a local event loop (for the command line;

@@ -1,8 +1,6 @@
 #include "app/internet_update/frm_internet_update.h"
 
 #include <QDialogButtonBox>
-#include <QFile>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +12,7 @@
 
 #include "app/core/currency_book.h"
 #include "app/core/message_service.h"
+#include "app/core/source_location.h"
 #include "app/internet/rate_download.h"
 #include "app/services/center_form.h"
 #include "app/services/file_dialog.h"
@@ -26,26 +25,6 @@ namespace {
 
 constexpr const char* kTitle = "Update from the Internet";
 constexpr int kDownloadTimeoutMs = 30000;
-
-bool IsWebAddress(const std::string& source) {
-    const QUrl url(QString::fromStdString(source));
-    return url.scheme() == "http" || url.scheme() == "https";
-}
-
-// A local rates file, read whole but never more than any rates file can be.
-std::optional<std::string> ReadRatesFile(const std::string& path, std::string& error) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = "The rates file " + path + " cannot be read: " + file.errorString().toStdString();
-        return std::nullopt;
-    }
-    const QByteArray text = file.read(kMaxRatesFileBytes + 1);
-    if (text.size() > kMaxRatesFileBytes) {
-        error = "The file " + path + " is too large to be a rates file.";
-        return std::nullopt;
-    }
-    return text.toStdString();
-}
 
 // What the window says of the source it offers.
 std::string IntroText(const RateSource& source) {
@@ -118,14 +97,14 @@ void frmInternetUpdate::ChooseFile() {
 }
 
 void frmInternetUpdate::StartUpdate() {
-    sourceUsed_ = source_->text().trimmed().toStdString();
-    if (sourceUsed_.empty()) return Fail("Name the address or the file to take the rates from.");
+    auto read = ReadSourceLocation(source_->text().trimmed().toStdString());
+    if (auto* wrong = std::get_if<std::string>(&read)) return Fail(*wrong);
+    const SourceLocation& where = std::get<SourceLocation>(read);
+    sourceUsed_ = where.location;
     ratesDate_->setText("-");
-    if (!IsWebAddress(sourceUsed_)) {
-        sourceUsed_ =
-            QFileInfo(QString::fromStdString(sourceUsed_)).absoluteFilePath().toStdString();
+    if (where.kind == SourceLocation::kFile) {
         std::string error;
-        std::optional<std::string> text = ReadRatesFile(sourceUsed_, error);
+        std::optional<std::string> text = ReadLocalRatesFile(sourceUsed_, error);
         if (!text) return Fail(error);
         return UseText(*text);
     }

@@ -3,6 +3,7 @@
 #include "app/core/internet_update.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 
 #include "app/core/currency_book.h"
 #include "app/core/currency_settings.h"
@@ -174,6 +176,74 @@ TEST_F(InternetUpdateWindow, ASlowDownloadShowsProgressAndCanBeCancelled) {
     EXPECT_NE(shown_[0].text.find("cancelled"), std::string::npos) << shown_[0].text;
     EXPECT_TRUE(window.cmdUpdate()->isEnabled());
     EXPECT_EQ(StoredRate(1), ".65");
+}
+
+// Sources the window refuses at once, without waiting and without a change.
+struct RefusedSource {
+    const char* name;
+    /// Makes the source in dir and returns what is typed into the box.
+    std::function<std::string(const std::filesystem::path& dir)> make;
+    const char* messagePart;
+};
+
+void PrintTo(const RefusedSource& row, std::ostream* out) {
+    *out << row.name;
+}
+
+std::string WriteSample(const std::filesystem::path& path, const QByteArray& text) {
+    QFile file(QString::fromStdString(path.string()));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    return path.string();
+}
+
+const RefusedSource kRefusedSources[] = {
+    {"Fifo",
+     [](const std::filesystem::path& dir) {
+         const std::string path = (dir / "pipe.xml").string();
+         EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+         return path;
+     },
+     "cannot be read: it is a FIFO (named pipe), not a file."},
+    {"FtpAddress",
+     [](const std::filesystem::path&) { return std::string("ftp://127.0.0.1/daily.xml"); },
+     "is no http, https or file address"},
+    {"PortOutOfRange",
+     [](const std::filesystem::path&) { return std::string("http://127.0.0.1:99999/x"); },
+     "is not usable: invalid port"},
+    {"DatedInTheFuture",
+     [](const std::filesystem::path& dir) {
+         return WriteSample(dir / "future.xml",
+                            SampleFile().replace("time='2017-03-08'", "time='2099-12-31'"));
+     },
+     "dated 31 December 2099, more than a day after today"},
+};
+
+class InternetUpdateRefuses : public InternetUpdateWindow,
+                              public ::testing::WithParamInterface<RefusedSource> {};
+
+TEST_P(InternetUpdateRefuses, SaysWhyAndChangesNothing) {
+    const std::string source = GetParam().make(dir_);
+    frmInternetUpdate window(book);
+    RunFrom(QByteArray::fromStdString(source), window);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_NE(shown_[0].text.find(GetParam().messagePart), std::string::npos) << shown_[0].text;
+    EXPECT_NE(shown_[0].text.find("No rate was changed."), std::string::npos);
+    EXPECT_EQ(StoredRate(3), "5.04");
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(server_.requests(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, InternetUpdateRefuses, ::testing::ValuesIn(kRefusedSources),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InternetUpdateWindow, AFileAddressReadsTheFileItNames) {
+    const std::string path = WriteSample(dir_ / "rates file.xml", SampleFile());
+    frmInternetUpdate window(book);
+    RunFrom(QUrl::fromLocalFile(QString::fromStdString(path)).toEncoded(), window);
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(StoredRate(3), "6.2141");
+    EXPECT_EQ(StoredRateSource(book.file), path);
 }
 
 }  // namespace

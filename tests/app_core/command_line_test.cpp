@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -9,7 +13,9 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -141,19 +147,20 @@ TEST_F(CommandLine, AmountBeyondTheRangeOfNumbersIsRefused) {
 
 // Amounts whose text lies beyond the range of numbers, and conversions a '%'
 // format cannot show, end with the overflow message: never a usage error, never
-// letters in a row, never success.
+// letters in a row, never success. The command line takes no exponent, so the
+// amounts are written out in digits.
 TEST_F(CommandLine, OutOfRangeTextIsAnOverflow) {
     struct Case {
         const char* name;
-        const char* amount;
+        std::string amount;
         const char* format;  // nullptr: the default display format
         const char* line;
     } cases[] = {
-        {"too large", "1e309", nullptr, "4"},
-        {"too large negative", "-1e309", nullptr, "4"},
-        {"too small", "1e-400", nullptr, "4"},
-        {"largest as printed", "1.79769313486232E+308", nullptr, "5"},
-        {"percent format", "1e303", "0%%%", "5"},
+        {"too large", "1" + std::string(309, '0'), nullptr, "4"},
+        {"too large negative", "-1" + std::string(309, '0'), nullptr, "4"},
+        {"too small", "0." + std::string(399, '0') + "1", nullptr, "4"},
+        {"largest as printed", "179769313486232" + std::string(294, '0'), nullptr, "5"},
+        {"percent format", "1" + std::string(303, '0'), "0%%%", "5"},
     };
     createSettings();
     for (const Case& c : cases) {
@@ -264,6 +271,11 @@ TEST_F(CommandLine, AmountBeyondTheRangeOfNumbersIsAnOverflowAsInTheWindow) {
               std::string::npos)
         << run.err;
     EXPECT_TRUE(run.out.empty());
+    // Said first in the words of a command line.
+    EXPECT_EQ(
+        run.err.rfind("moneta: cannot convert: the amount is beyond the range of numbers:\n", 0),
+        0u)
+        << run.err;
 }
 
 TEST_F(CommandLine, LargeAmountsShowFifteenSignificantDigits) {
@@ -520,6 +532,298 @@ TEST_F(Program, UpdateWithNoModemOnThePortFailsCleanlyAndChangesNothing) {
     EXPECT_EQ(moneta_test::ReadFileText(iniPath()), before);
     EXPECT_EQ(RunMoneta({"--update", "--currencies", "all,1"}).exitCode, 2);
     EXPECT_EQ(RunMoneta({"--update", "--help"}).exitCode, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Bad command lines: a usage error (2) for what is no valid command, a failure
+// (1) for a valid one that cannot be carried out; either way a message, no
+// output and the settings file as it was.
+struct BadCommandLine {
+    const char* name;
+    std::vector<std::string> args;
+    int exitCode;
+    const char* messagePart;
+};
+
+void PrintTo(const BadCommandLine& row, std::ostream* out) {
+    *out << row.name;
+}
+
+const BadCommandLine kBadCommandLines[] = {
+    {"UnknownSingleDashOption", {"-x"}, 2, "unknown argument '-x'"},
+    {"LoneDash", {"-"}, 2, "unknown argument '-'"},
+    {"UnknownAfterAToolkitOption", {"-style", "fusion", "-q"}, 2, "unknown argument '-q'"},
+    {"ToolkitOptionWithAMode",
+     {"-style", "fusion", "--rates"},
+     2,
+     "'-style' is an option of the window"},
+    {"AmountWithAnExponent", {"--convert", "1e5"}, 2, "'1e5' is not a number: an AMOUNT is digits"},
+    {"AmountBeyondTheRangeWithAnExponent", {"--convert", "1e400"}, 2, "'1e400' is not a number"},
+    {"AmountWithThousands", {"--convert", "1,234.5"}, 2, "no thousands separators"},
+    {"AmountWithTheOtherDecimalSign", {"--convert", "12,5"}, 2, "at most one decimal point"},
+    {"AmountWithABlank", {"--convert", "12 5"}, 2, "not a number"},
+    {"AmountWithAPlus", {"--convert", "+5"}, 2, "not a number"},
+    {"RateWithAnExponent", {"--set-rate", "3", "5e1"}, 2, "'5e1' is no rate"},
+    {"RateWithTheOtherDecimalSign", {"--set-rate", "3", "1,5"}, 2, "'1,5' is no rate"},
+    {"SlotWithAPoint", {"--relative", "3.0"}, 2, "slot number from 0 to 13"},
+    {"SlotWithAnExponent", {"--convert", "1", "--base", "1e0"}, 2, "slot number from 0 to 13"},
+    {"SecondsWithAPoint",
+     {"--update", "--source", "ecb", "--timeout", "1.5"},
+     2,
+     "whole number of seconds"},
+    {"ReportUnderATextName", {"--report", "r.txt"}, 2, "--report writes a PDF"},
+    {"ReportWithoutAnExtension", {"--report", "report"}, 2, "name the file FILE.pdf"},
+    {"SourceOfAnotherScheme",
+     {"--update", "--source", "ftp://127.0.0.1/daily.xml"},
+     1,
+     "is no http, https or file address"},
+    {"SourcePortOutOfRange",
+     {"--update", "--source", "http://127.0.0.1:99999/x"},
+     1,
+     "\"http://127.0.0.1:99999/x\" is not usable: invalid port"},
+    {"SourceWithoutAServer", {"--update", "--source", "https:///daily.xml"}, 1, "names no server"},
+    {"SourceFileOfAnotherComputer",
+     {"--update", "--source", "file://elsewhere/daily.xml"},
+     1,
+     "names another computer"},
+    {"SourceFileMissing",
+     {"--update", "--source", "no-such-rates.xml"},
+     1,
+     "no-such-rates.xml cannot be read: No such file or directory"},
+};
+
+class BadCommandLines : public CommandLine, public ::testing::WithParamInterface<BadCommandLine> {};
+
+TEST_P(BadCommandLines, EndWithTheirStatusAndChangeNothing) {
+    createSettings();
+    const std::string before = moneta_test::ReadFileText(iniPath());
+    const ProgramRun run = RunMoneta(GetParam().args);
+    EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.err;
+    EXPECT_NE(run.err.find(GetParam().messagePart), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.rfind("moneta: ", 0), 0u) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_EQ(moneta_test::ReadFileText(iniPath()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, BadCommandLines, ::testing::ValuesIn(kBadCommandLines),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// One number rule in every mode: a point always, the settings' decimal sign too.
+struct NumberRuleRow {
+    const char* name;
+    char decimal;   ///< [Intl] sDecimal of win.ini
+    char thousand;  ///< [Intl] sThousand
+    std::vector<std::string> args;
+    const char* usDollars;  ///< the US Dollars line of the conversion
+};
+
+void PrintTo(const NumberRuleRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+const NumberRuleRow kNumberRuleRows[] = {
+    {"PointWithPointSettings", '.', ',', {"--convert", "1234.5"}, "US Dollars\t1,234.5  "},
+    {"PointWithCommaSettings", ',', '.', {"--convert", "1234.5"}, "US Dollars\t1.234,5  "},
+    {"CommaWithCommaSettings", ',', '.', {"--convert", "1234,5"}, "US Dollars\t1.234,5  "},
+    {"NegativeAmount", '.', ',', {"--convert", "-12.5"}, "US Dollars\t-12.5  "},
+    {"LeadingPoint", '.', ',', {"--convert", ".5"}, "US Dollars\t0.5  "},
+    {"FromAnotherSlot", ',', '.', {"--convert", "1558.0", "--base", "7"}, "US Dollars\t1,  "},
+};
+
+class NumberRule : public CommandLine, public ::testing::WithParamInterface<NumberRuleRow> {};
+
+TEST_P(NumberRule, AmountsReadTheSameWhateverTheSettings) {
+    createSettings();
+    setSeparators(GetParam().decimal, GetParam().thousand);
+    const ProgramRun run = RunMoneta(GetParam().args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.lines().size(), 14u) << run.out;
+    EXPECT_EQ(run.lines()[13], GetParam().usDollars);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, NumberRule, ::testing::ValuesIn(kNumberRuleRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommandLine, ARateTakesAPointOrTheSettingsSignAndSavesTheSame) {
+    createSettings();
+    setSeparators(',', '.');
+    ASSERT_EQ(RunMoneta({"--set-rate", "8", "110.25"}).exitCode, 0);
+    const std::string withPoint = RawValue(iniPath(), "Currency 8", "Rate");
+    ASSERT_EQ(RunMoneta({"--set-rate", "8", "99,5"}).exitCode, 0);
+    ASSERT_EQ(RunMoneta({"--set-rate", "8", "110,25"}).exitCode, 0);
+    EXPECT_EQ(RawValue(iniPath(), "Currency 8", "Rate"), withPoint);
+    EXPECT_EQ(RunMoneta({"--rates"}).lines().at(8), "8\tJapanese Yen\t110,25\tXJY 4");
+}
+
+// Under a locale that writes a comma (and no [Intl] of its own in win.ini),
+// a point still works and the output follows the locale as the window does.
+TEST_F(CommandLine, APointWorksUnderALocaleThatWritesAComma) {
+    createSettings();
+    WriteProfileString("Intl", "sDecimal", nullptr);
+    WriteProfileString("Intl", "sThousand", nullptr);
+    EnvironmentGuard env;
+    env.Set("LC_ALL", "de_DE.UTF-8");
+    for (const char* amount : {"1234.5", "1234,5"}) {
+        const ProgramRun run = RunMoneta({"--convert", amount});
+        ASSERT_EQ(run.exitCode, 0) << amount << ": " << run.err;
+        EXPECT_EQ(run.lines().at(13), "US Dollars\t1.234,5  ") << amount;
+    }
+}
+
+TEST_F(CommandLine, TheHelpStatesTheNumberRule) {
+    const ProgramRun run = RunMoneta({"--help"});
+    for (const char* part :
+         {"Numbers: an AMOUNT or a VALUE is digits with at most one decimal sign", "no exponent",
+          "Slot numbers and seconds are digits alone", "-style, -platform, -display, -geometry"}) {
+        EXPECT_NE(run.out.find(part), std::string::npos) << part;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// What a report name may be instead of a file: each is refused with a message
+// and left exactly as it was, and nothing is left beside it.
+struct ReportTarget {
+    const char* name;
+    /// Makes the target at path; false when this machine cannot make it.
+    std::function<bool(const std::string& path)> make;
+    const char* messagePart;
+    /// What must still be there afterwards.
+    std::function<bool(const std::string& path)> unchanged;
+};
+
+void PrintTo(const ReportTarget& row, std::ostream* out) {
+    *out << row.name;
+}
+
+bool IsKind(const std::string& path, mode_t kind) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == kind;
+}
+
+bool LinksTo(const std::string& path, const char* target) {
+    std::error_code error;
+    return std::filesystem::read_symlink(path, error) == target;
+}
+
+bool BindSocket(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    return fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+}
+
+const ReportTarget kReportTargets[] = {
+    {"LinkToADevice", [](const std::string& p) { return ::symlink("/dev/null", p.c_str()) == 0; },
+     "is a device, not a file; it was left as it is",
+     [](const std::string& p) { return LinksTo(p, "/dev/null"); }},
+    // A device node of the test's own, where the machine lets the test make one.
+    {"DeviceNode",
+     [](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0; },
+     "is a device", [](const std::string& p) { return IsKind(p, S_IFCHR); }},
+    {"Fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; },
+     "is a FIFO (named pipe), not a file", [](const std::string& p) { return IsKind(p, S_IFIFO); }},
+    {"Socket", BindSocket, "is a socket, not a file",
+     [](const std::string& p) { return IsKind(p, S_IFSOCK); }},
+    {"Folder", [](const std::string& p) { return std::filesystem::create_directory(p); },
+     "is a folder, not a file",
+     [](const std::string& p) { return IsKind(p, S_IFDIR) && std::filesystem::is_empty(p); }},
+};
+
+class ReportRefused : public CommandLine, public ::testing::WithParamInterface<ReportTarget> {};
+
+// The folder's entries, to show nothing was added or taken away.
+std::vector<std::string> Entries(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_P(ReportRefused, LeavesWhatIsThereAsItWas) {
+    createSettings();
+    const std::string dir = winDir() + "/out";
+    std::filesystem::create_directory(dir);
+    const std::string target = dir + "/r.pdf";
+    if (!GetParam().make(target)) GTEST_SKIP() << "this machine does not let the test make it";
+    const std::vector<std::string> before = Entries(dir);
+    const std::string settings = moneta_test::ReadFileText(iniPath());
+    const ProgramRun run = RunMoneta({"--report", target});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("cannot write the report: " + target + " " + GetParam().messagePart),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(GetParam().unchanged(target));
+    EXPECT_EQ(Entries(dir), before);
+    EXPECT_EQ(moneta_test::ReadFileText(iniPath()), settings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, ReportRefused, ::testing::ValuesIn(kReportTargets),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommandLine, AReportPathTooLongForTheSystemIsAMessage) {
+    createSettings();
+    const std::string dir = winDir() + "/out";
+    std::filesystem::create_directory(dir);
+    for (const std::string& name : {std::string(5000, 'r') + ".pdf", std::string(300, 'r') + ".pdf",
+                                    std::string(40, 'd') + "/" + std::string(4100, 'r') + ".pdf"}) {
+        SCOPED_TRACE(name.size());
+        const ProgramRun run = RunMoneta({"--report", dir + "/" + name});
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_NE(run.err.find("cannot write the report: "), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("File name too long"), std::string::npos) << run.err.substr(0, 300);
+        EXPECT_TRUE(std::filesystem::is_empty(dir));
+    }
+}
+
+TEST_F(CommandLine, AReportReplacesARegularFileWhole) {
+    createSettings();
+    const std::string target = winDir() + "/r.PDF";
+    moneta_test::WriteFileText(target, "old");
+    const ProgramRun run = RunMoneta({"--report", target});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(moneta_test::ReadFileText(target).rfind("%PDF-", 0), 0u);
+}
+
+TEST_F(CommandLine, SourcesListsWhatEachSourceCovers) {
+    const ProgramRun run = RunMoneta({"--sources"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> lines = run.lines();
+    ASSERT_EQ(lines.size(), 4u) << run.out;
+    EXPECT_EQ(lines[0].rfind("ecb\tEuropean Central Bank\t41\tAustralian Dollars, ", 0), 0u)
+        << lines[0];
+    EXPECT_EQ(lines[1].rfind("nbp\tNational Bank of Poland\t78\tArgentine Pesos, ", 0), 0u)
+        << lines[1];
+    EXPECT_NE(lines[1].find("Kuwaiti Dinars"), std::string::npos);
+    EXPECT_EQ(lines[1].find("Russian Rubles"), std::string::npos);
+    EXPECT_EQ(lines[2].rfind("auto\t", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3], "none\tno source\t2\tRussian Rubles, Ecuador Sucre");
+}
+
+// The guide names every built-in currency that no source covers.
+TEST_F(CommandLine, TheHelpPageNamesTheCurrenciesNoSourceCovers) {
+    QFile page(QString::fromStdString(HelpPagesDirectory()) + "/internet.html");
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << "no help pages beside the program";
+    const std::string text = HelpPageText(page.readAll().toStdString());
+    const ProgramRun run = RunMoneta({"--sources"});
+    const std::string none = run.lines().at(3);
+    const std::string names = none.substr(none.rfind('\t') + 1);
+    size_t start = 0;
+    while (start < names.size()) {
+        size_t end = names.find(", ", start);
+        if (end == std::string::npos) end = names.size();
+        const std::string name = names.substr(start, end - start);
+        EXPECT_NE(text.find(name), std::string::npos) << name << " is not on the help page";
+        start = end + 2;
+    }
 }
 
 }  // namespace

@@ -90,4 +90,21 @@ TEST_F(RateReminder, UnreadableDateGoesThroughTheErrorReport) {
     EXPECT_TRUE(endedWith.empty());
 }
 
+TEST(MoreThanADayAhead, AllowsTomorrowForTheTimeZonesOnly) {
+    const Date today = sys_days{2027y / January / 31};
+    struct Row {
+        const char* name;
+        Date day;
+        bool ahead;
+    } rows[] = {
+        {"long ago", sys_days{1999y / January / 4}, false},
+        {"yesterday", today - days{1}, false},
+        {"today", today, false},
+        {"tomorrow, across the month", sys_days{2027y / February / 1}, false},
+        {"the day after tomorrow", today + days{2}, true},
+        {"a year ahead", today + days{365}, true},
+    };
+    for (const Row& row : rows) EXPECT_EQ(MoreThanADayAhead(row.day, today), row.ahead) << row.name;
+}
+
 }  // namespace

@@ -35,6 +35,31 @@ TEST_F(InternetUpdate, UrlIsTheBanksUnlessTheSettingsNameAMirror) {
               "https://mirror.example/daily.xml");
 }
 
+// The file of 8 March 2017, read on the days around it.
+TEST_F(InternetUpdate, AFileDatedMoreThanADayAheadIsRefused) {
+    using namespace std::chrono;
+    struct Row {
+        const char* name;
+        Date today;
+        bool taken;
+    } rows[] = {
+        {"two days before", sys_days{2017y / March / 6}, false},
+        {"the day before", sys_days{2017y / March / 7}, true},
+        {"the same day", sys_days{2017y / March / 8}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetTodaySource([&] { return row.today; });
+        auto plan = PlanReferenceUpdate(moneta::DefaultRateSource(), book, SampleRatesText());
+        EXPECT_EQ(std::holds_alternative<ReferencePlan>(plan), row.taken);
+        if (!row.taken)
+            EXPECT_EQ(std::get<std::string>(plan),
+                      "The rates file is dated 8 March 2017, more than a day after today "
+                      "(6 March 2017); rates are never published ahead.");
+    }
+    SetTodaySource({});
+}
+
 TEST_F(InternetUpdate, PlanCarriesTheFilesDateAndAppliesOnlyWhatItPrices) {
     ReferencePlan plan = Plan();
     EXPECT_EQ(DateText(plan.date), "8 March 2017");
@@ -94,6 +119,17 @@ TEST_F(InternetUpdate, SourceIsRememberedAndNamedForTheUser) {
     EXPECT_EQ(SourceDisplayName("https://mirror.example/x/daily.xml"), "mirror.example");
     EXPECT_EQ(SourceDisplayName("/home/u/rates/eurofxref.xml"), "eurofxref.xml");
     EXPECT_EQ(SourceDisplayName(""), "");
+}
+
+TEST_F(InternetUpdate, TheDateLineNamesEverySourceTheUpdateFromAllUsed) {
+    SaveUpdateDate(book.file, Plan().date, "ecb+nbp");
+    EXPECT_EQ(DateStampText(book.file),
+              "Exchange rates last updated on: 8 March 2017 (European Central Bank, National Bank "
+              "of Poland)");
+    EXPECT_EQ(SourceDisplayName("nbp"), "National Bank of Poland");
+    EXPECT_EQ(SourceDisplayName("https://api.nbp.pl/api/exchangerates/tables/B/?format=json"),
+              "National Bank of Poland");
+    EXPECT_EQ(SourceDisplayName("/srv/rates/ecb+nbp.xml"), "ecb+nbp.xml");
 }
 
 }  // namespace

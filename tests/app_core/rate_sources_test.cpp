@@ -46,8 +46,18 @@ class RateSourcesTest : public moneta_test::CoreTest {
         listPath = winDir() + "/per-dollar.txt";
         std::ofstream(listPath) << "DAY 2026-12-21\nGBP 0.7891\n";
         if (!FindRateSource("perdollar"))
-            AddRateSource({"perdollar", "Per-Dollar Bank", "PerDollar", "Address", listPath,
-                           PerDollarLines, "a list of rates per US Dollar", "Lists (*.txt)"});
+            AddRateSource({"perdollar",
+                           "Per-Dollar Bank",
+                           "PerDollar",
+                           "Address",
+                           listPath,
+                           PerDollarLines,
+                           "a list of rates per US Dollar",
+                           "Lists (*.txt)",
+                           {},
+                           nullptr,
+                           {},
+                           nullptr});
     }
     std::string listPath;
 };

@@ -65,6 +65,13 @@ TEST_P(RateDownloadFails, WithAClearMessage) {
     EXPECT_NE(result.error.find(GetParam().messagePart), std::string::npos) << result.error;
 }
 
+// An answer in HTTP's "deflate" (zlib) packing, saying so.
+HttpRoute Deflated(const QByteArray& body) {
+    HttpRoute route{200, body};
+    route.contentEncoding = "deflate";
+    return route;
+}
+
 const FailingRoute kFailingRoutes[] = {
     {"NotFound", HttpRoute{404, "gone", "text/plain"}, "answered HTTP 404"},
     {"ServerError", HttpRoute{503, "busy", "text/plain"}, "answered HTTP 503"},
@@ -72,6 +79,12 @@ const FailingRoute kFailingRoutes[] = {
     {"NeverAnswers", HttpRoute{200, "", "text/xml", "", true}, "within 2 seconds"},
     {"TooSlowForTheTimeOut", HttpRoute{200, QByteArray(4000, 'x'), "text/xml", "", false, 100, 16},
      "within 2 seconds"},
+    {"CompressionBomb", Deflated(qCompress(QByteArray(64 * 1024 * 1024, '\0'), 9).mid(4)),
+     "is packed (compressed) and cannot be unpacked: it is damaged, or it unpacks to far more"},
+    {"DamagedPacking", Deflated("no packed data at all"), "cannot be unpacked"},
+    {"PackedBeyondTheLimit",
+     Deflated(qCompress(QByteArray(moneta::kMaxRatesFileBytes + 1, ' ')).mid(4)),
+     "too large to be a rates file"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Download, RateDownloadFails, ::testing::ValuesIn(kFailingRoutes),
@@ -95,6 +108,33 @@ TEST_F(RateDownloadTest, RefusesAnAnswerTooLargeForARatesFile) {
     DownloadResult result = Fetch("/big");
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find("too large"), std::string::npos) << result.error;
+}
+
+// Counted as it comes in: an answer without a length that never ends is given
+// up at the size limit, before much more than that has even been sent.
+TEST_F(RateDownloadTest, AnEndlessAnswerIsGivenUpAtTheLimit) {
+    HttpRoute endless;
+    endless.streamBytes = 200LL * 1024 * 1024;
+    server.route("/endless", endless);
+    DownloadResult result = Fetch("/endless", 20000);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.body.isEmpty());
+    EXPECT_NE(result.error.find("too large"), std::string::npos) << result.error;
+    EXPECT_LT(server.streamedBytes(), 64LL * 1024 * 1024);
+}
+
+TEST_F(RateDownloadTest, AnAnswerOfExactlyTheLimitIsTaken) {
+    server.route("/full", HttpRoute{200, QByteArray(moneta::kMaxRatesFileBytes, 'f')});
+    DownloadResult result = Fetch("/full", 20000);
+    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.body.size(), moneta::kMaxRatesFileBytes);
+}
+
+TEST_F(RateDownloadTest, AnUnusableAddressSaysWhatIsWrong) {
+    DownloadResult result = DownloadRatesFile(QUrl("http://127.0.0.1:99999/x"), 2000);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("is not usable: Invalid port"), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find("http://127.0.0.1:99999/x"), std::string::npos) << result.error;
 }
 
 TEST_F(RateDownloadTest, NobodyListeningIsARefusedConnection) {

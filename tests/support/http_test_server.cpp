@@ -48,9 +48,14 @@ void HttpTestServer::answer(QTcpSocket* socket, const QByteArray& path) {
     }
     QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + " Status\r\n";
     if (!route.location.isEmpty()) head += "Location: " + route.location + "\r\n";
-    head += "Content-Type: " + route.contentType + "\r\nContent-Length: " +
-            QByteArray::number(route.body.size()) + "\r\nConnection: close\r\n\r\n";
+    if (!route.contentEncoding.isEmpty())
+        head += "Content-Encoding: " + route.contentEncoding + "\r\n";
+    head += "Content-Type: " + route.contentType + "\r\n";
+    if (route.streamBytes <= 0)
+        head += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";
+    head += "Connection: close\r\n\r\n";
     socket->write(head);
+    if (route.streamBytes > 0) return stream(socket, route.streamBytes);
     if (route.chunkDelayMs <= 0) {
         socket->write(route.body);
         socket->disconnectFromHost();
@@ -69,6 +74,30 @@ void HttpTestServer::answer(QTcpSocket* socket, const QByteArray& path) {
         }
     });
     timer->start(route.chunkDelayMs);
+}
+
+void HttpTestServer::stream(QTcpSocket* socket, qint64 total) {
+    // Topped up as the client takes it, so the server holds little of it and
+    // what the client took is what it read (or what waits in its socket).
+    static const QByteArray kFiller(64 * 1024, 'x');
+    constexpr qint64 kQueued = 256 * 1024;
+    auto left = std::make_shared<qint64>(total);
+    QPointer<QTcpSocket> guard(socket);
+    auto topUp = [guard, left] {
+        if (!guard) return;
+        while (*left > 0 && guard->bytesToWrite() < kQueued) {
+            const qint64 n = std::min<qint64>(*left, kFiller.size());
+            guard->write(kFiller.constData(), n);
+            *left -= n;
+        }
+        if (*left == 0 && guard->bytesToWrite() == 0) guard->disconnectFromHost();
+    };
+    auto streamed = streamed_;
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [streamed, topUp](qint64 n) {
+        *streamed += n;
+        topUp();
+    });
+    topUp();
 }
 
 }  // namespace moneta_test

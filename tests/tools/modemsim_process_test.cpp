@@ -337,4 +337,16 @@ TEST(ModemSimProcess, BadCommandLineExitsWithStatusTwo) {
     EXPECT_EQ(RunModemSim({"--help"}), 0);
 }
 
+// A FIFO named as the quotes file would hold the simulator before it ever
+// opened its line; it is refused like any file that cannot be read.
+TEST(ModemSimProcess, AFifoAsTheQuotesFileIsRefusedAtOnce) {
+    TempSession session;
+    const std::string fifo = session.root() + "/quotes.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(RunModemSim({"--service", "cis", "--quotes", fifo}), 2);
+    struct stat st {};
+    ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 }  // namespace

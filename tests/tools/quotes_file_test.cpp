@@ -4,6 +4,7 @@
 #include "tools/modemsim/quotes_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <ostream>
@@ -115,6 +116,19 @@ TEST(QuotesFile, MissingFileIsAnError) {
     std::string error;
     EXPECT_FALSE(ReadQuotesFile("/nonexistent-dir/quotes.txt", table, error));
     EXPECT_EQ(error, "/nonexistent-dir/quotes.txt: cannot be read");
+}
+
+TEST(QuotesFile, AFifoIsRefusedWithoutWaitingAndTheTableKept) {
+    const std::string path = std::string(getenv("TAZU_WINDIR")) + "/quotes.fifo";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    QuoteTable table;
+    std::string error;
+    ASSERT_TRUE(ParseQuotes("XRBP 1\n", table, error));
+    EXPECT_FALSE(ReadQuotesFile(path, table, error));
+    EXPECT_EQ(error, path + ": cannot be read: it is a FIFO (named pipe), not a file");
+    EXPECT_NE(table.Find("XRBP"), nullptr);
+    EXPECT_FALSE(ReadQuotesFile(std::string(getenv("TAZU_WINDIR")), table, error));
+    EXPECT_NE(error.find("it is a folder, not a file"), std::string::npos) << error;
 }
 
 TEST(QuotesFile, FileOnDiskIsRead) {

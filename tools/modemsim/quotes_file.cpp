@@ -1,9 +1,9 @@
 #include "tools/modemsim/quotes_file.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "platform/ascii.h"
+#include "platform/regular_file.h"
 
 namespace modemsim {
 
@@ -188,24 +188,23 @@ bool ParseQuotes(std::string_view text, QuoteTable& table, std::string& error) {
 }
 
 bool ReadQuotesFile(const std::string& path, QuoteTable& table, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    std::string text;
-    char buffer[4096];
-    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-        text.append(buffer, static_cast<size_t>(file.gcount()));
-        if (text.size() > kMaxFileBytes) {
+    // Only a regular file: a FIFO would hold the simulator before it ever
+    // opened its line.
+    const plat::FileRead read = plat::ReadRegularFile(path, kMaxFileBytes);
+    switch (read.status) {
+        case plat::FileRead::kRead:
+            break;
+        case plat::FileRead::kNotAFile:
+            error = path + ": cannot be read: it is " + read.reason + ", not a file";
+            return false;
+        case plat::FileRead::kTooLarge:
             error = path + ": larger than 1 MiB";
             return false;
-        }
+        case plat::FileRead::kFailed:
+            error = path + ": cannot be read";
+            return false;
     }
-    if (file.bad()) {
-        error = path + ": cannot be read";
-        return false;
-    }
+    const std::string& text = read.text;
     std::string why;
     if (!ParseQuotes(text, table, why)) {
         error = path + ": " + why;
