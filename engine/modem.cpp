@@ -38,6 +38,7 @@ bool PrepareModemLine(const char* text, char* line) {
 
 int32_t WriteThroughHost(tagTAZU* lpTazu, const char* lpBlock, int16_t sLen) {
     LogSentWhileOffline(lpTazu, lpBlock, sLen);
+    if (sLen > 0) NoteLineSent();
     CW.sLen = sLen;
     CW.lpBlock = lpBlock;
     LRESULT answer =
