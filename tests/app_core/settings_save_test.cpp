@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -146,8 +147,14 @@ TEST_F(SettingsSave, KilledUpdatesLeaveOneRunsRatesDateAndSourceTogether) {
     const std::vector<std::string> files = WriteRatesFiles(winDir());
     // What each file gives when its update completes, and the file before any.
     std::set<Saved> wholeRuns = {SavedIn(iniPath())};
+    // The kills are spread over twice the longest whole run, so that some land
+    // after the save however fast this build runs (a sanitizer build is slow).
+    std::chrono::microseconds longestRun{0};
     for (const std::string& file : files) {
+        const auto start = std::chrono::steady_clock::now();
         ASSERT_EQ(RunMoneta(winDir(), {"--update", "--source", file, "--force"}), 0) << file;
+        longestRun = std::max(longestRun, std::chrono::duration_cast<std::chrono::microseconds>(
+                                              std::chrono::steady_clock::now() - start));
         wholeRuns.insert(SavedIn(iniPath()));
     }
     ASSERT_EQ(wholeRuns.size(), files.size() + 1);
@@ -164,7 +171,8 @@ TEST_F(SettingsSave, KilledUpdatesLeaveOneRunsRatesDateAndSourceTogether) {
     std::mutex failuresMutex;
     auto runDir = [&](int d) {
         std::mt19937 random(static_cast<unsigned>(d * 7919 + 1));
-        std::uniform_int_distribution<int> delayUs(0, 80000);
+        std::uniform_int_distribution<long long> delayUs(
+            0, std::max<long long>(80000, 2 * longestRun.count()));
         const std::string ini = dirs[static_cast<size_t>(d)] + "/moneta.ini";
         for (int run = 0; run < kRunsEach; ++run) {
             const std::string& file = files[static_cast<size_t>(run) % files.size()];
