@@ -160,6 +160,12 @@ void frmInternetUpdate::ShowChoice() {
                                     ? QString::fromStdString(Joined(addresses, " and "))
                                     : QString("the addresses of every source"));
     source_->setToolTip(QString::fromStdString(Joined(addresses, "\n")));
+    // The size was fixed when the window was shown: a longer text makes it taller.
+    if (isVisible() && layout()) {
+        layout()->activate();
+        const int needed = layout()->totalHeightForWidth(width());
+        if (needed > height()) setFixedHeight(needed);
+    }
 }
 
 void frmInternetUpdate::ChooseFile() {
