@@ -182,6 +182,7 @@ void frmInternetUpdate::StartUpdate() {
     cancelled_ = false;
     ratesDate_->setText("-");
     const std::string named = source_->text().trimmed().toStdString();
+    everySource_ = named.empty() && publisher_->currentData().toString() == kEverySourceKeyword;
     if (!named.empty()) {
         SourceFetch fetch;
         fetch.addresses = {named};
@@ -273,7 +274,7 @@ std::variant<ReferencePlan, std::string> frmInternetUpdate::PlanOf(const SourceF
 
 void frmInternetUpdate::PlanFetched() {
     SetBusy(false);
-    if (fetches_.size() == 1) {
+    if (!everySource_) {
         const SourceFetch& fetch = fetches_.front();
         auto planned = PlanOf(fetch);
         if (auto* error = std::get_if<std::string>(&planned))

@@ -89,6 +89,7 @@ class frmInternetUpdate : public QDialog {
     std::vector<SourceFetch> fetches_;
     size_t fetchAt_ = 0;
     bool cancelled_ = false;
+    bool everySource_ = false;  ///< the update is from every source in turn
 };
 
 /// The menu entry's work: runs frmInternetUpdate modally; true when rates were saved.
