@@ -10,6 +10,8 @@ PACKAGES=(
   famfamfam-flag-png
   socat xvfb xauth
   poppler-utils
+  # the rate history (SQLite) and its chart window; the sqlite3 shell for the import benchmark
+  libsqlite3-dev qt6-charts-dev libqt6opengl6-dev sqlite3
   # paired timings of whole programs, and units to time moneta --convert against
   units hyperfine
   # the fuzz targets (libFuzzer)

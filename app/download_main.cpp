@@ -8,10 +8,8 @@
 #include "app/download_entry.h"
 #include "app/internet/rate_download.h"
 
-extern "C" __attribute__((visibility("default"))) bool MonetaDownloadRates(const char* url,
-                                                                           int timeoutMs,
-                                                                           std::string* body,
-                                                                           std::string* error) {
+extern "C" __attribute__((visibility("default"))) bool MonetaDownloadRates(
+    const char* url, int timeoutMs, std::int64_t maxBytes, std::string* body, std::string* error) {
     // The download waits in a local event loop, which needs an application.
     std::unique_ptr<QCoreApplication> app;
     static int argc = 1;
@@ -19,7 +17,7 @@ extern "C" __attribute__((visibility("default"))) bool MonetaDownloadRates(const
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
     moneta::DownloadResult result =
-        moneta::DownloadRatesFile(QUrl(QString::fromUtf8(url)), timeoutMs);
+        moneta::DownloadRatesFile(QUrl(QString::fromUtf8(url)), timeoutMs, {}, maxBytes);
     if (!result.ok) {
         *error = result.error;
         return false;

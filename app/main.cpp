@@ -3,11 +3,15 @@
 // and opens the main window.
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "app/cli/command_line.h"
 #include "app/cli/reference_update_mode.h"
+#include "app/core/history_rows.h"
+#include "app/core/internet_update.h"
 #include "app/download_entry.h"
+#include "app/history_entry.h"
 #include "app/program_library.h"
 #include "app/update_cli/update_command.h"
 #include "app/update_entry.h"
@@ -53,8 +57,30 @@ std::optional<std::string> DownloadWithLibrary(const std::string& url, int timeo
         return std::nullopt;
     }
     std::string body;
-    if (!entry(url.c_str(), timeoutSeconds * 1000, &body, &error)) return std::nullopt;
+    if (!entry(url.c_str(), timeoutSeconds * 1000, moneta::kMaxRatesFileBytes, &body, &error))
+        return std::nullopt;
     return body;
+}
+
+// A save of the command line adds its rows to the rate history through the
+// history library, loaded for the first save only.
+void RunSave(void* context, std::vector<moneta::DayRates>* rows) {
+    *rows = (*static_cast<const moneta::SettingsSave*>(context))();
+}
+
+void SaveWithHistoryLibrary(const std::string& file, const moneta::SettingsSave& save) {
+    std::string why;
+    auto entry = reinterpret_cast<MonetaSaveWithHistoryEntry>(
+        moneta::LoadProgramLibraryEntry(kMonetaHistoryLibrary, kMonetaSaveWithHistoryEntry, why));
+    if (!entry) {
+        save();
+        std::fprintf(
+            stderr,
+            "moneta: the rates were saved, but the rate history lacks them: cannot load %s\n",
+            why.c_str());
+        return;
+    }
+    entry(file.c_str(), RunSave, const_cast<moneta::SettingsSave*>(&save));
 }
 
 }  // namespace
@@ -68,7 +94,11 @@ int main(int argc, char** argv) {
     if (moneta::IsOnlineUpdateCommand(argc, argv))
         return RunLibrary(kMonetaUpdateLibrary, kMonetaUpdateEntry, "the online update", argc,
                           argv);
+    if (IsHistoryCommand(argc, argv))
+        return RunLibrary(kMonetaHistoryLibrary, kMonetaHistoryEntry, "the rate history", argc,
+                          argv);
     moneta::SetRatesDownloader(DownloadWithLibrary);
+    moneta::SetHistorySaver(SaveWithHistoryLibrary);
     if (auto rc = RunCommandLine(argc, argv)) return *rc;
     if (!SeemsToHaveADisplay()) {
         std::fputs(kNoDisplayMessage, stderr);

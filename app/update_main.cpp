@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/client_control/tazu_online_control.h"
+#include "app/history/history_book.h"
 #include "app/update_cli/update_command.h"
 #include "app/update_entry.h"
 
@@ -23,5 +24,6 @@ extern "C" __attribute__((visibility("default"))) int MonetaUpdateMain(int argc,
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Moneta"));
     moneta::InstallTazuOnlineControl();
+    moneta::SetHistorySaver(moneta::SaveWithHistory);
     return moneta::RunUpdateCommandLine(argc, argv).value_or(moneta::kUpdateExitUsage);
 }

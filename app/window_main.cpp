@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/client_control/tazu_online_control.h"
+#include "app/history/history_book.h"
 #include "app/icon/app_icon.h"
 #include "app/main_window/frm_moneta.h"
 #include "app/services/single_instance.h"
@@ -36,6 +37,7 @@ extern "C" __attribute__((visibility("default"))) int MonetaWindowMain(int argc,
     QGuiApplication::setDesktopFileName(QStringLiteral("moneta"));
     QApplication::setWindowIcon(moneta::ApplicationIcon());
     moneta::InstallTazuOnlineControl();
+    moneta::SetHistorySaver(moneta::SaveWithHistory);
 
     moneta::SingleInstance instance(moneta::SingleInstance::DefaultServerName());
     if (!instance.Claim()) return 0;  // the running copy has been brought to the front

@@ -19,7 +19,7 @@ endif()
 
 set(moneta_libraries)
 foreach(target tazuplat tazuplatgui tazutls tazuv moneta_window moneta_update moneta_download
-               moneta_keyring)
+               moneta_keyring moneta_history moneta_chart)
   if(TARGET ${target})
     list(APPEND moneta_libraries ${target})
   endif()

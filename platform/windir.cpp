@@ -83,6 +83,18 @@ std::string StateDirectory() {
         WithoutTrailingSlashes(XdgDirectory("XDG_STATE_HOME", ".local/state") + "/moneta"));
 }
 
+std::string DataDirectory() {
+    const std::string dir =
+        WithoutTrailingSlashes(XdgDirectory("XDG_DATA_HOME", ".local/share") + "/moneta");
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(dir, ignored)) {
+        std::filesystem::create_directories(dir, ignored);
+        std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace, ignored);
+    }
+    return dir;
+}
+
 std::string ProgramDirectory() {
     std::error_code error;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);

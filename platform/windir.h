@@ -17,6 +17,10 @@ UINT GetWindowsDirectory(char* buffer, UINT size);
 /// Where files the system writes "into its program directory" go:
 /// $XDG_STATE_HOME/moneta (default ~/.local/state/moneta); created on first use.
 std::string StateDirectory();
+/// Where the program keeps data of its own that outlives its settings (the
+/// rate history): $XDG_DATA_HOME/moneta (default ~/.local/share/moneta);
+/// created on first use, readable by the user alone.
+std::string DataDirectory();
 /// The directory of the running program.
 std::string ProgramDirectory();
 /// The directory this platform library was loaded from: beside the programs in

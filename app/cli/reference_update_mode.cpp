@@ -8,6 +8,8 @@
 #include "app/core/change_list.h"
 #include "app/core/currency_book.h"
 #include "app/core/currency_settings.h"
+#include "app/core/ecb_source.h"
+#include "app/core/history_rows.h"
 #include "app/core/internet_update.h"
 #include "app/core/message_service.h"
 #include "app/core/misreported.h"
@@ -65,6 +67,7 @@ struct SourcePlan {
     std::string error;
     bool fetchFailed = false;  ///< the error is the download's or the file's
     std::string source;        ///< what is remembered as the rates' source
+    std::string text;          ///< the one text the plan was read from ("" for several)
 };
 
 SourcePlan FromPlanned(std::variant<ReferencePlan, std::string> planned, std::string source) {
@@ -95,7 +98,9 @@ SourcePlan PlanRow(const RateSource& row, const CurrencyBook& book, int timeoutS
         if (first.empty()) first = location;
         texts.push_back(std::move(*text));
     }
-    return FromPlanned(PlanReferenceUpdate(row, book, texts), first);
+    SourcePlan result = FromPlanned(PlanReferenceUpdate(row, book, texts), first);
+    if (texts.size() == 1) result.text = texts.front();
+    return result;
 }
 
 // A file or an address of any source, told apart by what it holds.
@@ -104,8 +109,10 @@ SourcePlan PlanNamed(const std::string& named, const CurrencyBook& book, int tim
     const std::optional<std::string> text = FetchNamed(named, timeoutSeconds, location, error);
     if (!text) return FetchFailed(error);
     const RateSource* row = SourceOfAddress(location, book.file);
-    return FromPlanned(row ? PlanReferenceUpdate(*row, book, *text) : PlanFileUpdate(book, *text),
-                       location);
+    SourcePlan result =
+        FromPlanned(row ? PlanReferenceUpdate(*row, book, *text) : PlanFileUpdate(book, *text), location);
+    result.text = *text;
+    return result;
 }
 
 // Every source of the table, in its order: each slot from the first that has
@@ -178,6 +185,17 @@ class ReferenceStreams : public StreamPresenter {
     }
 };
 
+// The bank's file goes into the rate history whole, whatever the book keeps of it.
+void AddBanksDay(const std::string& file, const ReferencePlan& plan, const std::string& text) {
+    if (!plan.from || plan.from->keyword != EcbSource().keyword) return;
+    auto parsed = ParseReferenceRates(text);
+    auto* day = std::get_if<ReferenceRates>(&parsed);
+    if (!day) return;
+    DayRates bank{day->date, plan.from->keyword, kEuroCode, {}};
+    for (const auto& [code, rate] : day->perEuro) bank.rates.emplace_back(code, rate);
+    SaveWithHistoryRows(file, [&] { return std::vector<DayRates>{bank}; });
+}
+
 }  // namespace
 
 void SetRatesDownloader(RatesDownloader downloader) {
@@ -217,6 +235,9 @@ int RunReferenceUpdate(const ReferenceUpdateOptions& options) {
     policy.dryRun = options.dryRun;
     const ReviewResult review = ReviewUpdate(result, streams, policy);
     std::fflush(stdout);
+    if (!options.dryRun &&
+        (review.outcome == ReviewOutcome::kSaved || review.outcome == ReviewOutcome::kNoChanges))
+        AddBanksDay(book.file, plan, planned.text);
     SetMessageService({});
     return review.complete ? kDone : kFailed;
 }

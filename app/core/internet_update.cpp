@@ -120,6 +120,7 @@ UpdateResult ReferenceResult(const CurrencyBook& book, const ReferencePlan& plan
     result.book = book;
     ApplyReferencePlan(result.book, plan);
     result.source = source;
+    result.keyword = plan.from ? plan.from->keyword : std::string();
     result.date = plan.date;
     result.suspectWarning = ReferenceMisreportedMessage;
     for (size_t i = 0; i < result.perSlot.size(); ++i)

@@ -23,9 +23,11 @@
 
 namespace moneta {
 
-/// The largest answer taken as a rates file (the daily file is about 2 KiB,
-/// the history of every day since 1999 under 1 MiB when unpacked).
+/// The largest answer taken as a rates file (the daily file is about 2 KiB).
 inline constexpr std::int64_t kMaxRatesFileBytes = 4 * 1024 * 1024;
+/// The largest file taken as a history of reference rates (the bank's XML of
+/// every day since 1999 is some 15 MiB, its CSV some 3 MiB).
+inline constexpr std::int64_t kMaxHistoryFileBytes = 128 * 1024 * 1024;
 
 /// What a source's file would do to the book.
 struct ReferencePlan {

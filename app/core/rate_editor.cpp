@@ -1,9 +1,12 @@
 #include "app/core/rate_editor.h"
 
+#include <cmath>
+
 #include "app/core/change_list.h"
 #include "app/core/currency_book.h"
 #include "app/core/currency_settings.h"
 #include "app/core/dates.h"
+#include "app/core/history_rows.h"
 #include "app/core/internet_update.h"
 #include "app/core/number_text.h"
 #include "app/core/relative_currency.h"
@@ -66,6 +69,10 @@ std::string EditorChangeList(const CurrencyBook& book) {
 
 namespace {
 
+// Rates are kept to four places: a re-based rate within this of the old one
+// rescaled was not typed.
+constexpr double kTypedRateTolerance = 0.00005;
+
 // The text saved for slot i: the book's rate where the editing changed it,
 // else the rate the file holds now.
 std::string SavedRateText(const CurrencyBook& book, const CurrencyBook& before, bool rebased, int i,
@@ -73,6 +80,19 @@ std::string SavedRateText(const CurrencyBook& book, const CurrencyBook& before, 
     if (rebased || book[i].Rate != before[i].Rate) return Format(book[i].Rate, kRewriteRateFormat);
     const double now = StoredNumber(stored(CurrencySection(i), "Rate").value_or("")).value_or(0);
     return Format(now, kRewriteRateFormat);
+}
+
+// The slots whose rate was typed: those that differ from before, on the scale
+// of book's relative currency (a re-basing rescales every rate, typing none).
+std::vector<int> TypedSlots(const CurrencyBook& book, const CurrencyBook& before) {
+    const double scale = before[book.relative].Rate > 0 ? before[book.relative].Rate : 1;
+    std::vector<int> typed;
+    for (int i = 0; i < kCurrencyCount; ++i) {
+        const double was =
+            before.relative == book.relative ? before[i].Rate : before[i].Rate / scale;
+        if (std::fabs(book[i].Rate - was) > kTypedRateTolerance) typed.push_back(i);
+    }
+    return typed;
 }
 
 }  // namespace
@@ -83,16 +103,22 @@ void SaveRates(CurrencyBook& book, const CurrencyBook& before, bool withDate) {
         before.relative != book.relative || StoredRelativeCurrency(book.file) != book.relative;
     std::array<std::string, kCurrencyCount> texts;
     const bool typedSource = withDate && !StoredRateSource(book.file).empty();
-    SaveSettingsFrom(book.file, [&](const StoredValues& stored) {
-        SettingsChange change;
-        for (int i = 0; i < kCurrencyCount; ++i) {
-            texts[static_cast<size_t>(i)] = SavedRateText(book, before, rebased, i, stored);
-            change.push_back({CurrencySection(i), "Rate", texts[static_cast<size_t>(i)]});
-        }
-        change.push_back({"Moneta", "Relative Currency", std::to_string(book.relative)});
-        if (withDate) change.push_back({"Moneta", "Last Rate Change", DateText(Today())});
-        if (typedSource) change.push_back({"Moneta", "Rate Source", ""});  // typed by hand
-        return change;
+    // The rates typed go into the rate history in the same step; a re-basing
+    // alone is no new rate.
+    SaveWithHistoryRows(book.file, [&] {
+        const bool written = SaveSettingsFrom(book.file, [&](const StoredValues& stored) {
+            SettingsChange change;
+            for (int i = 0; i < kCurrencyCount; ++i) {
+                texts[static_cast<size_t>(i)] = SavedRateText(book, before, rebased, i, stored);
+                change.push_back({CurrencySection(i), "Rate", texts[static_cast<size_t>(i)]});
+            }
+            change.push_back({"Moneta", "Relative Currency", std::to_string(book.relative)});
+            if (withDate) change.push_back({"Moneta", "Last Rate Change", DateText(Today())});
+            if (typedSource) change.push_back({"Moneta", "Rate Source", ""});  // typed by hand
+            return change;
+        });
+        return written ? SavedRows(book.file, TypedSlots(book, before), kHandSource)
+                       : std::vector<DayRates>{};
     });
     for (int i = 0; i < kCurrencyCount; ++i)
         book[i].Rate = StoredNumber(texts[static_cast<size_t>(i)]).value_or(0);

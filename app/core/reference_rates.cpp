@@ -11,16 +11,18 @@ namespace moneta {
 
 namespace {
 
-// Units of each currency the euro replaced, per euro, fixed for good when it
-// was replaced.
-struct LegacyRate {
-    std::string_view iso;
-    double unitsPerEuro;
-};
-constexpr LegacyRate kLegacyRates[] = {
-    {"BEF", 40.3399}, {"LUF", 40.3399},  {"DEM", 1.95583}, {"ESP", 166.386},
-    {"FRF", 6.55957}, {"IEP", 0.787564}, {"ITL", 1936.27}, {"NLG", 2.20371},
-    {"ATS", 13.7603}, {"PTE", 200.482},  {"FIM", 5.94573}, {"GRD", 340.750},
+// Units of each currency the euro replaced, per euro, fixed for good on the
+// day it was replaced: the first eleven with the euro itself, the drachma two
+// years later (until then it had a market rate of its own).
+constexpr std::chrono::year_month_day kEuroStart{std::chrono::year(1999), std::chrono::January,
+                                                 std::chrono::day(1)};
+constexpr std::chrono::year_month_day kDrachmaStart{std::chrono::year(2001), std::chrono::January,
+                                                    std::chrono::day(1)};
+constexpr LegacyEuroRate kLegacyRates[] = {
+    {"BEF", 40.3399, kEuroStart}, {"LUF", 40.3399, kEuroStart}, {"DEM", 1.95583, kEuroStart},
+    {"ESP", 166.386, kEuroStart}, {"FRF", 6.55957, kEuroStart}, {"IEP", 0.787564, kEuroStart},
+    {"ITL", 1936.27, kEuroStart}, {"NLG", 2.20371, kEuroStart}, {"ATS", 13.7603, kEuroStart},
+    {"PTE", 200.482, kEuroStart}, {"FIM", 5.94573, kEuroStart}, {"GRD", 340.750, kDrachmaStart},
 };
 
 bool IsIsoCode(QStringView code) {
@@ -80,8 +82,11 @@ std::optional<std::string> ReadDay(QXmlStreamReader& xml, ReferenceRates& out) {
 // no rates file, and the bound keeps a hostile file from exhausting the stack.
 constexpr int kMaxCubeDepth = 4;
 
-// Looks for the first Cube with a time attribute below the envelope's Cube.
-std::optional<std::string> ReadEnvelope(QXmlStreamReader& xml, ReferenceRates& out, int depth = 0) {
+// Reads the days (Cube elements with a time attribute) below the envelope's
+// Cube into days, up to maxDays of them (the first ones, the newest); days
+// beyond are skipped.
+std::optional<std::string> ReadEnvelope(QXmlStreamReader& xml, std::vector<ReferenceRates>& days,
+                                        size_t maxDays, int depth = 0) {
     if (depth > kMaxCubeDepth)
         return std::string("The rates file nests its Cube elements too deeply.");
     while (xml.readNextStartElement()) {
@@ -92,19 +97,20 @@ std::optional<std::string> ReadEnvelope(QXmlStreamReader& xml, ReferenceRates& o
         const QXmlStreamAttributes attributes = xml.attributes();
         const QStringView time = attributes.value(QLatin1String("time"));
         if (time.isEmpty()) {
-            if (auto error = ReadEnvelope(xml, out, depth + 1)) return error;
-            if (!out.date.empty()) return std::nullopt;
+            if (auto error = ReadEnvelope(xml, days, maxDays, depth + 1)) return error;
             continue;
         }
-        if (!out.date.empty()) {  // a later (older) day: not wanted
+        if (days.size() >= maxDays) {  // a later (older) day: not wanted
             xml.skipCurrentElement();
             continue;
         }
         const QDate day = QDate::fromString(time.toString(), Qt::ISODate);
         if (!day.isValid() || time.size() != 10)
             return "The rates file is dated " + Quoted(time) + ", which is no date.";
-        out.date = time.toString().toStdString();
-        if (auto error = ReadDay(xml, out)) return error;
+        ReferenceRates& rates = days.emplace_back();
+        rates.date = time.toString().toStdString();
+        if (auto error = ReadDay(xml, rates)) return error;
+        if (rates.perEuro.empty()) return "The rates file for " + rates.date + " holds no rates.";
     }
     return std::nullopt;
 }
@@ -122,11 +128,11 @@ bool LooksLikeWebPage(std::string_view text) {
 
 }  // namespace
 
-std::variant<ReferenceRates, std::string> ParseReferenceRates(std::string_view text) {
+std::variant<std::vector<ReferenceRates>, std::string> ParseReferenceRateDays(std::string_view text,
+                                                                              size_t maxDays) {
     if (LooksLikeWebPage(text))
         return std::string("The address gave a web page, not the rates file.");
     QXmlStreamReader xml(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
-    ReferenceRates rates;
     if (!xml.readNextStartElement()) {
         if (xml.hasError())
             return std::string("The rates file is not XML: it is empty or cut short.");
@@ -137,7 +143,8 @@ std::variant<ReferenceRates, std::string> ParseReferenceRates(std::string_view t
     if (xml.name() != u"Envelope")
         return "The file is not a reference rates file (it starts with " + Quoted(xml.name()) +
                ").";
-    std::optional<std::string> error = ReadEnvelope(xml, rates);
+    std::vector<ReferenceRates> days;
+    std::optional<std::string> error = ReadEnvelope(xml, days, maxDays);
     if (!error && !xml.atEnd()) {
         while (!xml.atEnd()) xml.readNext();
     }
@@ -145,18 +152,27 @@ std::variant<ReferenceRates, std::string> ParseReferenceRates(std::string_view t
         return "The rates file is not complete XML (" + xml.errorString().toStdString() +
                ", line " + std::to_string(xml.lineNumber()) + ").";
     if (error) return *error;
-    if (rates.date.empty()) return std::string("The rates file holds no dated rates.");
-    if (rates.perEuro.empty()) return "The rates file for " + rates.date + " holds no rates.";
-    return rates;
+    if (days.empty()) return std::string("The rates file holds no dated rates.");
+    return days;
+}
+
+std::variant<ReferenceRates, std::string> ParseReferenceRates(std::string_view text) {
+    auto days = ParseReferenceRateDays(text, 1);
+    if (auto* error = std::get_if<std::string>(&days)) return *error;
+    return std::move(std::get<std::vector<ReferenceRates>>(days).front());
 }
 
 std::optional<double> UnitsPerEuro(const ReferenceRates& rates, std::string_view iso) {
     if (iso == "EUR") return 1.0;
-    for (const LegacyRate& legacy : kLegacyRates)
+    for (const LegacyEuroRate& legacy : kLegacyRates)
         if (legacy.iso == iso) return legacy.unitsPerEuro;
     auto found = rates.perEuro.find(std::string(iso));
     if (found == rates.perEuro.end()) return std::nullopt;
     return found->second;
+}
+
+std::span<const LegacyEuroRate> LegacyEuroRates() {
+    return kLegacyRates;
 }
 
 std::variant<SlotUpdate, std::string> RatesFromReference(const CurrencyBook& book,

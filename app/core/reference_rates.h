@@ -8,8 +8,11 @@
 #pragma once
 
 #include <array>
+#include <chrono>
+#include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -30,6 +33,24 @@ struct ReferenceRates {
 /// Where several days are held, the first (the newest) is taken. Returns the
 /// rates, or a message for the user saying why the text is not a usable file.
 std::variant<ReferenceRates, std::string> ParseReferenceRates(std::string_view xml);
+
+/// Reads every day of a reference-rate file of the same layout with one Cube
+/// time='YYYY-MM-DD' per day (the history files of the bank hold every day
+/// since 1999, newest first), at most maxDays of them, in the file's order.
+/// Returns the days, or a message for the user saying why the text is not a
+/// usable file; a day without rates is refused like one with a bad rate.
+std::variant<std::vector<ReferenceRates>, std::string> ParseReferenceRateDays(
+    std::string_view xml, size_t maxDays = SIZE_MAX);
+
+/// A currency the euro replaced: units of it per euro, fixed from since on.
+struct LegacyEuroRate {
+    std::string_view iso;
+    double unitsPerEuro;
+    std::chrono::year_month_day since;
+};
+
+/// The currencies the euro replaced, with their fixed conversion rates.
+std::span<const LegacyEuroRate> LegacyEuroRates();
 
 /// Units of the currency per one euro: 1 for the euro, the fixed conversion
 /// rate for a currency the euro replaced, else the file's rate; nullopt when

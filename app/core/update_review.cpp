@@ -27,6 +27,7 @@ ReviewResult Save(UpdateResult& result, bool complete, ReviewPresenter& presente
     ReviewResult review{ReviewOutcome::kNotSaved, complete, false, result.book};
     if (policy.dryRun) return review;
     RatesSave save = PlanRatesSave(result.book, UpdatedSlots(result));
+    save.keyword = result.keyword;
     // Asked before anything is written, so the rates and the date are one save.
     review.dateSaved = SaveDate(result, complete, presenter, policy);
     if (review.dateSaved) AddUpdateDate(save, result.date, result.source, result.book.file);

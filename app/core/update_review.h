@@ -37,6 +37,7 @@ struct UpdateResult {
     CurrencyBook book;                                 ///< a copy with the new rates
     std::array<SlotResult, kCurrencyCount> perSlot{};  ///< per slot
     std::string source;                                ///< address or file; "" for the modem
+    std::string keyword;                               ///< the source's keyword; "" for the modem
     Date date{};                                       ///< the day of the rates
     /// The warning for rates the plausibility check put back, from their list.
     std::function<std::string(const std::string&)> suspectWarning;

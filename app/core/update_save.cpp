@@ -1,5 +1,6 @@
 #include "app/core/update_save.h"
 
+#include "app/core/history_rows.h"
 #include "app/core/number_format.h"
 #include "app/core/rate_editor.h"
 #include "app/core/rate_math.h"
@@ -35,7 +36,18 @@ void AddUpdateDate(RatesSave& save, Date date, const std::string& source, const 
 }
 
 bool ApplyRatesSave(const RatesSave& save, const std::string& file) {
-    return SaveSettings(save.settings, file);
+    // The rates the update brought go into the rate history in the same step,
+    // as the file then holds them, under the day it then names.
+    bool written = false;
+    SaveWithHistoryRows(file, [&] {
+        written = SaveSettings(save.settings, file);
+        std::vector<int> slots;
+        for (const RateObservation& observation : save.observations)
+            slots.push_back(observation.slot);
+        const std::string keyword = save.keyword.empty() ? kModemSource : save.keyword;
+        return written ? SavedRows(file, slots, keyword) : std::vector<DayRates>{};
+    });
+    return written;
 }
 
 void SaveUpdatedRates(const CurrencyBook& book) {

@@ -35,6 +35,7 @@ struct RatesSave {
     std::vector<RateObservation> observations;  ///< the updated slots' rates as saved
     std::optional<Date> date;                   ///< the date saved, when one is
     std::string source;                         ///< where the rates came from ("": typed or modem)
+    std::string keyword;  ///< the rate history's name of the source ("": the modem)
     int relative = kUsDollarSlot;               ///< the relative currency of the rates
 };
 

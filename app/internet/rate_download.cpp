@@ -83,8 +83,9 @@ RateDownload::~RateDownload() {
     }
 }
 
-void RateDownload::start(const QUrl& url, int timeoutMs) {
+void RateDownload::start(const QUrl& url, int timeoutMs, std::int64_t maxBytes) {
     url_ = url;
+    maxBytes_ = maxBytes;
     timeoutMs_ = timeoutMs > 0 ? timeoutMs : kDefaultTimeoutMs;
     cancelled_ = timedOut_ = false;
     if (!url.isValid() || (url.scheme() != "https" && url.scheme() != "http")) {
@@ -103,7 +104,7 @@ void RateDownload::start(const QUrl& url, int timeoutMs) {
     reply_ = manager_->get(request);
     connect(reply_, &QNetworkReply::readyRead, this, &RateDownload::onReadyRead);
     connect(reply_, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
-        if (received > kMaxRatesFileBytes || total > kMaxRatesFileBytes) return giveUpTooLarge();
+        if (received > maxBytes_ || total > maxBytes_) return giveUpTooLarge();
         emit progress(received, total);
     });
     connect(reply_, &QNetworkReply::finished, this, &RateDownload::onFinished);
@@ -135,8 +136,8 @@ void RateDownload::giveUpTooLarge() {
 bool RateDownload::takeBody(QNetworkReply& reply) {
     // Counted as it arrives (unpacked, when the server packed it): the
     // progress signal comes too seldom to stop a fast, endless answer in time.
-    body_ += reply.read(kMaxRatesFileBytes + 1 - body_.size());
-    if (body_.size() <= kMaxRatesFileBytes) return true;
+    body_ += reply.read(maxBytes_ + 1 - body_.size());
+    if (body_.size() <= maxBytes_) return true;
     body_.clear();
     return false;
 }
@@ -166,7 +167,8 @@ void RateDownload::fail(const std::string& error) {
 }
 
 DownloadResult DownloadRatesFile(const QUrl& url, int timeoutMs,
-                                 const std::function<void(qint64, qint64)>& progress) {
+                                 const std::function<void(qint64, qint64)>& progress,
+                                 std::int64_t maxBytes) {
     RateDownload download;
     DownloadResult result;
     QEventLoop loop;
@@ -176,7 +178,7 @@ DownloadResult DownloadRatesFile(const QUrl& url, int timeoutMs,
                          loop.quit();
                      });
     if (progress) QObject::connect(&download, &RateDownload::progress, &loop, progress);
-    download.start(url, timeoutMs);
+    download.start(url, timeoutMs, maxBytes);
     loop.exec();
     return result;
 }

@@ -39,8 +39,9 @@ class RateDownload : public QObject {
     ~RateDownload() override;
 
     /// Starts fetching url; finished() comes exactly once, after at most
-    /// timeoutMs of waiting (0 or less: 30 s).
-    void start(const QUrl& url, int timeoutMs);
+    /// timeoutMs of waiting (0 or less: 30 s). An answer beyond maxBytes is
+    /// given up as too large.
+    void start(const QUrl& url, int timeoutMs, std::int64_t maxBytes = kMaxRatesFileBytes);
     /// Ends a running download; finished() reports it as cancelled.
     void cancel();
 
@@ -64,6 +65,7 @@ class RateDownload : public QObject {
     QTimer deadline_;
     QUrl url_;
     int timeoutMs_ = 0;
+    std::int64_t maxBytes_ = kMaxRatesFileBytes;
     bool cancelled_ = false;
     bool timedOut_ = false;
 };
@@ -71,6 +73,7 @@ class RateDownload : public QObject {
 /// Downloads url and waits for it in a local event loop (for the command line;
 /// needs a QCoreApplication). progress, when given, is told as bytes arrive.
 DownloadResult DownloadRatesFile(const QUrl& url, int timeoutMs,
-                                 const std::function<void(qint64, qint64)>& progress = {});
+                                 const std::function<void(qint64, qint64)>& progress = {},
+                                 std::int64_t maxBytes = kMaxRatesFileBytes);
 
 }  // namespace moneta

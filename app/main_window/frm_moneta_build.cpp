@@ -14,6 +14,7 @@
 #include "app/core/help_pages.h"
 #include "app/core/settings_file.h"
 #include "app/flags/flag_pictures.h"
+#include "app/history_window/open_history.h"
 #include "app/internet_update/frm_internet_update.h"
 #include "app/main_window/amount_box.h"
 #include "app/main_window/button_pictures.h"
@@ -217,6 +218,8 @@ void frmMoneta::BuildMenus() {
         RunInternetUpdate(book_, this);
         Recalculate();  // the rates in memory may have changed, saved or not
     });
+    connect(Named(rates->addAction(QStringLiteral("&History...")), "mnuHistory"),
+            &QAction::triggered, this, [this] { OpenHistoryWindow(book_, this); });
 
     QMenu* run = Named(bar->addMenu(QStringLiteral("Ru&n")), "mnuRun");
     auto runs = [this](RunEntry entry) {

@@ -131,7 +131,7 @@ TEST_F(MainWindowFrameTest, MenusCarryTheirCaptionsAndAccessKeys) {
     EXPECT_EQ(bar, QStringList({"Chang&e Currency", "&Options...", "R&ates", "Ru&n", "&Help"}));
 
     const MenuCase cases[] = {
-        {"R&ates", {"&Download", "&Edit", "Update from the &Internet..."}},
+        {"R&ates", {"&Download", "&Edit", "Update from the &Internet...", "&History..."}},
         {"Ru&n",
          {"Ca&lculator", "&Clipboard", "Control &Panel", "-", "&Flag Game", "Open &INI File",
           "User Defined"}},

@@ -13,8 +13,11 @@
 #include "app/core/currency_book.h"
 #include "app/core/currency_settings.h"
 #include "app/core/dates.h"
+#include "app/core/history_rows.h"
 #include "app/core/password_scramble.h"
 #include "app/core/settings_file.h"
+#include "app/history/history_book.h"
+#include "app/history/history_rates.h"
 #include "platform/profile.h"
 #include "platform/windir.h"
 #include "tests/app_core/core_test_support.h"
@@ -31,6 +34,7 @@ class UpdateCommand : public moneta_test::CoreTest {
     void SetUp() override {
         CoreTest::SetUp();
         env_.Set("XDG_STATE_HOME", (winDir() + "/state").c_str());
+        env_.Set("XDG_DATA_HOME", (winDir() + "/data").c_str());
         ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
         WriteProfileString("ports", "COM1", ttyname(slave_));
         SetTodaySource([] { return std::chrono::sys_days{std::chrono::year{2026} / 12 / 22}; });
@@ -102,6 +106,27 @@ TEST_F(UpdateCommand, FetchesPrintsAndSavesWithTodaysDate) {
     EXPECT_EQ(GetSetting(book.file, "Moneta", "Last Rate Change"), "22 December 2026");
     EXPECT_EQ(Values("Password"), std::vector<std::string>{"secret"});
     EXPECT_EQ(errors, "");
+}
+
+TEST_F(UpdateCommand, FetchedRatesGoIntoTheHistoryAsTheModemsOfToday) {
+    SetHistorySaver(SaveWithHistory);
+    EXPECT_EQ(Run({"--currencies", "1,8"}), kUpdateExitDone) << errors;
+    SetHistorySaver({});
+    std::string notice;
+    auto opened = HistoryStore::Open(HistoryStore::DefaultPath(), notice);
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<HistoryStore>>(opened));
+    auto rates = RatesOnDay(*std::get<std::unique_ptr<HistoryStore>>(opened), "2026-12-22", "USD",
+                            {"GBP", "JPY"});
+    auto& found = std::get<std::map<std::string, HistoricRate>>(rates);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found["GBP"].value, 0.6452);
+    EXPECT_EQ(found["GBP"].source, "modem");
+    EXPECT_EQ(found["JPY"].day, "2026-12-22");
+    // The rates stored before the update are the history of their own day.
+    auto before =
+        RatesOnDay(*std::get<std::unique_ptr<HistoryStore>>(opened), "2026-12-21", "USD", {"GBP"});
+    auto& stored = std::get<std::map<std::string, HistoricRate>>(before);
+    EXPECT_EQ(stored["GBP"].value, 0.65);
 }
 
 TEST_F(UpdateCommand, AllMeansEveryCurrencyWithATicker) {

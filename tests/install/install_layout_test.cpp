@@ -117,7 +117,8 @@ TEST_F(InstalledProgram, LaysOutTheFreedesktopFolders) {
     const std::string data = MONETA_INSTALL_DATADIR;
     for (const std::string& file :
          {bin + "/moneta", lib + "/libmoneta_window.so", lib + "/libmoneta_update.so",
-          lib + "/libmoneta_download.so", lib + "/libtazuplat.so",
+          lib + "/libmoneta_download.so", lib + "/libmoneta_history.so",
+          lib + "/libmoneta_chart.so", lib + "/libtazuplat.so",
           data + "/applications/moneta.desktop", data + "/metainfo/org.moneta.Moneta.metainfo.xml",
           data + "/bash-completion/completions/moneta", data + "/zsh/vendor-completions/_moneta",
           data + "/icons/hicolor/scalable/apps/moneta.svg"}) {

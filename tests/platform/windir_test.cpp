@@ -76,6 +76,18 @@ TEST_F(WindowsDirectoryTest, StateDirectory) {
     EXPECT_TRUE(fs::is_directory(root_ + "/.local/state/moneta"));
 }
 
+TEST_F(WindowsDirectoryTest, DataDirectoryIsTheUsersAlone) {
+    EnvironmentGuard env;
+    env.Set("XDG_DATA_HOME", (root_ + "/data").c_str());
+    EXPECT_EQ(DataDirectory(), root_ + "/data/moneta");
+    EXPECT_EQ(fs::status(root_ + "/data/moneta").permissions() & fs::perms::all,
+              fs::perms::owner_all);
+    env.Set("XDG_DATA_HOME", "relative/data");  // not absolute: the default
+    env.Set("HOME", root_.c_str());
+    EXPECT_EQ(DataDirectory(), root_ + "/.local/share/moneta");
+    EXPECT_TRUE(fs::is_directory(root_ + "/.local/share/moneta"));
+}
+
 TEST_F(WindowsDirectoryTest, OldStyleCallCutsToBuffer) {
     EnvironmentGuard env;
     env.Set("TAZU_WINDIR", (root_ + "/win").c_str());

@@ -12,6 +12,7 @@ ScratchSettingsDirs::ScratchSettingsDirs(const std::string& prefix) {
     std::filesystem::create_directories(root_ + "/state");
     env_.Set("TAZU_WINDIR", winDir().c_str());
     env_.Set("XDG_STATE_HOME", (root_ + "/state").c_str());
+    env_.Set("XDG_DATA_HOME", (root_ + "/data").c_str());
 }
 
 ScratchSettingsDirs::~ScratchSettingsDirs() {

@@ -1,6 +1,7 @@
-// A fresh Windows directory (TAZU_WINDIR) and state directory (XDG_STATE_HOME)
-// for one test: the settings files, connect.log and the password key land
-// there, and child processes the test starts inherit both.
+// A fresh Windows directory (TAZU_WINDIR), state directory (XDG_STATE_HOME) and
+// data directory (XDG_DATA_HOME) for one test: the settings files, connect.log,
+// the password key and the rate history land there, and child processes the
+// test starts inherit them.
 #pragma once
 
 #include <string>
@@ -22,6 +23,8 @@ class ScratchSettingsDirs {
     std::string winDir() const { return root_ + "/windows"; }
     /// Where the program keeps its state (XDG_STATE_HOME/moneta).
     std::string stateDir() const { return root_ + "/state/moneta"; }
+    /// Where the program keeps its rate history (XDG_DATA_HOME/moneta).
+    std::string dataDir() const { return root_ + "/data/moneta"; }
 
   private:
     EnvironmentGuard env_;

@@ -17,6 +17,7 @@ TempSession::TempSession() {
     setenv("TAZU_SESSION_DIR", sessionDir().c_str(), 1);
     setenv("TAZU_WINDIR", winDir().c_str(), 1);
     setenv("XDG_STATE_HOME", (root_ + "/state").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root_ + "/data").c_str(), 1);  // the rate history
 }
 
 TempSession::~TempSession() {

@@ -3,8 +3,9 @@
 
 #include <string>
 
-/// Creates fresh temporary directories and points TAZU_SESSION_DIR, TAZU_WINDIR
-/// and XDG_STATE_HOME at them (child processes inherit them); removes them at the end.
+/// Creates fresh temporary directories and points TAZU_SESSION_DIR, TAZU_WINDIR,
+/// XDG_STATE_HOME and XDG_DATA_HOME at them (child processes inherit them); removes
+/// them at the end.
 class TempSession {
   public:
     TempSession();

@@ -8,7 +8,7 @@ _moneta() {
         --format)
             mapfile -t COMPREPLY < <(compgen -W "text tsv csv json" -- "$cur")
             return ;;
-        --base | --relative | --set-rate)
+        --base | --relative | --set-rate | --history)
             mapfile -t COMPREPLY < <(compgen -W "$slots" -- "$cur")
             return ;;
         --currencies)
@@ -22,12 +22,15 @@ _moneta() {
             mapfile -t COMPREPLY < <(compgen -f -X '!*.pdf' -- "$cur")
             mapfile -t -O "${#COMPREPLY[@]}" COMPREPLY < <(compgen -d -- "$cur")
             return ;;
-        --convert | --timeout)
+        --import-history)
+            mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+            return ;;
+        --convert | --timeout | --date | --from | --to)
             return ;;
     esac
     local options="--convert --base --rates --export --format --report --relative --set-rate
         --update --source --currencies --dry-run --timeout --force --password-stdin --scripted
-        --help --version"
+        --import-history --date --history --from --to --help --version"
     mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
 }
 complete -F _moneta moneta

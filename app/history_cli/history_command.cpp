@@ -1,0 +1,395 @@
+#include "app/history_cli/history_command.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/cli/machine_tables.h"
+#include "app/cli/output_format.h"
+#include "app/core/currency_book.h"
+#include "app/core/currency_settings.h"
+#include "app/core/internet_update.h"
+#include "app/core/message_service.h"
+#include "app/core/number_text.h"
+#include "app/core/recalculate.h"
+#include "app/core/settings_file.h"
+#include "app/download_entry.h"
+#include "app/history/history_book.h"
+#include "app/history/history_import.h"
+#include "app/history/history_rates.h"
+#include "app/program_library.h"
+#include "platform/messagebox.h"
+
+namespace moneta {
+
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kRefused = 1;
+constexpr int kUsage = 2;
+
+enum class HistoryMode { kNone, kImport, kDatedConvert, kHistory };
+
+struct HistoryOptions {
+    HistoryMode mode = HistoryMode::kNone;
+    std::string source;  // --import-history
+    int timeoutSeconds = 0;
+    std::string amount;  // --convert
+    std::string day;     // --date
+    int base = -1;       // --base
+    int slot = -1;       // --history
+    std::string from, to;
+    std::optional<moneta_cli::OutputFormat> format;  // --format
+};
+
+bool IsMachineFormat(const HistoryOptions& o) {
+    return o.format && *o.format != moneta_cli::OutputFormat::kText;
+}
+
+void Error(const std::string& text) {
+    std::fprintf(stderr, "moneta: %s\n", text.c_str());
+}
+
+// Messages of the settings and history code go to standard error.
+class StderrMessages {
+  public:
+    StderrMessages() {
+        SetMessageService([](const std::string& text, const std::string&, unsigned flags) {
+            std::string lines = text;
+            for (char& c : lines)
+                if (c == '\r') c = '\n';
+            Error(lines);
+            unsigned buttons = flags & 0x0F;
+            return (buttons == MB_YESNO || buttons == MB_YESNOCANCEL) ? IDYES : IDOK;
+        });
+    }
+    ~StderrMessages() { SetMessageService({}); }
+};
+
+bool IsIsoDayText(const std::string& text) {
+    return text.size() == 10 && HistoryDay(text) == text;
+}
+
+bool ParseSlotNumber(const std::string& text, int& slot) {
+    std::optional<double> value = StrictNumber(text, NumberSeparators{});
+    if (!value || *value < 0 || *value >= kCurrencyCount || *value != std::floor(*value))
+        return false;
+    slot = static_cast<int>(*value);
+    return true;
+}
+
+// "--name value" or "--name=value": true with value set; i moves past what it used.
+bool OptionValue(int argc, char** argv, int& i, std::string_view name, std::string& value,
+                 bool& matched) {
+    const std::string_view arg = argv[i];
+    matched = arg == name || (arg.size() > name.size() && arg.substr(0, name.size()) == name &&
+                              arg[name.size()] == '=');
+    if (!matched) return false;
+    if (arg == name) {
+        if (i + 1 >= argc) return false;
+        value = argv[++i];
+        return true;
+    }
+    value = std::string(arg.substr(name.size() + 1));
+    return true;
+}
+
+std::string SetMode(HistoryOptions& o, HistoryMode mode, std::string_view name) {
+    if (o.mode != HistoryMode::kNone && o.mode != mode)
+        return "choose one of the modes, not " + std::string(name) + " as well";
+    o.mode = mode;
+    return {};
+}
+
+// Returns an error text, empty when the arguments are usable.
+std::string ParseOptions(int argc, char** argv, HistoryOptions& o) {
+    bool dated = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string value;
+        bool matched = false;
+        std::string error;
+        if (OptionValue(argc, argv, i, "--import-history", value, matched) || matched) {
+            if (value.empty()) return "--import-history needs a FILE or URL";
+            error = SetMode(o, HistoryMode::kImport, "--import-history");
+            o.source = value;
+        } else if (OptionValue(argc, argv, i, "--convert", value, matched) || matched) {
+            if (!IsNumberText(value, UserSeparators())) return "--convert needs an AMOUNT";
+            o.amount = value;
+            error = SetMode(o, HistoryMode::kDatedConvert, "--convert");
+        } else if (OptionValue(argc, argv, i, "--date", value, matched) || matched) {
+            if (!IsIsoDayText(value)) return "--date needs a day YYYY-MM-DD";
+            o.day = value;
+            dated = true;
+        } else if (OptionValue(argc, argv, i, "--base", value, matched) || matched) {
+            if (!ParseSlotNumber(value, o.base)) return "--base needs a slot number from 0 to 13";
+        } else if (OptionValue(argc, argv, i, "--history", value, matched) || matched) {
+            if (!ParseSlotNumber(value, o.slot))
+                return "--history needs a slot number from 0 to 13";
+            error = SetMode(o, HistoryMode::kHistory, "--history");
+        } else if (OptionValue(argc, argv, i, "--from", value, matched) || matched) {
+            if (!IsIsoDayText(value)) return "--from needs a day YYYY-MM-DD";
+            o.from = value;
+        } else if (OptionValue(argc, argv, i, "--to", value, matched) || matched) {
+            if (!IsIsoDayText(value)) return "--to needs a day YYYY-MM-DD";
+            o.to = value;
+        } else if (OptionValue(argc, argv, i, "--format", value, matched) || matched) {
+            if (!(o.format = moneta_cli::OutputFormatNamed(value)))
+                return "--format needs one of " + moneta_cli::OutputFormatKeywords();
+        } else if (OptionValue(argc, argv, i, "--timeout", value, matched) || matched) {
+            std::optional<double> seconds = StrictNumber(value, NumberSeparators{});
+            if (!seconds || *seconds < 1 || *seconds > 3600 || *seconds != std::floor(*seconds))
+                return "--timeout needs a whole number of seconds from 1 to 3600";
+            o.timeoutSeconds = static_cast<int>(*seconds);
+        } else {
+            return "unknown argument '" + std::string(argv[i]) + "'";
+        }
+        if (!error.empty()) return error;
+    }
+    if (o.mode == HistoryMode::kNone)
+        return dated ? "--date goes with --convert AMOUNT" : "no mode given";
+    if (o.mode == HistoryMode::kDatedConvert && !dated)
+        return "--convert with the history needs --date";
+    if (o.mode != HistoryMode::kDatedConvert && (dated || o.base >= 0))
+        return "--date and --base go with --convert AMOUNT";
+    if (o.mode != HistoryMode::kHistory && (!o.from.empty() || !o.to.empty()))
+        return "--from and --to go with --history SLOT";
+    if (o.mode != HistoryMode::kImport && o.timeoutSeconds)
+        return "--timeout goes with --import-history";
+    if (o.mode == HistoryMode::kImport && o.format)
+        return "--format goes with --convert or --history";
+    if (!o.from.empty() && !o.to.empty() && o.to < o.from) return "--to is before --from";
+    return {};
+}
+
+bool IsWebAddress(const std::string& source) {
+    return source.rfind("http://", 0) == 0 || source.rfind("https://", 0) == 0;
+}
+
+std::optional<std::string> FetchHistory(const HistoryOptions& o, std::string& error) {
+    if (IsWebAddress(o.source)) {
+        std::string why;
+        auto entry = reinterpret_cast<MonetaDownloadEntry>(
+            LoadProgramLibraryEntry(kMonetaDownloadLibrary, kMonetaDownloadEntry, why));
+        if (!entry) {
+            error = "cannot load the download library: " + why;
+            return std::nullopt;
+        }
+        std::string body;
+        if (!entry(o.source.c_str(), o.timeoutSeconds * 1000, kMaxHistoryFileBytes, &body, &error))
+            return std::nullopt;
+        return body;
+    }
+    QFile file(QString::fromStdString(o.source));
+    if (!file.open(QIODevice::ReadOnly)) {
+        error =
+            "cannot read the history file " + o.source + ": " + file.errorString().toStdString();
+        return std::nullopt;
+    }
+    const QByteArray text = file.read(kMaxHistoryFileBytes + 1);
+    if (text.size() > kMaxHistoryFileBytes) {
+        error = "the file " + o.source + " is too large to be a history of reference rates";
+        return std::nullopt;
+    }
+    return text.toStdString();
+}
+
+int Import(const CurrencyBook& book, const HistoryOptions& o) {
+    std::string error;
+    std::optional<std::string> text = FetchHistory(o, error);
+    if (!text) {
+        Error(error + "; the history was not changed");
+        return kRefused;
+    }
+    std::unique_ptr<HistoryStore> store = OpenHistory(book.file, error);
+    if (!store) {
+        Error(error);
+        return kRefused;
+    }
+    auto imported = ImportReferenceHistory(*store, *text);
+    if (auto* refused = std::get_if<std::string>(&imported)) {
+        Error(*refused + " The history was not changed.");
+        return kRefused;
+    }
+    std::printf("%s\n", AddedText(std::get<AddedCount>(imported)).c_str());
+    return std::fflush(stdout) == 0 ? kDone : kRefused;
+}
+
+std::string JoinNames(const CurrencyBook& book, const std::vector<int>& indexes) {
+    std::string names;
+    for (int i : indexes) names += (names.empty() ? "" : ", ") + book[i].Name;
+    return names;
+}
+
+// On standard error: the day the rates are of, where it is not the day asked for.
+void TellDaysUsed(const CurrencyBook& book,
+                  const std::map<std::string, std::vector<int>>& slotsByDay,
+                  const std::string& asked) {
+    if (slotsByDay.size() == 1) {
+        if (slotsByDay.begin()->first != asked)
+            Error("the latest rates on or before " + asked + " are of " +
+                  slotsByDay.begin()->first);
+        return;
+    }
+    for (auto day = slotsByDay.rbegin(); day != slotsByDay.rend(); ++day)
+        if (day->first != asked)
+            Error("the rates of " + JoinNames(book, day->second) + " are of " + day->first);
+}
+
+bool Written(const std::string& out) {
+    return std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0;
+}
+
+// The rows of --convert in a machine format, without the currencies that have no rate by then.
+int DatedMachineTable(const CurrencyBook& book, const HistoryOptions& o, int base,
+                      const std::vector<int>& missing,
+                      const std::map<std::string, std::vector<int>>& slotsByDay) {
+    moneta_cli::MachineTable table;
+    std::string error;
+    if (!moneta_cli::ConvertTable(book, o.amount, base, table, error)) {
+        for (char& c : error)
+            if (c == '\r') c = '\n';
+        Error(error);
+        return kRefused;
+    }
+    std::erase_if(table.rows, [&](const std::vector<moneta_cli::Field>& row) {
+        const auto slot = static_cast<int>(std::get<long long>(row.front()));
+        return std::find(missing.begin(), missing.end(), slot) != missing.end();
+    });
+    const bool written = Written(moneta_cli::RenderMachineTable(table, *o.format));
+    TellDaysUsed(book, slotsByDay, o.day);
+    if (!missing.empty())
+        Error("no rate on or before " + o.day + " of " + JoinNames(book, missing));
+    if (!written) Error("cannot write the table");
+    return missing.empty() && written ? kDone : kRefused;
+}
+
+int DatedConvert(CurrencyBook& book, const HistoryOptions& o) {
+    const int base = o.base >= 0 ? o.base : StoredBaseCurrency(book);
+    if (!IsSlotIndex(base)) {
+        Error("the stored base currency " + std::to_string(base) + " is not a slot from 0 to 13");
+        return kRefused;
+    }
+    std::string error;
+    std::unique_ptr<HistoryStore> store = OpenHistory(book.file, error);
+    if (!store) {
+        Error(error);
+        return kRefused;
+    }
+    std::vector<std::string> codes;
+    for (int i = 0; i < kCurrencyCount; ++i) codes.push_back(SlotHistoryCode(book, i));
+    auto found = RatesOnDay(*store, o.day, codes[static_cast<size_t>(base)], codes);
+    if (auto* failed = std::get_if<std::string>(&found)) {
+        Error(*failed);
+        return kRefused;
+    }
+    const auto& rates = std::get<std::map<std::string, HistoricRate>>(found);
+    std::vector<int> missing;
+    std::map<std::string, std::vector<int>> slotsByDay;
+    for (int i = 0; i < kCurrencyCount; ++i) {
+        auto rate = rates.find(codes[static_cast<size_t>(i)]);
+        if (rate == rates.end()) {
+            missing.push_back(i);
+            book[i].Rate = 0;
+            continue;
+        }
+        book[i].Rate = rate->second.value;
+        // The base's own rate is 1 on any day: it has no day to tell.
+        if (codes[static_cast<size_t>(i)] != codes[static_cast<size_t>(base)])
+            slotsByDay[rate->second.day].push_back(i);
+    }
+    if (IsMachineFormat(o)) return DatedMachineTable(book, o, base, missing, slotsByDay);
+    OutputCaptions captions;
+    const RecalcResult result =
+        Recalculate(book, o.amount, base, ReadDisplayFormat(book.file), UserSeparators(), captions);
+    if (std::string text = RecalcErrorText(result); !text.empty()) {
+        for (char& c : text)
+            if (c == '\r') c = '\n';
+        Error(text);
+        return kRefused;
+    }
+    std::string out;
+    for (int i = 0; i < kCurrencyCount; ++i)
+        if (std::find(missing.begin(), missing.end(), i) == missing.end())
+            out += book[i].Name + "\t" + captions[static_cast<size_t>(i)] + "\n";
+    const bool written =
+        std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0;
+    TellDaysUsed(book, slotsByDay, o.day);
+    if (!missing.empty())
+        Error("no rate on or before " + o.day + " of " + JoinNames(book, missing));
+    if (!written) Error("cannot write the table");
+    return missing.empty() && written ? kDone : kRefused;
+}
+
+std::string RateText(double value) {
+    return moneta_cli::PlainNumber(value);
+}
+
+int History(const CurrencyBook& book, const HistoryOptions& o) {
+    std::string error;
+    std::unique_ptr<HistoryStore> store = OpenHistory(book.file, error);
+    if (!store) {
+        Error(error);
+        return kRefused;
+    }
+    const std::string code = SlotHistoryCode(book, o.slot);
+    auto history = RateHistory(*store, {code}, SlotHistoryCode(book, book.relative), o.from, o.to);
+    if (auto* failed = std::get_if<std::string>(&history)) {
+        Error(*failed);
+        return kRefused;
+    }
+    const std::vector<HistoryPoint>& points =
+        std::get<std::map<std::string, std::vector<HistoryPoint>>>(history)[code];
+    std::string out;
+    if (IsMachineFormat(o)) {
+        moneta_cli::MachineTable table{{"day", "rate", "source"}, {}};
+        for (const HistoryPoint& point : points)
+            table.rows.push_back({point.day, point.value, point.source});
+        out = moneta_cli::RenderMachineTable(table, *o.format);
+    } else {
+        for (const HistoryPoint& point : points)
+            out += point.day + "\t" + RateText(point.value) + "\n";
+    }
+    if (!Written(out)) {
+        Error("cannot write the history");
+        return kRefused;
+    }
+    if (points.empty()) {
+        Error("the history holds no rate of " + book[o.slot].Name + " against " +
+              book.RelativeName() + (o.from.empty() && o.to.empty() ? "" : " in those days"));
+        return kRefused;
+    }
+    return kDone;
+}
+
+}  // namespace
+
+int RunHistoryCommand(int argc, char** argv) {
+    HistoryOptions options;
+    if (std::string error = ParseOptions(argc, argv, options); !error.empty()) {
+        Error(error);
+        std::fputs("Try 'moneta --help'.\n", stderr);
+        return kUsage;
+    }
+    StderrMessages messages;
+    CurrencyBook book;
+    StartUp(book);
+    switch (options.mode) {
+        case HistoryMode::kImport:
+            return Import(book, options);
+        case HistoryMode::kDatedConvert:
+            return DatedConvert(book, options);
+        case HistoryMode::kHistory:
+            return History(book, options);
+        case HistoryMode::kNone:
+            break;
+    }
+    return kUsage;
+}
+
+}  // namespace moneta
