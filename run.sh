@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up, builds and starts Moneta. With --demo, starts it on a simulated modem
 # and quote service instead (tools/demo/demo.sh), so "Connect" works without one.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every Debian package Moneta needs to build, run and test.
 # Fast when everything is present already; works as root or through sudo.
 set -euo pipefail
@@ -14,8 +15,8 @@ PACKAGES=(
   libsqlite3-dev qt6-charts-dev libqt6opengl6-dev sqlite3
   # paired timings of whole programs, and units to time moneta --convert against
   units hyperfine
-  # the fuzz targets (libFuzzer)
-  clang
+  # the fuzz targets (libFuzzer); the tree's format check
+  clang clang-format git
   # the remembered password in the desktop keyring, and a real keyring for its tests
   qtkeychain-qt6-dev gnome-keyring dbus dbus-x11
   # the Debian packages and their checks (tools/package/build-deb.sh), the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry of moneta's chart library (libmoneta_chart.so, beside the
 // program): the chart window of the rate history. The window loads the
 // library when the chart is asked for, so Qt Charts is loaded for it alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart window of the rate history, in a library of its own that brings
 // Qt Charts.
 #include "app/chart_entry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry of moneta's download library (libmoneta_download.so, beside the
 // program). `moneta --update --source` with a web address (or "ecb", the
 // configured address) fetches the rates file over Qt Network; the program

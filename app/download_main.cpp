@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The download of a rates file over Qt Network, in a library of its own: the
 // program loads it only when the update's source is a web address.
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // flags: the flag game of the "Run" menu. Its window is a platform window, so
 // the program that starts it learns when the game is up.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry of moneta's history library (libmoneta_history.so, beside the
 // program): the command-line modes that read or write the rate history
 // (--import-history, --convert with --date, --history) and the rows an update

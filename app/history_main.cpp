@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rate history's command-line modes and the rows the command line's
 // updates add, in a library of their own: the program loads it (and SQLite
 // with it) only when a mode needs the history.

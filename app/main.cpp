@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // moneta: the currency converter. With a command-line option it works on
 // standard output and needs no display; otherwise it loads its window library
 // and opens the main window.
@@ -37,7 +38,8 @@ using LibraryEntry = int (*)(int, char**);
 int RunLibrary(const char* library, const char* entryName, const char* what, int argc,
                char** argv) {
     std::string why;
-    auto entry = reinterpret_cast<LibraryEntry>(moneta::LoadProgramLibraryEntry(library, entryName, why));
+    auto entry =
+        reinterpret_cast<LibraryEntry>(moneta::LoadProgramLibraryEntry(library, entryName, why));
     if (!entry) {
         std::fprintf(stderr, "moneta: cannot load %s: %s\n", what, why.c_str());
         return 1;

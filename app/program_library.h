@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading one of moneta's own libraries (the window, the online update, the
 // download): the program starts with Qt Core alone and brings the others in
 // only for the mode that needs them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry of moneta's online-update library (libmoneta_update.so, beside the
 // program). `moneta --update` without a source drives the real client control,
 // which sits on a form and so needs the widgets; the program loads them with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The online update without a window, in a library of its own that brings the
 // widgets the client control needs: makes the application, puts the real
 // control in place and runs `moneta --update`.

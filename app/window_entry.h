@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry of moneta's window library (libmoneta_window.so, beside the program).
 // The program loads the library only to open the window, so its command-line
 // modes start with Qt Core alone and load no GUI library.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window of moneta, in a library of its own that the program loads only when
 // no command-line mode was asked for: opens the main window, once per desktop
 // session.

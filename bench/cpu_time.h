@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Processor time for the benchmarks' CPU figures: this process's, its reaped
 // children's, and another running process's (read from /proc while it runs).
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the project and runs every benchmark, printing the figures the issues ask
 # for. Benchmarks measure; they never pass or fail.
 #   bench/run.sh            all benchmarks

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Each target sees its own folder, include/ and what it links, never the whole
 # repository. In place of the repository root, the include path holds one root
 # per folder in the build tree with links to that folder's headers under their

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake --install: the programs, the libraries they load, the plug-in folder,
 # the help pages, the man pages, the desktop entry, icons and metainfo, the
 # shell completions, the plug-in kit and the user units, by the Freedesktop

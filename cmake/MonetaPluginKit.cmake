@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The plug-in kit of moneta-dev: a pkg-config file (moneta-plugin) and a CMake
 # package (MonetaPlugin, target Moneta::plugin) naming the installed public
 # headers. Both are arch-independent, in share/.

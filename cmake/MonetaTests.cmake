@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # moneta_gtests(LIBS lib...): one GoogleTest program per *_test.cpp in the current
 # folder, named <folder>_<file>, each run under ctest with a Qt application
 # (offscreen) created by the shared test main.

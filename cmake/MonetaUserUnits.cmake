@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # MONETA_USER_UNIT_DIR: where systemd's user manager looks for units, as
 # `pkg-config --variable=systemduserunitdir systemd` says, relative to the
 # install prefix when it lies under systemd's own prefix (so

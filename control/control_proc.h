@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control procedure: window messages, the platform's property notifications
 // and the host's completion notice of one control instance.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control's dialogs, built from resource tables: every control of a dialog
 // with its id, kind, text, and position and size in dialog units, which are
 // converted with the dialog font's metrics (a horizontal unit is a quarter of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The TZ entries: each reports its type code, then feeds the control procedure
 // the property-set or property-get notification of one property index, with no
 // control handle and no window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Watching the server host: an application that posts its writes (Block false)
 // waits for Complete, so a host that dies must not leave it waiting for ever.
 // After a posted write the control window checks once a second whether the host

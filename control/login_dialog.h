@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Log on" dialog: asks for provider, user name, password, phone number,
 // baud rate and port when a Login write finds no password given. It is filled
 // from section LOGIN of "CORVANE.INI" in the Windows directory, and on OK saves

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control's declaration to the form platform: model record, property list,
 // event list, and the library's initialisation and termination entries.
 #include "control/model.h"

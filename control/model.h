@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control's model record and the library-wide values of its declaration.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modem finder behind the log-on dialog's "&Find Modem" button: tries the
 // ports COM1 to COM4, two passes over four speeds each, with a reset command,
 // every step a property write or read of the dialog's control instance, so the

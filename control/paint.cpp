@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control's picture: a raised grey button face with a white letter i on a
 // dark blue disc, 28 by 28, drawn once and copied to the window at (-1, -1).
 #include <QPainter>

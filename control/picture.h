@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control's pictures, drawn by the library itself.
 #pragma once
 

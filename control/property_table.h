@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control's property table: for each of its own properties (indexes 8 to 77)
 // its access class and what the control does on a write and a read; its name and
 // data type are the public header's. The index travels unchanged as the transaction's property

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The online providers the log-on dialog offers, one row each: the name, the
 // service plug-in library the control binds for it (the Provider property), the
 // word that stands for it under PROVIDER in the profile file, and its radio

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Property transport: every write or read the control forwards becomes one
 // transaction record (and, for a text, one request string) in the instance's
 // request heap, handed to the server window with one WM_SVRREQUEST. Writes are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The call adapters and the two operations the dispatcher calls with a text.
 #include "engine/adapters.h"
 

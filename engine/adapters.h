@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Call adapters: the dispatcher's way of calling a plug-in entry or a toolkit
 // operation with the value a transaction record carries.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Binding a plug-in library by name and ending it.
 #include "engine/binding.h"
 

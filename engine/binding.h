@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Binding a service plug-in: the library named by the Provider property, its 42
 // entries resolved by name into the record's slots, and their release.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeping a plug-in library mapped while any of its entries may still be running.
 #include <vector>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The capture engine: the buffer of received text and the wait for expected
 // strings. Received text arrives only through OutProc, which the host calls
 // from the messages the capture loop dispatches (or the loop itself in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control's own capture: up to five expected strings kept in the 40-byte
 // slots the host attached to the record, run as one capture on demand.
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Port settings and connection: everything goes through the host window, which
 // owns the port; the engine keeps no copy of the settings that takes effect.
 #include "engine/sent_log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's window procedure: transactions, and the end of the server window.
 #include "engine/dispatcher.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transaction dispatcher: the engine's window procedure.
 //
 // The host passes every message it does not handle itself. Property writes and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Property queries: one row per property number the engine answers.
 #include <cstddef>
 #include <cstring>

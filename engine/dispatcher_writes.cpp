@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Property writes: one row per property number, saying when the write may be
 // served, what serving it does and whether the client hears of its end.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's C exports: each is the upper-case name of one of the engine's
 // functions, under the contract written once, in include/tazu.h. Nothing else
 // is exported: the library is built with hidden visibility. The parsers'

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // List and headline parsing: numbered lines "number, white space, text, CR [LF]".
 #include <cstring>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log file of the line traffic, named by the LogFile property.
 //
 // The name comes from the client, so it decides where the engine creates (and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Talking over the line: writes go through the host window, answers are waited
 // for with the capture engine, and a failed wait hangs the line up.
 #include "engine/modem.h"
@@ -37,6 +38,7 @@ bool PrepareModemLine(const char* text, char* line) {
 
 int32_t WriteThroughHost(tagTAZU* lpTazu, const char* lpBlock, int16_t sLen) {
     LogSentWhileOffline(lpTazu, lpBlock, sLen);
+    if (sLen > 0) NoteLineSent();
     CW.sLen = sLen;
     CW.lpBlock = lpBlock;
     LRESULT answer =

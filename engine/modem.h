@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the modem operations share between their files: the library-wide
 // expected list through which they hand their strings to the capture engine.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hanging up: escape to command mode, issue the hang-up command, and when the
 // modem confirmed neither, drop DTR (the hang-up every modem obeys) before the
 // line is closed. Each wait is short, so a modem that ignores "+++" or ATH
@@ -19,6 +20,11 @@
 // it is checked once more right before "+++" goes out: the message loop runs
 // while the escape waits, and a write served meanwhile starts the count again.
 // Transactions that use the line are refused while a hang-up runs.
+//
+// A modem that last said it is offline (BUSY, NO CARRIER, NO DIALTONE, NO
+// ANSWER), with nothing sent since, is in command mode: it never answers an
+// escape, so neither the guard nor the escape is spent on it and the hang-up
+// command goes out alone (DTR still drops when that is not confirmed).
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,6 +32,7 @@
 #include <string>
 
 #include "engine/modem.h"
+#include "engine/sent_log.h"
 #include "platform/comm.h"
 #include "platform/window.h"
 
@@ -121,12 +128,21 @@ void Report(tagTAZU* lpTazu, const char* text) {
 /// The hang-up no modem ignores: DTR low for a moment. The port's close that
 /// follows drops it as well (a pseudo-terminal has no DTR of its own: there the
 /// close is what the far end sees).
-void DropDtr(tagTAZU* lpTazu, int idComDev, bool escaped) {
-    Report(lpTazu, escaped ? "the modem did not confirm the hang-up command; dropping DTR"
-                           : "the modem confirmed neither the escape nor the hang-up "
-                             "command; dropping DTR");
+void DropDtr(tagTAZU* lpTazu, int idComDev, const char* why) {
+    Report(lpTazu, why);
     EscapeCommFunction(idComDev, CLRDTR);
     if (!QuitPending()) Wait(lpTazu, kDtrDropMs);
+}
+
+/// Sends the escape right after the guard's last look (serving the queue now
+/// could send more); true when the modem confirmed it.
+bool Escape(tagTAZU* lpTazu) {
+    char szTerm[TAZU_FIELD_SIZE + 1];
+    CopyModemField(lpTazu->szModemTerm, szTerm);
+    SendUnflushed(lpTazu, szTerm, static_cast<int16_t>(strlen(szTerm)));
+    const bool escaped = CaptureOne(lpTazu, szOk, nullptr) == 0;
+    ClearCapture(lpTazu);
+    return escaped;
 }
 
 uint16_t CloseAndRestore(tagTAZU* lpTazu, uint32_t dwSavedSecs, uint16_t wResult) {
@@ -154,20 +170,18 @@ uint16_t Hangup(tagTAZU* lpTazu) {
     uint32_t dwSavedSecs = 0;
     GetTimeout(lpTazu, &dwSavedSecs);
     SetTimeout(lpTazu, kHangupTimeoutSecs);
-    KeepEscapeGuard(lpTazu, idComDev);
+    const bool inCommandMode = ModemSaidOffline();
+    if (!inCommandMode) KeepEscapeGuard(lpTazu, idComDev);
     DrainPort(idComDev);
-
-    // Right after the guard's last look: serving the queue now could send more.
-    char szTerm[TAZU_FIELD_SIZE + 1];
-    CopyModemField(lpTazu->szModemTerm, szTerm);
-    SendUnflushed(lpTazu, szTerm, static_cast<int16_t>(strlen(szTerm)));
-    const bool escaped = CaptureOne(lpTazu, szOk, nullptr) == 0;
-    ClearCapture(lpTazu);
+    const bool escaped = !inCommandMode && Escape(lpTazu);
 
     char szHangUp[TAZU_FIELD_SIZE + 1];
     CopyModemField(lpTazu->szModemHangUp, szHangUp);
     if (ModemCommand(lpTazu, szHangUp)) return CloseAndRestore(lpTazu, dwSavedSecs, 1);
-    DropDtr(lpTazu, idComDev, escaped);
+    DropDtr(lpTazu, idComDev,
+            escaped || inCommandMode
+                ? "the modem did not confirm the hang-up command; dropping DTR"
+                : "the modem confirmed neither the escape nor the hang-up command; dropping DTR");
     return CloseAndRestore(lpTazu, dwSavedSecs, 0);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's exports of its quote and list parsers, under the contracts of
 // include/tazu.h like the others. They stand apart because the parsers need
 // nothing else of the engine: a program that wants only them (a fuzz target)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parsers for the texts an online quote or news service sends back, as they lie
 // in the capture buffer; the service plug-ins call them through their exports.
 //

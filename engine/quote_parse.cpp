@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quote field parsing: white space, whole numbers, fractions, prices and volumes.
 #include <locale.h>
 #include <stdlib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reply to a property query, staged while the engine serves it.
 //
 // One library-wide value holds the reply; the dispatcher clears it before it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The capture clock, the once-a-second poll request and the timed wait.
 //
 // Ticks are compared by the time elapsed since a start (32-bit unsigned

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The connection toolkit: the engine's side of the modem line.
 //
 // The engine never owns the serial port. The server host does; the toolkit asks

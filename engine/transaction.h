@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's side of a transaction: the record and request string a client
 // left in its request heap, named by the record's 32-bit block reference
 // (selector << 16 | handle).

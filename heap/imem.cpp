@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared segment heap: the exported operations.
 //
 // A heap's memory handle and its selector are the same 16-bit name; a block's

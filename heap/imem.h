@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Queries of the heap module beyond its exported operations: for the engine's own
 // checks of blocks it receives from another process, and for tests.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The allocator inside one segment.
 //
 // Every function works on a mapped segment whose lock the caller holds. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Layout of a shared segment: the reserved head, the heap range and the block headers.
 //
 // A segment starts with 32 reserved bytes that hold no blocks; they carry the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "heap/segment_lock.h"
 
 #include <linux/futex.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The inter-process lock of a segment.
 //
 // The lock word lives in the segment itself, so every process that maps the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The segments this process has mapped.
 //
 // A segment is a file in the session directory named after its 16-bit selector,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tazu, the server host: owns the serial port and the modem for one client
 // control, shows the line in its terminal window and routes every transaction
 // into the engine. Without a display it runs on Qt's offscreen platform.

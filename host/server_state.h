@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The server host's one server record and its starting state.
 //
 // The host keeps the record in its own static data and hands its address to

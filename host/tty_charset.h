@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the bytes on the screen are shown: the OEM character set is code page 437,
 // so the box-drawing and accented bytes an online service sends look right;
 // every other character set is shown as Latin-1.

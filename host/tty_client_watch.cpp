@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/tty_client_watch.h"
 
 #include "host/server_state.h"

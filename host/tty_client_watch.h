@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Watching the client: a host serves one client control, and a control whose
 // program was killed never sends the shutdown that would end the host. The host
 // would go on holding the port (and every later Connect would find it in use),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host's serial port: opening it with the settings of the terminal record,
 // reading what arrives and writing what the engine and the user send.
 //

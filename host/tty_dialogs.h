@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host's two dialogs: "TTY Settings..." edits the port and terminal settings
 // of the terminal record and chooses the screen font; "About the Tazuhost" shows
 // the program's name and a few facts about the running system.

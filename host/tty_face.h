@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt face of the host window: a main window with the host's menu, the
 // terminal area and its two scroll bars.
 //

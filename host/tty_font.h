@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Font objects for the terminal screen, made from font descriptions.
 //
 // A description with an empty face name asks for the system's fixed-pitch font;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host's terminal record and the numbers of its window, menu and strings.
 //
 // One record per host window, zero-filled when made, its address in the window's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Laid-out rows of the terminal screen. A line feed on the last row moves every
 // row up and repaints the whole window, so during a call the same row texts are
 // drawn again and again, one row higher each time: laying each text out once

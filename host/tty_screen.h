@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal screen: the record's life, writing bytes, painting, resizing,
 // scrolling and the caret.
 //

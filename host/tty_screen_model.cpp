@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen model: what each byte does to the screen and the write position.
 // Qt-free, so it is tested and fuzzed on its own.
 #include <cstring>

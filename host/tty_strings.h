@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host's string table: port names, the settings dialog's value names and
 // the About dialog's texts.
 #pragma once

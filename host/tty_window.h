@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host window: its class, its procedure and the program's start.
 //
 // TTYWndProc handles the window's own messages (creation, destruction, size,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The CompuServe host's side of the log-on dialogue, as the CompuServe plug-in
  * and the application's own scripted log-on both meet it. Plain C, no other
  * header needed. */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The public interface of the service engine: message numbers, property
  * numbers, error codes, records, the plug-in entries and the engine's exports.
  *
@@ -671,8 +672,11 @@ TAZU_EXPORT uint16_t MODEMCOMMAND(tagTAZU* lpTazu, const char* szCmd);
 TAZU_EXPORT uint16_t DIAL(tagTAZU* lpTazu, const char* szPhone);
 /* Drains the port, sends szModemTerm, waits 4 s for "OK", issues szModemHangUp
  * and closes the line; the caller's time-out is restored on every path that
- * changed it. 1 when the modem confirmed the hang-up command; 0 without terminal
- * record (nothing done), when a wait failed (line closed anyway), or when called
+ * changed it. When the modem's last result said it is offline (BUSY, NO
+ * CARRIER, NO DIALTONE, NO ANSWER) and nothing was sent since, it is in command
+ * mode: szModemHangUp goes out alone, without the escape and its waits.
+ * 1 when the modem confirmed the hang-up command; 0 without terminal record
+ * (nothing done), when a wait failed (line closed anyway), or when called
  * inside a hang-up already in progress (nothing done: the outer one closes). */
 TAZU_EXPORT uint16_t HANGUP(tagTAZU* lpTazu);
 /* For a failure code (-1, -2, -4) hangs up and returns 1; else 0. */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The platform types the public interface uses, and its export macro.
  *
  * Plain C (C11) and C++; nothing but the standard <stdint.h>. The platform

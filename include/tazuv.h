@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The public header of the client control tazuv: its per-instance record and its
  * exports. Code that holds a control instance record writes and reads the
  * control's properties through the TZ entries below exactly as the form platform

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Case folding by ASCII alone, for names and keywords (classes, programs, libraries,
 // settings keys, month names, modem commands). The process runs in the user's locale
 // (Qt sets it), where std::tolower may fold letters differently (the Turkish dotted

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform's clock: the milliseconds behind GetTickCount, the timers and
 // every bounded wait of the message loops and the transport.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial driver. Each open port is a non-blocking terminal device with the
 // settings of its control block. Received bytes wait in the kernel's queue until
 // ReadComm takes them. Bytes the device cannot take at once wait in a transmit

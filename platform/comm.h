@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial communications driver: COMn devices over termios.
 //
 // "COMn" maps to a device path through [ports] of win.ini (COM1=/dev/ttyUSB0),

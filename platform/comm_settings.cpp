@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/comm_settings.h"
-
-#include "platform/explicit_line_rate.h"
 
 #include <sys/ioctl.h>
 
 #include <array>
 #include <cerrno>
 #include <utility>
+
+#include "platform/explicit_line_rate.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Port settings: the device control block translated to terminal attributes and
 // applied to a device. Every rate the old driver knew is supported; rates that
 // have no Bxxx constant are set through the kernel's arbitrary-rate interface.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether a port's device may be opened at all.
 //
 // A [ports] entry can outlive what it named: a pseudo-terminal number freed by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's application entries (freedesktop.org desktop entry files):
 // which program the desktop names for a kind of application.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Line rates beyond the termios speed constants (14400, 28800, ...), through the
 // kernel's own attribute record with explicit rates. The serial driver sets and
 // reads them; modemsim reads the rate the other side of its pseudo-terminal set.

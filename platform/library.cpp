@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Libraries are loaded from the plug-in directory only, by a bare name, so no
 // name a program is given can reach a library elsewhere on the machine.
 #include "platform/library.h"

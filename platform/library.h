@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dynamic libraries: LoadLibrary / GetProcAddress / FreeLibrary over dlopen.
 #pragma once
 

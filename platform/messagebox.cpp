@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message box service: a scripted answerer when one is installed, else the
 // presenter of the GUI library (platform/gui), else nothing is shown.
 #include "platform/messagebox.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message box service. Tests install a scripted answerer; the GUI library
 // (platform/gui) installs the presenter that shows a real box when it is loaded.
 #pragma once

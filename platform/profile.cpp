@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Profile files on disk. A file is parsed once and kept while its identity
 // (device, inode, size, modification time) stays the same, so the many reads a
 // program makes at start cost one stat each. File times are coarse: a file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Profile files (INI files) with the old platform's semantics.
 //
 // Sections and keys match without regard to case. A missing file, section or key

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text of one profile file, parsed line by line so that a change touches
 // only the lines it must and everything else is written back byte for byte.
 //

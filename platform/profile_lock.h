@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writers of one profile file take turns, also across processes: each holds an
 // exclusive lock while it reads, changes and replaces the file, so no writer
 // works from a copy another has just replaced (a lost update).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing only what is a plain file.
 //
 // A name given on a command line or in a settings file may be anything the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The session directory and the session-wide tables kept in it.
 //
 // A table is a file of 65536 32-bit entries mapped shared by every process of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The session directory and session-wide slot tables.
 //
 // Every process of one user's desktop session shares a directory that holds the

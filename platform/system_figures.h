@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What this system can honestly say about its free resources.
 //
 // The old platform reported its two fixed resource heaps: USER (windows,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Basic types and message numbers of the platform stand-in. The handle and
 // message-parameter types are those of the public interface (include/tazu_types.h).
 #pragma once

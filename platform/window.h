@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows, messages, message loops and timers.
 //
 // Every process has one message queue and one thread. A window belongs to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Internal: the one packet the processes of the session exchange (see
 // window_transport.h), laid out the same on both ends of a connection.
 #pragma once

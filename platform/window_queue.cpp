@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message queue of this process and the loops that empty it.
 //
 // The loops run on Qt's event loop: Qt delivers socket frames, timers and GUI

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Internal: this process's message queue and the waits of its loops.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window classes and the windows of this process: creation, destruction, extra
 // storage, titles, visibility, focus and the session's active window.
 #include "platform/window_registry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timers and the tick count.
 //
 // A timer does not post on its own schedule: when it falls due and none of its

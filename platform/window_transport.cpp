@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frames between the processes of the session (see window_transport.h).
 //
 // What a frame does on arrival is in one table: posts are queued, sends and

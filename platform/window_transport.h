@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Internal: messages between the processes of the session.
 //
 // Every process listens on a Unix-domain sequenced-packet socket in the session

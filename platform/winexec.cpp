@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting programs by their old command lines, and the start-up handshake.
 //
 // A program of ours (one beside the running program) is started with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Internal: this program's side of WinExec's start-up handshake.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Puts the licence's SPDX line (the identifier GPL-3.0-or-later) at the top of
 # every source file git knows that lacks one: after "//" in C and C++ files,
 # after "#" in CMake files and shell scripts (below the "#!" line). Files that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/call_status/frm_call_status.h"
 
 #include <QApplication>

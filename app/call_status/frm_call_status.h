@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small status window of the online update. It carries the client control
 // (tazu1) for as long as it is open, runs the update once it has been shown,
 // and closes itself.

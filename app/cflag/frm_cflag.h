@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flag chooser: every built-in currency as a flag button on region tabs,
 // plus a currency the user names himself.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/change_currency/currency_editing.h"
 
 #include <QLabel>

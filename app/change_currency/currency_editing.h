@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Changing the main window's slots: editing one through the flag chooser,
 // swapping two rows, and the row menu's copy and properties.
 #pragma once

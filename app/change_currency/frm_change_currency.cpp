@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/change_currency/frm_change_currency.h"
 
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The currency chooser of the "Change &Currency" button: which slot to change.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line mode of moneta: the table for scripts and machines without
 // a display, sharing the settings file and the rules of the windows.
 //

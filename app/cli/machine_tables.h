@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tables of --rates, --convert and --export for the machine formats: the
 // same rows as the text, with ISO 4217 codes, ISO 8601 dates and the numbers
 // themselves in place of their display texts.

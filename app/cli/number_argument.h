@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How numbers are written on moneta's command line, in every mode.
 //
 // A decimal number (an amount, a rate) is digits with at most one decimal

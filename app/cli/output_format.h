@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The formats the table modes print in. `text` is the table for eyes (names,
 // the user's number format, dates in words); the machine formats carry ISO
 // 4217 codes (empty where a slot has none), ISO 8601 dates and C-locale

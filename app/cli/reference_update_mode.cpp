@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/cli/reference_update_mode.h"
 
 #include <algorithm>
@@ -109,8 +110,8 @@ SourcePlan PlanNamed(const std::string& named, const CurrencyBook& book, int tim
     const std::optional<std::string> text = FetchNamed(named, timeoutSeconds, location, error);
     if (!text) return FetchFailed(error);
     const RateSource* row = SourceOfAddress(location, book.file);
-    SourcePlan result =
-        FromPlanned(row ? PlanReferenceUpdate(*row, book, *text) : PlanFileUpdate(book, *text), location);
+    SourcePlan result = FromPlanned(
+        row ? PlanReferenceUpdate(*row, book, *text) : PlanFileUpdate(book, *text), location);
     result.text = *text;
     return result;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/cli/table_modes.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "app/core/rate_export.h"
 #include "app/core/recalculate.h"
 #include "app/core/relative_currency.h"
+#include "app/core/review_presenters.h"
 #include "app/core/settings_file.h"
 #include "app/core/source_coverage.h"
 #include "platform/messagebox.h"
@@ -25,25 +27,13 @@ namespace {
 
 using namespace moneta;
 
-// The messages' lines end in CR here and there; a terminal wants LF.
-std::string WithLineFeeds(std::string text) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r') continue;
-        if (i + 1 < text.size() && text[i + 1] == '\n')
-            text.erase(i, 1);
-        else
-            text[i] = '\n';
-    }
-    return text;
-}
-
 // Messages of the settings code (an unreadable rate) go to standard error;
 // questions get the answer that lets the program go on.
 class StderrMessages {
   public:
     StderrMessages() {
         SetMessageService([](const std::string& text, const std::string&, unsigned flags) {
-            PrintError(WithLineFeeds(text));
+            PrintError(TerminalLines(text));
             unsigned buttons = flags & 0x0F;
             return (buttons == MB_YESNO || buttons == MB_YESNOCANCEL) ? IDYES : IDOK;
         });
@@ -75,7 +65,7 @@ int ConvertMachine(const CurrencyBook& book, const std::string& amount, int base
     MachineTable table;
     std::string error;
     if (!ConvertTable(book, amount, base, table, error)) {
-        PrintError(WithLineFeeds(error));
+        PrintError(TerminalLines(error));
         return kExitRefused;
     }
     return WriteOut(RenderMachineTable(table, format), "the table");
@@ -111,7 +101,7 @@ int Convert(const CurrencyBook& book, const Options& o) {
                                ? "the amount is beyond the range of numbers"
                                : "some converted amounts are beyond the range of numbers or of "
                                  "the display format";
-        PrintError(std::string("cannot convert: ") + what + ":\n" + WithLineFeeds(error));
+        PrintError(std::string("cannot convert: ") + what + ":\n" + TerminalLines(error));
         return kExitRefused;
     }
     std::string out;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The work of each command-line mode, once its arguments have been read.
 #pragma once
 
@@ -32,11 +33,11 @@ struct Options {
     bool version = false;
     std::optional<OutputFormat> format;  // --format; text when not given
     Mode mode = Mode::kNone;
-    std::string amount;  // --convert
-    int base = -1;       // --base; -1: the stored base currency
-    int slot = -1;       // --relative, --set-rate
-    std::string value;   // --set-rate
-    std::string file;    // --report
+    std::string amount;                        // --convert
+    int base = -1;                             // --base; -1: the stored base currency
+    int slot = -1;                             // --relative, --set-rate
+    std::string value;                         // --set-rate
+    std::string file;                          // --report
     moneta::ReferenceUpdateOptions reference;  // --update --source and its options
 };
 

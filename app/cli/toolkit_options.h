@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop toolkit's own single-dash options (-style fusion, -platform
 // offscreen, -reverse, ...), which go to the window: anything else with a
 // single dash is no option of moneta's and is refused.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/client_control/tazu_online_control.h"
 
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The online update's control seam over the real client control: the update's
 // property writes and reads become the control's, its Complete event the
 // update's completion, and a server host found gone the update's lost line.

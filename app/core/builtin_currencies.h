@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed list of selectable currencies, indexed by flag picture.
 //
 // Row i has flag index i. Row 0 is the currency the user names himself; rows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/core/change_list.h"
 
 #include "app/core/currency_book.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list of rates that differ from the stored ones: shown before the rate
 // editor saves, and after an online update asks to save.
 #pragma once

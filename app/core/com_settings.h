@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The connection settings of the online update, kept in section "Com" of the
 // settings file.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Auto-configure: the user ID, access number and modem settings read from the
 // CompuServe program's own settings files ("Cserve.ini" in the Windows
 // directory, "wincim\wincim.ini" and "cis.ini" in the CompuServe directory).

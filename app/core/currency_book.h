@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The currency book: the fourteen slots, the base and the relative currency,
 // and the settings file they were loaded from.
 //

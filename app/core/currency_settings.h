@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Creating and loading the settings file "moneta.ini".
 //
 // On first start the file is written with the default table in one atomic

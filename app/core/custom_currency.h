@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Putting another currency into a slot, and swapping two rows.
 //
 // Slots 0 to 12 take any built-in currency or one the user names; slot 13

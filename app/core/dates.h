@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dates as the application stores and compares them.
 //
 // "Last Rate Change" holds a date as text: "4 April 96" on creation, today's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decimal digits of a double, as the number formats and conversions need them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paths of the old system ("c:\cserve\cis.ini") on this machine.
 //
 // A drive letter maps to a directory through [Drives] of win.ini (C=/some/dir);

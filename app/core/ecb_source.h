@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The European Central Bank's daily euro reference rates as a source of rates.
 #pragma once
 

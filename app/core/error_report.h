@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reporting unexpected run-time errors, with the old platform's error numbers.
 //
 // ReportError shows the error and lets the user decide whether the program

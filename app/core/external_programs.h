@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The programs the "Ru&n" menu and the options window start, and what the user
 // is told when one cannot be found.
 //

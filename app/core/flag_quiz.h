@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flag game: which country's flag is this? One question shows a country
 // flag and four country names, one of them right; the quiz keeps the score.
 #pragma once

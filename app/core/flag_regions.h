@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the flag chooser groups the 86 built-in flags: region tabs, each with
 // its own inner tabs (or frames, on the last tab), and a country caption for
 // every flag button.

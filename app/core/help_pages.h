@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's help: HTML pages shipped with it, reached by topic number.
 //
 // The pages live in a help folder found relative to the program (beside it,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a save of rates adds to the rate history, and the seam through which
 // it is added.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/core/internet_update.h"
 
 #include <QFileInfo>
@@ -39,9 +40,8 @@ std::variant<ReferencePlan, std::string> PlanReferenceUpdate(const RateSource& s
     return PlanFromRates(source, source.parser(stored, text));
 }
 
-std::variant<ReferencePlan, std::string> PlanReferenceUpdate(const RateSource& source,
-                                                             const CurrencyBook& book,
-                                                             const std::vector<std::string>& texts) {
+std::variant<ReferencePlan, std::string> PlanReferenceUpdate(
+    const RateSource& source, const CurrencyBook& book, const std::vector<std::string>& texts) {
     if (texts.size() == 1) return PlanReferenceUpdate(source, book, texts.front());
     if (!source.tablesParser) return std::string("The source is published at one address only.");
     CurrencyBook stored = book;

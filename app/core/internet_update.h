@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The update from published rates: what a source's file does to the book, and
 // what is remembered of it.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ISO 4217 codes of the built-in currencies, for rate sources that name
 // currencies by code.
 //

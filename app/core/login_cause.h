@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a failed log-in's error code says happened, in words for the message.
 #pragma once
 

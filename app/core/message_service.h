@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seam through which the core shows messages and ends the program.
 //
 // By default messages go to the platform's message box (platform/messagebox.h)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plausibility check after an online update: rates far beyond the stored
 // ones (or impossible) are put back before anything is saved.
 #pragma once

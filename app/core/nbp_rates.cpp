@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/core/nbp_rates.h"
 
 #include <QByteArray>
@@ -159,14 +160,14 @@ std::optional<double> UnitsPerZloty(const NbpRates& rates, std::string_view iso)
     return *perEuro / euro->second;
 }
 
-std::variant<SlotUpdate, std::string> RatesFromNbp(const CurrencyBook& book,
-                                                   const NbpRates& rates, int relative) {
+std::variant<SlotUpdate, std::string> RatesFromNbp(const CurrencyBook& book, const NbpRates& rates,
+                                                   int relative) {
     const std::string_view relativeCode = SlotIsoCode(book, relative);
     const std::optional<double> relativePerZloty =
         relativeCode.empty() ? std::nullopt : UnitsPerZloty(rates, relativeCode);
     if (!relativePerZloty)
-        return "The rates tables have no rate for the relative currency, " +
-               book[relative].Name + ", so no rate can be updated.";
+        return "The rates tables have no rate for the relative currency, " + book[relative].Name +
+               ", so no rate can be updated.";
     SlotUpdate update;
     for (int i = 0; i < kCurrencyCount; ++i) {
         const std::string_view code = SlotIsoCode(book, i);
@@ -186,8 +187,8 @@ std::string NbpDateOf(const NbpRates& rates, std::string_view iso) {
     return date == rates.dateOf.end() ? std::string() : date->second;
 }
 
-std::string OldestNbpDate(const CurrencyBook& book, const NbpRates& rates,
-                          const SlotUpdate& update, int relative) {
+std::string OldestNbpDate(const CurrencyBook& book, const NbpRates& rates, const SlotUpdate& update,
+                          int relative) {
     std::string oldest;
     auto consider = [&](int slot) {
         const std::string code = PricedBy(rates, SlotIsoCode(book, slot));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The National Bank of Poland's tables of average exchange rates, as its web
 // service gives them in JSON, and their conversion into rates per euro.
 //
@@ -53,13 +54,13 @@ std::optional<double> UnitsPerZloty(const NbpRates& rates, std::string_view iso)
 /// The table's rates from the bank's: units of X per relative unit =
 /// UnitsPerZloty(X) / UnitsPerZloty(relative), as RatesFromReference does for
 /// the euro's; a message naming the relative currency when it is not priced.
-std::variant<SlotUpdate, std::string> RatesFromNbp(const CurrencyBook& book,
-                                                   const NbpRates& rates, int relative);
+std::variant<SlotUpdate, std::string> RatesFromNbp(const CurrencyBook& book, const NbpRates& rates,
+                                                   int relative);
 
 /// The oldest day of the tables that priced the slots of update (and the
 /// relative currency), "YYYY-MM-DD"; "" when none did.
-std::string OldestNbpDate(const CurrencyBook& book, const NbpRates& rates,
-                          const SlotUpdate& update, int relative);
+std::string OldestNbpDate(const CurrencyBook& book, const NbpRates& rates, const SlotUpdate& update,
+                          int relative);
 /// The day of the table that priced iso (the euro's for a currency it
 /// replaced), "" for none.
 std::string NbpDateOf(const NbpRates& rates, std::string_view iso);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/core/nbp_source.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ RateSource NbpSource() {
 }
 
 std::variant<SourceRates, std::string> NbpSourceRates(const CurrencyBook& book,
-                                                const std::vector<std::string>& texts) {
+                                                      const std::vector<std::string>& texts) {
     std::vector<NbpTable> tables;
     for (const std::string& text : texts) {
         auto table = ParseNbpTable(text);
@@ -66,7 +67,8 @@ std::variant<SourceRates, std::string> NbpSourceRates(const CurrencyBook& book,
     result.date = *oldest;
     for (int i = 0; i < kCurrencyCount; ++i)
         if (result.update.rate[static_cast<size_t>(i)])
-            result.dayOf[static_cast<size_t>(i)] = DateValue(NbpDateOf(rates, SlotIsoCode(book, i)));
+            result.dayOf[static_cast<size_t>(i)] =
+                DateValue(NbpDateOf(rates, SlotIsoCode(book, i)));
     return result;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The National Bank of Poland's tables A and B as a source of rates.
 #pragma once
 

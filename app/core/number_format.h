@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number formatting with the old platform's user-defined format strings.
 //
 // A format is made of digit places ('0' always shows a digit, '#' only a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The old platform's conversions between numbers and text.
 //
 // Number to text: up to 15 significant digits, no trailing zeros, no grouping,

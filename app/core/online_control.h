@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seam between the online update and the client control.
 //
 // The update drives the control by its property names ("StockSymbol",

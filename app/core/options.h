@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options the options window shows and stores, and the rules that map
 // stored values to its choices and back.
 //

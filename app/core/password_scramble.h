@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The remembered password: scrambled with a key of the installation and kept in
 // the settings file as a count and hexadecimal digits.
 //

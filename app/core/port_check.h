@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port test before a connection: can the selected serial port be opened?
 #pragma once
 

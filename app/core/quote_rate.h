@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning one quote of the quote service into a rate.
 //
 // Every currency quote is the value of one unit of that currency in US

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the rate editor does with the table, without its widgets.
 //
 // The editor changes the window's book at once with every accepted keystroke; the

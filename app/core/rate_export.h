@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two exports of the rate editor: the clipboard text for a spreadsheet
 // and the one-page rate report. Both read the book as the editor holds it,
 // unsaved edits included.

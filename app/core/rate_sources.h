@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sources of published rates Moneta can update from: one row each.
 //
 // Every place that offers a choice of source (the command line's --source,

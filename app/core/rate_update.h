@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The online rate update: set up the line, log in (through the plug-in or with
 // the application's own script), fetch one quote per ticked currency, turn each
 // into a rate of the request's copy of the book, log off.

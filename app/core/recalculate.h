@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversion of the main window: one amount into all fourteen currencies.
 //
 // The window (and the command-line mode) call Recalculate with the amount's

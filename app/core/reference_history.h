@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The central bank's history of its reference rates, in the three shapes it
 // publishes: every day since 1999 or the last ninety days as XML (the daily
 // file's Cube layout, one Cube time='YYYY-MM-DD' per day), or every day as a

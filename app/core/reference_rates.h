@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reference rates against the euro, as a central bank publishes them once a
 // working day, and their conversion into the table's rates.
 //

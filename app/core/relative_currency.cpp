@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/core/relative_currency.h"
 
 #include "app/core/currency_book.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Re-basing the table on another relative currency.
 //
 // Dividing every rate by the new relative currency's rate makes that rate 1

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two ways the review of an update speaks: message boxes for the windows,
 // standard output and error for the command line.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Access to the application's profile file, in the system's own terms.
 //
 // Thin wrappers over the platform's profile functions (platform/profile.h),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/core/source_coverage.h"
 
 #include <algorithm>
@@ -43,9 +44,10 @@ std::vector<int> UncoveredBuiltIns() {
     std::vector<int> uncovered;
     for (int flag = 0; flag < kFlagCount; ++flag) {
         if (IsoCodeOfFlag(flag).empty()) continue;
-        const bool covered = std::any_of(sources.begin(), sources.end(), [&](const SourceCoverage& s) {
-            return std::binary_search(s.flags.begin(), s.flags.end(), flag);
-        });
+        const bool covered =
+            std::any_of(sources.begin(), sources.end(), [&](const SourceCoverage& s) {
+                return std::binary_search(s.flags.begin(), s.flags.end(), flag);
+            });
         if (!covered) uncovered.push_back(flag);
     }
     return uncovered;

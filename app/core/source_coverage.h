@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which of the built-in currencies each source of published rates can price.
 #pragma once
 
@@ -10,7 +11,7 @@ namespace moneta {
 struct SourceCoverage {
     std::string keyword;     ///< as --source takes it
     std::string name;        ///< as the date line names it
-    std::vector<int> flags;    ///< built-in rows it prices, in flag order
+    std::vector<int> flags;  ///< built-in rows it prices, in flag order
 };
 
 /// Every source of the table of sources, in its order (the order the update

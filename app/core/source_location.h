@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user named as the source of an update from published rates: a web
 // address or a local file, and the reading of such a file.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small PDF writer for pages of monospaced text lines.
 //
 // The report is made as PDF where no printer is installed, and by the

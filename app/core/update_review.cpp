@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/core/update_review.h"
 
 #include "app/core/change_list.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What follows every update of the rates, whatever brought them (the modem
 // in the window or on the command line, reference rates from the internet):
 // implausible rates put back, the changes listed, the question whether to save

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the rates an update brought, with the date and source of the update.
 //
 // Everything one update saves is one change of the settings file: the rates,
@@ -35,8 +36,8 @@ struct RatesSave {
     std::vector<RateObservation> observations;  ///< the updated slots' rates as saved
     std::optional<Date> date;                   ///< the date saved, when one is
     std::string source;                         ///< where the rates came from ("": typed or modem)
-    std::string keyword;  ///< the rate history's name of the source ("": the modem)
-    int relative = kUsDollarSlot;               ///< the relative currency of the rates
+    std::string keyword;           ///< the rate history's name of the source ("": the modem)
+    int relative = kUsDollarSlot;  ///< the relative currency of the rates
 };
 
 /// The text written for a rate: rounded to four decimals (half up, so 100/155

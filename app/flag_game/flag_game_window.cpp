@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/flag_game/flag_game_window.h"
 
 #include <QGridLayout>

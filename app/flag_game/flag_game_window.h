@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flag game's window: a flag, four country names and the score.
 #pragma once
 

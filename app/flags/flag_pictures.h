@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flag pictures, one per row of the built-in currency list (0 to 85).
 //
 // Countries show their flag from the system's flag set (famfamfam, 16 x 11,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures drawn by the program itself for rows without a country flag.
 #pragma once
 

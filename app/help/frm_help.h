@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help window: the program's own HTML pages in a text browser.
 //
 // One window per run. It opens at a topic number, keeps a history (back and

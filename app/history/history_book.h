@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rate history as the application opens it, and every save of rates
 // adding what it saved.
 //

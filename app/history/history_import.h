@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The import of the central bank's history of reference rates into the rate
 // history: every day of the file, quoted against the euro, under the bank's
 // source keyword.

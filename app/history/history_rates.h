@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rates on a past day from the history: each currency's latest observation on
 // or before the day, turned into a rate against another currency.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rate history: every rate Moneta has seen, with its day and its source,
 // in one SQLite file ($XDG_DATA_HOME/moneta/history.sqlite, the user's alone).
 //

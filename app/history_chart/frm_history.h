@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmHistory: the rate history as a chart. The chosen slots' rates against
 // the relative currency over time, over the last month, three months, year,
 // five years or all of it; each stretch drawn in its source's line style; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the chart window of the rate history shows: every slot's history
 // against the relative currency, read by the window that opens it. The chart
 // only draws; it reads no settings and no database.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line modes of the rate history, for scripts and machines
 // without a display:
 //

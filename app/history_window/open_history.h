@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "&History..." of the Rates menu: reads every slot's history against the
 // relative currency and shows it in the chart window, whose library is loaded
 // then.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moneta's picture: the one SVG of app/data, drawn at any size. The window
 // takes it as its icon; the build renders the hicolor PNGs from it.
 #pragma once

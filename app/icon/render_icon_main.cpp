@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // moneta-render-icon SVG SIZE OUT.png: draws the SVG at SIZE pixels square into
 // a PNG; the build makes the hicolor icons with it. Needs no display.
 #include <QFile>

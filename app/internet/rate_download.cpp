@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/internet/rate_download.h"
 
 #include <QEventLoop>
@@ -30,7 +31,8 @@ std::string ReplyError(QNetworkReply& reply, const QUrl& url) {
     const std::string host = Text(url.host());
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 400) {
-        const QString reason = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        const QString reason =
+            reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         return "The rates server " + host + " answered HTTP " + std::to_string(status) +
                (reason.isEmpty() ? "" : " " + Text(reason)) + ".";
     }
@@ -43,7 +45,8 @@ std::string ReplyError(QNetworkReply& reply, const QUrl& url) {
         case QNetworkReply::TooManyRedirectsError:
             return "The rates address " + Text(url.toString()) + " redirects in a loop.";
         case QNetworkReply::InsecureRedirectError:
-            return "The rates address redirects from a secure to an insecure address; not followed.";
+            return "The rates address redirects from a secure to an insecure address; not "
+                   "followed.";
         case QNetworkReply::SslHandshakeFailedError:
             return "The secure connection to " + host + " failed: " + Text(reply.errorString());
         case QNetworkReply::ProxyConnectionRefusedError:
@@ -172,11 +175,10 @@ DownloadResult DownloadRatesFile(const QUrl& url, int timeoutMs,
     RateDownload download;
     DownloadResult result;
     QEventLoop loop;
-    QObject::connect(&download, &RateDownload::finished, &loop,
-                     [&](const DownloadResult& r) {
-                         result = r;
-                         loop.quit();
-                     });
+    QObject::connect(&download, &RateDownload::finished, &loop, [&](const DownloadResult& r) {
+        result = r;
+        loop.quit();
+    });
     if (progress) QObject::connect(&download, &RateDownload::progress, &loop, progress);
     download.start(url, timeoutMs, maxBytes);
     loop.exec();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Downloading the reference-rate file over HTTP(S).
 //
 // Uses the system's proxy settings, follows redirects that are no less safe
@@ -12,7 +13,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
-
 #include <functional>
 #include <string>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/internet_update/frm_internet_update.h"
 
 #include <QComboBox>

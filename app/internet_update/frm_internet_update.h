@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The update from published reference rates, by hand: the source (one of the
 // table of sources, every source in turn, or an address or file the user
 // names), the date of the rates it holds, progress while they download, then

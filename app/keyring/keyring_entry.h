@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry of moneta's keyring library (libmoneta_keyring.so, beside the
 // program): the desktop's Secret Service through QtKeychain. Only the modes
 // that need the remembered password (the window, the online update) load it,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The remembered password in the desktop's Secret Service, through QtKeychain.
 // Every job is waited for in a local loop with a bound: a session bus whose
 // keyring never answers counts as no keyring, never as a hang.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the remembered password of the connection settings is kept.
 //
 // With a desktop keyring (a Secret Service) that answers, the password is kept

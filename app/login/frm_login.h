@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The connection window: the CompuServe log-on data, the modem settings, the
 // login method, the currencies to fetch, auto-configure, and "Co&nnect", which
 // runs the online update and then checks, lists and saves the new rates.

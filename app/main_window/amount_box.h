@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The amount box of the main window and its key rules.
 //
 // Only what makes a plain amount gets in: the digits, Backspace, Tab and one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures on the main window's buttons, drawn by the program.
 //
 // Each picture is a drawing on a 32 by 32 square, not a bitmap: an icon paints

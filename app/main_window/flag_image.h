@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flag pictures of the main window: every row's flag can be dragged, and
 // the base currency's flag (CurFlag) takes a dropped one.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: one amount in the base currency, converted into all fourteen.
 //
 // The window holds the amount box, the base-currency list with its flag, four

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls and menus of the main window.
 #include <QComboBox>
 #include <QFileInfo>

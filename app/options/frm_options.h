@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options window: number format, program paths, default amount,
 // tooltips and the rate reminder, on five index tabs.
 //

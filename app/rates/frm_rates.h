@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rate editor frmRates: every slot's rate by hand, the built-in rates
 // restored, the relative currency changed, and the exports of the table.
 //

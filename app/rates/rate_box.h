@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A rate box of the rate editor (txtRateInput).
 //
 // The keys of the amount box (digits, Backspace, Tab, one decimal separator,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmChangeRelative: choose the relative currency and re-base every rate on it.
 //
 // With the rate editor open, the re-based rates show in its boxes and are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reminder that the stored exchange rates are getting old.
 #pragma once
 

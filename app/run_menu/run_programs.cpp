@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/run_menu/run_programs.h"
 
 #include "app/core/message_service.h"

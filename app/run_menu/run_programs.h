@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Ru&n" menu: starting the calculator, the clipboard viewer, the system
 // settings, the flag game, an editor on the settings file and the user's own
 // program, each through the program-start service.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seam of the text clipboard: the desktop's clipboard, or a recorder in tests.
 #pragma once
 

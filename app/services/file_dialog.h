@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seam of the file dialogs: the real QFileDialog, or a scripted answer in tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/services/help_viewer.h"
 
 #include "app/help/frm_help.h"

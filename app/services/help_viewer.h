@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seam through which windows open the help.
 //
 // By default the built-in help window (app/help/frm_help.h) shows the page of

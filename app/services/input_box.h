@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seam through which the application asks the user for a line of text.
 //
 // By default a Qt input dialog asks; tests install a scripted answerer that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the application's modal dialogs the way the main window does it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seam of the printer: the default printer through Qt's print support
 // (CUPS), or a scripted printer in tests.
 #pragma once

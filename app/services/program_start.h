@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seam through which the application starts other programs.
 //
 // By default a command line goes to the platform's WinExec in a normal

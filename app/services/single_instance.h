@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One running copy of the program per desktop session.
 //
 // The first copy listens on a local socket in the session directory (mode 0700,

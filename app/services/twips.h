@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application measures its windows in twips, as the settings file stores them.
 //
 // One twip is 1/1440 inch; a logical pixel of Qt is 1/96 inch, so 15 twips make

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tooltip window every window of the application shares.
 //
 // One small borderless window (HelpTipForm) with one label (HelpTipLabel), in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tooltip timer each window with tips runs.
 //
 // On every tick, while tips are switched on: when the window is not the active

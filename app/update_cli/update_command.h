@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `moneta --update`: the online update without a window, for scripts and cron.
 //
 //   moneta --update [--password-stdin] [--currencies all|N,N,...] [--scripted]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every program of Moneta answers to --version, in the GNU style: the
 // program, the package and its version on the first line, then the copyright
 // and the licence.

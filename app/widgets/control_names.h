@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's control names: every control carries its name as
 // objectName; the elements of a control array share one name and carry their
 // element number in the "Index" property.

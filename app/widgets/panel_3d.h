@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A bevelled caption panel, as the application's rows and banners use it.
 #pragma once
 

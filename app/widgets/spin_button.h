@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A spin button: a pair of up and down arrows without a value of its own.
 #pragma once
 

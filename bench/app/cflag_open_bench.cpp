@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the flag chooser (frmCFlag, 86 flag buttons on region tabs) from the
 // main window's "Change Currency" menu: time from the click to the chooser's
 // first paint.

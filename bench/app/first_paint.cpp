@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/app/first_paint.h"
 
 #include <QApplication>

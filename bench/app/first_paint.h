@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timing how long a window takes to open: from the click that opens it to its
 // first full frame, over many openings, in a Windows directory of the run's own.
 #pragma once

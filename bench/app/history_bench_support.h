@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared by the benchmarks of the rate history: a history file of the bank's
 // CSV shape made up for the run, and programs timed as whole processes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart window of the rate history with 25 years of the fourteen default
 // currencies (the bank's days since 1999 of the currencies it quotes, the
 // others through the euro's fixed rates): the time from reading the history

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `moneta --convert 100 --date D` against `moneta --convert 100`, each as a
 // whole process, with the bank's full history (about 6,700 days of 41
 // currencies) imported: the dated conversion loads the history library and

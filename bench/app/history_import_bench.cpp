@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The import of the bank's full history (about 6,700 days of 41 currencies,
 // made up by the benchmark in the bank's CSV shape) by `moneta
 // --import-history` into a new history, against the sqlite3 shell's own

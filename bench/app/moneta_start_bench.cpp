@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A command-line mode of moneta as a whole process: loading, reading the
 // settings file, working and printing, until the process has ended.
 // bench_moneta_start times `moneta --convert 100`, bench_moneta_export

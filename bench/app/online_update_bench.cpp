@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole `moneta --update` at 9600 baud: moneta, the client control, the host
 // program tazu, the engine and the cis plug-in (its own login) against
 // modemsim's CompuServe, all 13 fetchable currencies (the twelve slots with a

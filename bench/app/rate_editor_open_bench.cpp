@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the rate editor from the main window: the time from the click on
 // "&Rates" to the editor's first paint, median over many openings.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recalculate for the fourteen rows of the default table, as the main window
 // runs it on every keystroke in the amount box.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The update from reference rates:
 //   - `moneta --update --source FILE` with the sample file, as a whole process,
 //     each run starting from the default rates so it really saves;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures of the client control, each on a line of its own:
 //   log-on dialog idle: C% of one core
 //   control start: T ms                       (median of several starts)

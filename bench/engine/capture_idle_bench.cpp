@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPU used by the test host while a capture waits 10 seconds for text that
 // never comes, with modemsim on the other end of the line.
 

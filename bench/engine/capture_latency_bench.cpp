@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time from a byte arriving at the pseudo-terminal to StartCapture returning
 // its index: a writer thread puts the byte on the line at a random moment while
 // the capture waits. Measured with the host's 50 ms poll alone, and with the

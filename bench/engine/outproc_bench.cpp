@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // OutProc's cost for one 80-byte block when the buffer already holds 24,000
 // characters and five expected strings are searched (none of them present, so
 // every search runs over the whole text).

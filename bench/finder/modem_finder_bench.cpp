@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modem finder's worst case, through a control and the real host program:
 // COM1 to COM4 each lead to a modem that never answers (modemsim --silent), so
 // all 32 tests of the search run to their end. Prints

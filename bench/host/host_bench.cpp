@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real tazu, started as the client control starts it, measured from the
 // outside (its CPU from /proc, what reached its engine from the line log):
 //   host idle cpu: P% of one core        connected to modemsim, idle for 10 s

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The cost of the Debian package build (tools/package/build-deb.sh: a copy of
 # the tree, dpkg-buildpackage -b -us -uc, lintian) on as many cores as CI has:
 # BENCH_CORES (default 2) processors, chosen with taskset. Prints the time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Waits in GetMessage for five seconds with nothing arriving (one timer ends the
 // wait) and prints the CPU time the process used meanwhile, as a share of one core.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole update through each plug-in: log in, thirteen quotes, log out, with
 // modemsim pacing its output at 9600 baud. Prints the time it took against the
 // line limit: the bytes that crossed the line at 960 a second, plus the fixed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures what a property query costs across two processes: the client builds a
 // transaction record in its request heap and sends WM_SVRREQUEST/SVRREQ_GETPROP to
 // a server window in a second process, which locks, reads and frees the record

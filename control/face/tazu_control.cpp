@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "control/face/tazu_control.h"
 
 #include <QPointer>

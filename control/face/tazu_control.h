@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TazuControl: one client control on a form, as the application sees it. Its
 // properties are written and read by index or by name (the names of the
 // control's property list: "Connect", "StockSymbol", "LastError", ...), and its

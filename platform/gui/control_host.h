@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The form's side of the custom-control host: load a control library, place
 // instances of its control on a form, write and read their properties, receive
 // their events. It knows nothing of any one control: everything it does follows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Control instances on forms: their windows, widgets, data, events and strings.
 #include <QPainter>
 #include <QResizeEvent>
@@ -7,9 +8,9 @@
 #include <set>
 #include <vector>
 
-#include "platform/gui/face.h"
 #include "platform/gui/control_host.h"
 #include "platform/gui/control_registry.h"
+#include "platform/gui/face.h"
 #include "platform/window.h"
 
 struct tagCTLSTRING {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Control libraries and the models they register.
 #include <map>
 #include <set>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Property writes and reads of placed controls, by the flag words of their model.
 #include <algorithm>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Internal: the control libraries, models, instances and strings of this process.
 #pragma once
 

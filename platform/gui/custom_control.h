@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The custom-control interface: what a control library declares to the form
 // platform, and the services the platform offers it.
 //

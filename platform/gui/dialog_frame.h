@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame of a modal dialog: what the window manager is asked to put around it.
 //
 // A modal dialog (and every message box) waits for an answer; minimising or

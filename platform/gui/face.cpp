@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt faces of platform windows: widget events become messages to the window.
 #include "platform/gui/face.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Qt face for a platform window: a widget whose events become messages to the
 // window's procedure (paint, size, focus, keys, characters, scrolling, menu
 // commands, close). ShowWindow on the window shows or hides its face.

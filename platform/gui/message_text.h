@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a message box lays out a text whose lines carry tabs.
 //
 // The old texts line up names and numbers with TABs, as a fixed-pitch screen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message box shown on screen: QMessageBox with the old buttons, icons and
 // default button. Loading the GUI library installs it as the presenter.
 #include <QApplication>

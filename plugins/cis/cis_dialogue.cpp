@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CompuServe host's dialogue: a line wakes it, "Host Name:" is answered
 // CIS, then the user ID and the password; the "!" prompt is the main prompt.
 // GO QUOTES enters MicroQuote ("Enter symbol:"), /EXIT leaves it, BYE signs off

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a MicroQuote reply: after the echo of the request, a header and one
 // line for the symbol, its columns two or more blanks apart:
 //

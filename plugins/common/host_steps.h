@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The steps of a host's dialogue that every provider takes the same way, told
 // apart only by the host's texts: the user ID and password of the log-on, one
 // quote inside the quote service, and the final BYE. Each leaves the session's

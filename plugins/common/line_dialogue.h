@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The steps a plug-in's scripts are made of, on the engine's toolkit: open the
 // line and dial, send a line to the host and wait for one of a few answers,
 // sign off and hang up. Every wait for the host also watches for the modem's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading news replies: a section's headline list, one numbered line each
 // (" 1 Headline"), and a story. Lines of noise between them are passed over.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 42 entries the engine binds, shared by the provider plug-ins: log-on data
 // and modem strings are kept; Login, Logout, Stock, StockSymbol and the news
 // entries run the provider's dialogue (provider.h); what no plug-in offers

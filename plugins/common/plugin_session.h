@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a plug-in remembers about one server between the engine's calls: the
 // log-on data it was handed and where the conversation with the host stands.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What each provider's plug-in supplies to the entries all plug-ins share
 // (plugin_entries.cpp): its host's dialogue after CONNECT, its quote service
 // and its sign-off. Each step leaves the session's place up to date; a step

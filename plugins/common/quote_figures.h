@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The eight figures of one quote, in the order StockSymbol stores them.
 #pragma once
 

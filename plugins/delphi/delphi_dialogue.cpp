@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Delphi host's dialogue: it greets with "Username:", then asks the
 // password; "MAIN>" is the main prompt. QUOTES enters Business Quotes
 // ("QUOTE>"), EXIT leaves it, BYE signs off and the host drops the carrier.

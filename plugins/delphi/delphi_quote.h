@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a DELPHI Business Quotes reply: after the echo of the request, a line
 // "Symbol: XRBP" and one line a figure, a label and its value:
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about window and the system figures it shows.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every control a screen reader can land on has a name: icon-only buttons,
 // pictures, the spin arrows and boxes without a caption of their own, asked
 // through Qt's accessibility interface as a screen reader asks.

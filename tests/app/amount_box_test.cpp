@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The amount box's key rules and the spin buttons, typed and clicked as a user does.
 #include <QToolButton>
 

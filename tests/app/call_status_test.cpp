@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The call status window: it carries the control while the update runs, shows
 // each step, cancels on request and closes itself.
 #include <QLabel>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmChangeRelative through its real window, alone and over the open rate editor.
 #include <QComboBox>
 #include <QLabel>

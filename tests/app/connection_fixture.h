@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh Windows and state directory, a scripted message box and a scripted
 // client control for the tests of the connection and call status windows.
 #pragma once

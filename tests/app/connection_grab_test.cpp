@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the connection, password and call status windows paint: every control
 // inside its window and none covering another. With MONETA_SCREENSHOT_DIR set
 // the pictures are also saved there, to be looked at.

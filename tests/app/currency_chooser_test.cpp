@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Changing a slot's currency, swapping rows and the row menu, through the real windows.
 #include <QAction>
 #include <QClipboard>

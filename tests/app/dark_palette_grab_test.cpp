@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window under a dark palette: the result panels take the palette's
 // colours, their text reads on them, and the base row stands out. With
 // MONETA_SCREENSHOT_DIR set the grab is saved there too.

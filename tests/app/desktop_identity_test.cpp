@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How Moneta presents itself to the desktop: its icon drawn from the SVG at
 // every size, and the AppStream metainfo with its screenshot of the main
 // window, taken here (saved as the file the metainfo names, in the build's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys a desktop user reaches for: the edit shortcuts in the amount box and
 // the rate boxes, Escape as Cancel anywhere in the rate editor, and the keys
 // and button that close the help window.

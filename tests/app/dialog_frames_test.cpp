@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frames of the modal dialogs and message boxes: a close button and no
 // minimise or maximise button, a size the user cannot change, and a width that
 // shows the whole title.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the windows of the program paint at their default size: every page of
 // every tab, with nothing cut off.
 // With MONETA_SCREENSHOT_DIR set, each page is also saved there as a PNG to look at.

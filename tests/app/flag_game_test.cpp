@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flag game's window.
 #include <gtest/gtest.h>
 

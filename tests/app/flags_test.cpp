@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flag pictures: one for every row of the built-in list, taken from the
 // system's flag set where the row is a country.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help window and the entries that open it.
 #include "app/services/help_viewer.h"
 

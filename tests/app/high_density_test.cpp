@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures on a high-density screen: the flags are the flag set's pixels
 // repeated a whole number of times (sharp blocks, not blurred ones), and the
 // button pictures are drawn at the screen's own pixels. The window test runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart window of the rate history, drawn offscreen: the chosen slots'
 // lines in their sources' styles, the ranges, the value and day under the
 // pointer, "Save picture".

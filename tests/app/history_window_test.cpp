@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rate history from the windows: the rate editor's save adds what it
 // saved on the day the settings file then names, and "&History..." of the
 // Rates menu opens the chart (from its own library) on the stored rates.
@@ -10,9 +11,9 @@
 #include "app/core/history_rows.h"
 #include "app/history/history_book.h"
 #include "app/history/history_store.h"
-#include "tests/support/modal_driver.h"
 #include "tests/app/rate_editor_fixture.h"
 #include "tests/support/environment_guard.h"
+#include "tests/support/modal_driver.h"
 
 namespace moneta_test {
 namespace {

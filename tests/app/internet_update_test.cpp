@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The update from reference rates through its window: a loopback server or a
 // file as the source, the checks and the save question as after any update.
 #include "app/core/internet_update.h"

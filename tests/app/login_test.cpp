@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The connection window: its settings, its rules, the port test, auto-configure
 // and "Co&nnect" through a scripted control up to the save of the new rates.
 #include <fcntl.h>
@@ -195,7 +196,8 @@ TEST_F(LoginTest, WithoutAKeyringTheWindowSaysOnceThatThePasswordStaysInTheFile)
         w.cmddone()->click();
     }
     EXPECT_EQ(notices(), 1);
-    EXPECT_EQ(GetSetting(book.file, "Com", "Password").substr(0, 2), "12") << "scrambled in the file";
+    EXPECT_EQ(GetSetting(book.file, "Com", "Password").substr(0, 2), "12")
+        << "scrambled in the file";
     {
         frmLogin w(book);
         EXPECT_EQ(w.txtPassword()->text(), "secret");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Long names and long numbers in the main window: a name of the most
 // characters shows whole in the base-currency list, a long amount neither
 // moves the columns nor loses its leading digits.

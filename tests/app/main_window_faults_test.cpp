@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window where it used to go wrong: digits beyond fifteen, amounts
 // beyond the range of numbers, pasted and dropped text, long names, a saved
 // geometry off the screen, a zero base rate at start and scientific formats.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh Windows directory and a recorded message box for every main-window test.
 #pragma once
 

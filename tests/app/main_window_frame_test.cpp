@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's frame: geometry in the settings file, the splitter, menus, tips, dialogs.
 #include <QLabel>
 #include <QMenu>
@@ -165,7 +166,7 @@ TEST_F(MainWindowFrameTest, OnlyTheEntriesOfExistingWindowsCanBeChosen) {
     }
     EXPECT_TRUE(w.cmdChangeCurrency()->isEnabled());
     EXPECT_TRUE(w.cmdRunCalc()->isEnabled());
-    EXPECT_TRUE(w.cmdRates()->isEnabled());  // the rate editor
+    EXPECT_TRUE(w.cmdRates()->isEnabled());   // the rate editor
     EXPECT_TRUE(w.cmdUpdate()->isEnabled());  // the connection window
     for (QAction* entry : TopMenu(w, "R&ates")->actions())
         EXPECT_TRUE(entry->isEnabled()) << entry->text().toStdString();

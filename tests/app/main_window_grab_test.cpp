@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the main window really paints: every row's flag, name and amount, at the
 // default size and at the least size the window can be made.
 #include <QImage>

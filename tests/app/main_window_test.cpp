@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: start-up, conversion into every row, the base currency and the zero rate.
 #include <QComboBox>
 #include <QLabel>

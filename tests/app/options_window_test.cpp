@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options window through the main window's menu, with scripted services.
 #include <QAction>
 #include <QCheckBox>

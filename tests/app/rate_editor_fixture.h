@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window started on the default table, with scripted answers for the
 // message boxes, the clipboard, the printer and the file dialog, for the tests
 // of the rate editor and the relative-currency dialog.

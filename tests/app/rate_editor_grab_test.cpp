@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the rate editor, the relative-currency dialog and the main window with a
 // long name really paint at their default size: every control whole and inside
 // the window. With MONETA_SCREENSHOT_DIR set, the pictures are saved there too.

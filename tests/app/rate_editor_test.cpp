@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rate editor through its real window: the rate boxes and their limit,
 // OK with its two questions, Cancel, Reset and the relative currency's box.
 #include "app/core/rate_editor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rate editor's clipboard export and printed report, and the command-line
 // modes that make the same text and the same files.
 #include <QProcess>

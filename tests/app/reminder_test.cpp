@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up check that reminds the user to update old rates, and its window.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Run" menu and the calculator button, with a scripted program start.
 #include <QAction>
 #include <QToolButton>

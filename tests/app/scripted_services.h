@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scripted stand-ins for the services the windows call: program start, help,
 // input box and file dialog. Each installs itself for its lifetime, records
 // every request and answers from a queue (or a default).

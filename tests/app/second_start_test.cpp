@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting moneta while it already runs: the running copy comes to the front,
 // the new one ends. Real processes on the offscreen platform.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The services every window uses: centring, twips, the hourglass, modal
 // dialogs and the single running copy.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The values the update writes and reads, as the real client control takes
 // and gives them.
 #include "app/client_control/tazu_online_control.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tooltip window and the timer that shows the tip of the control under the pointer.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The welcome window shown while the main window loads.
 #include <gtest/gtest.h>
 

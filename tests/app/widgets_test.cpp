@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bevelled panel and the spin button.
 #include <gtest/gtest.h>
 

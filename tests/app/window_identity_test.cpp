@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program's main window on a real X server (Xvfb): it carries its own
 // icon (_NET_WM_ICON) and the class the desktop matches to moneta.desktop.
 #include <gtest/gtest.h>

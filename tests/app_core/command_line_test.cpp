@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/cli/command_line.h"
 
 #include <gtest/gtest.h>
@@ -344,7 +345,8 @@ TEST_F(Program, WithoutADisplayTheWindowSaysSoAndEndsWithUsage) {
 }
 
 TEST_F(Program, ADisplayThatCannotBeReachedEndsWithUsageNotAnAbort) {
-    ExpectNoDisplayReached({{"QT_QPA_PLATFORM", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"DISPLAY", ":987"}});
+    ExpectNoDisplayReached(
+        {{"QT_QPA_PLATFORM", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"DISPLAY", ":987"}});
 }
 
 // The modes work on machines without the GUI libraries, and start without the
@@ -390,8 +392,9 @@ class ProgramWithoutItsLibraries : public Program {
     ProgramRun run(const QStringList& args) {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("LD_LIBRARY_PATH", QString::fromStdString(
-                                          std::filesystem::path(BuiltBinary("moneta")).parent_path().string()));
+        env.insert("LD_LIBRARY_PATH",
+                   QString::fromStdString(
+                       std::filesystem::path(BuiltBinary("moneta")).parent_path().string()));
         process.setProcessEnvironment(env);
         process.start(QString::fromStdString(copy_), args);
         ProgramRun result;
@@ -434,7 +437,8 @@ TEST_F(ProgramWithoutItsLibraries, ALocalFileUpdatesWithoutTheDownload) {
     moneta_test::WriteFileText(file, moneta_test::SampleRatesText());
     const ProgramRun result = run({"--update", "--source", QString::fromStdString(file)});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_NE(result.out.find("British Pounds - from 0.65 to 0.8218"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("British Pounds - from 0.65 to 0.8218"), std::string::npos)
+        << result.out;
     EXPECT_EQ(RawValue(iniPath(), "Currency 3", "Rate"), "6.2141");
 }
 
@@ -463,9 +467,11 @@ TEST_F(ReferenceUpdateDownload, AFileSourceNeedsNoDownload) {
 TEST_F(ReferenceUpdateDownload, AWebSourceWithoutADownloadFailsAndChangesNothing) {
     createSettings();
     const std::string before = moneta_test::ReadFileText(iniPath());
-    const ProgramRun run = RunInProcess({"--update", "--source", "https://rates.invalid/daily.xml"});
+    const ProgramRun run =
+        RunInProcess({"--update", "--source", "https://rates.invalid/daily.xml"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "moneta: this program cannot download the rates file; no rate was changed\n");
+    EXPECT_EQ(run.err,
+              "moneta: this program cannot download the rates file; no rate was changed\n");
     EXPECT_EQ(moneta_test::ReadFileText(iniPath()), before);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh Windows directory for every test of the currency core, with fixed
 // separators and a recorder in place of the message box.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Putting another currency into a slot, and swapping rows, in memory and in the file.
 #include "app/core/custom_currency.h"
 

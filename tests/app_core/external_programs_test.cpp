@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the "Run" menu starts and what it says when a program is missing.
 #include "app/core/external_programs.h"
 

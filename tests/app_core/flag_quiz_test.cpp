@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flag game's questions and score.
 #include "app/core/flag_quiz.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grouping of the flag chooser holds every flag exactly once.
 #include "app/core/flag_regions.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help pages: topic numbers, the text the search reads, and the search.
 #include "app/core/help_pages.h"
 

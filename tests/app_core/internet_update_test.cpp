@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/core/internet_update.h"
 
 #include <gtest/gtest.h>
@@ -52,10 +53,11 @@ TEST_F(InternetUpdate, AFileDatedMoreThanADayAheadIsRefused) {
         SetTodaySource([&] { return row.today; });
         auto plan = PlanReferenceUpdate(moneta::DefaultRateSource(), book, SampleRatesText());
         EXPECT_EQ(std::holds_alternative<ReferencePlan>(plan), row.taken);
-        if (!row.taken)
+        if (!row.taken) {
             EXPECT_EQ(std::get<std::string>(plan),
                       "The rates file is dated 8 March 2017, more than a day after today "
                       "(6 March 2017); rates are never published ahead.");
+        }
     }
     SetTodaySource({});
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cause a failed log-in's code names, and where it stands in the message.
 #include "app/core/login_cause.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The National Bank of Poland's tables: small tables in the bank's JSON form
 // with figures of our own, read, joined and turned into the table's rates.
 #include "app/core/nbp_rates.h"
@@ -8,8 +9,8 @@
 #include <QString>
 #include <cmath>
 
-#include "app/core/currency_settings.h"
 #include "app/core/currency_book.h"
+#include "app/core/currency_settings.h"
 #include "tests/app_core/core_test_support.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options: the format switches, the stored choices and what "OK" writes.
 #include "app/core/options.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machine formats of --rates, --convert and --export: the writer's rules
 // row by row, and the real program's output read back by real parsers (Qt's
 // JSON reader, python3's csv module).
@@ -291,7 +292,8 @@ TEST_F(MachineOutput, VersionIsGnuStyleAndEndsWell) {
     EXPECT_TRUE(run.out.startsWith("moneta (Moneta) "));
     EXPECT_TRUE(run.err.isEmpty());
     // Beside any other option too, the modem update's among them.
-    for (const QStringList& args : {QStringList{"--update", "--version"}, {"--rates", "--version"}}) {
+    for (const QStringList& args :
+         {QStringList{"--update", "--version"}, {"--rates", "--version"}}) {
         const ProcessRun beside = moneta(args);
         EXPECT_EQ(beside.exitCode, 0) << args.join(' ').toStdString();
         EXPECT_EQ(beside.out, run.out) << args.join(' ').toStdString();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the rate editor and the relative-currency dialog do with the table and the file.
 #include "app/core/rate_editor.h"
 

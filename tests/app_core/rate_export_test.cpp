@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clipboard text, the report's lines and the PDF file they are written into.
 #include "app/core/rate_export.h"
 

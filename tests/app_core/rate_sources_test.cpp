@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table of rate sources: the bank's row, and a source added from one row
 // that the command line, the file reader and the displayed name all take.
 #include "app/core/rate_sources.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // moneta --update --source: the update from reference rates as a whole
 // process, against files and a loopback HTTP server.
 #include <gtest/gtest.h>
@@ -5,16 +6,14 @@
 #include <unistd.h>
 
 #include <QDate>
-#include <QEventLoop>
 #include <QFile>
-#include <QProcess>
-#include <QTimer>
 #include <filesystem>
 #include <functional>
 
 #include "app/core/settings_file.h"
 #include "tests/app_core/core_test_support.h"
 #include "tests/support/http_test_server.h"
+#include "tests/support/program_run.h"
 #include "tests/support/sample_nbp_tables.h"
 #include "tests/support/sample_rates.h"
 #include "tests/support/temp_session.h"
@@ -32,10 +31,7 @@ QByteArray SampleFile() {
     return QByteArray::fromStdString(moneta_test::SampleRatesText());
 }
 
-struct ProgramRun {
-    int exitCode = -1;
-    std::string out, err;
-};
+using moneta_test::ProgramRun;
 
 class ReferenceUpdateCommand : public moneta_test::CoreTest {
   protected:
@@ -53,31 +49,11 @@ class ReferenceUpdateCommand : public moneta_test::CoreTest {
     }
     // Runs the program while this test's event loop keeps the server answering.
     ProgramRun Moneta(const std::vector<std::string>& args) {
-        QProcess process;
-        QStringList arguments;
-        for (const std::string& a : args) arguments << QString::fromStdString(a);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* proxy : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"}) env.remove(proxy);
-        process.setProcessEnvironment(env);
-        QEventLoop loop;
-        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-        QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-        process.start(QString::fromStdString(BuiltBinary("moneta")), arguments);
-        loop.exec();
-        ProgramRun run;
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished();
-            ADD_FAILURE() << "moneta did not end";
-            return run;
-        }
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.out = process.readAllStandardOutput().toStdString();
-        run.err = process.readAllStandardError().toStdString();
-        return run;
+        return moneta_test::RunServingEvents("moneta", args, 20000);
     }
-    std::string Rate(int slot) { return RawValue(iniPath(), "Currency " + std::to_string(slot), "Rate"); }
+    std::string Rate(int slot) {
+        return RawValue(iniPath(), "Currency " + std::to_string(slot), "Rate");
+    }
     std::string Url(const QByteArray& path) { return server.url(path).toStdString(); }
 
     HttpTestServer server;
@@ -377,7 +353,8 @@ void PrintTo(const UsageRow& row, std::ostream* out) {
     *out << row.name;
 }
 
-class ReferenceUpdateUsage : public ReferenceUpdateCommand, public ::testing::WithParamInterface<UsageRow> {};
+class ReferenceUpdateUsage : public ReferenceUpdateCommand,
+                             public ::testing::WithParamInterface<UsageRow> {};
 
 TEST_P(ReferenceUpdateUsage, IsAUsageError) {
     ProgramRun run = Moneta(GetParam().args);

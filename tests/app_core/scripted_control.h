@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A client control that plays a modem and the quote service from a script, for
 // tests of the online update without processes.
 #pragma once

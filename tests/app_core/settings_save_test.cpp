@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves of moneta.ini by real moneta processes at the same time, and killed
 // in the middle: writers of different keys all keep their values, and an
 // update's rates, date and source are only ever seen together.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the sources cover of the 86 built-in currencies, counted from the
 // built-in table and the codes each source publishes.
 #include "app/core/source_coverage.h"

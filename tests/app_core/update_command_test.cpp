@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // moneta --update in-process, with a scripted control in place of the real one.
 #include "app/update_cli/update_command.h"
 

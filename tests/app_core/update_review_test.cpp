@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one review and save after an update, on a real settings file, told
 // through the command line's presenter.
 #include "app/core/update_review.h"

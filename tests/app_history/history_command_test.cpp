@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history's command-line modes as whole processes: the import from a file
 // and from a web address, conversions on a past day, a slot's history, their
 // usage errors, and the conversion of today that never touches the history.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The import of the bank's history in its three shapes into a real SQLite
 // file: every day once, repeated imports adding nothing, bad files changing
 // nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rates on a past day and over time, from a real history file holding the
 // bank's days against the euro and Moneta's own saves against US Dollars.
 #include "app/history/history_rates.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every save of rates adds what it saved to the history, on the day the
 // settings file then names and under the source that brought the rates: a
 // rate typed on the command line, the update from the bank's file (its whole

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history file itself: WAL and the user's alone, a file that is not ours
 // set aside once with its date, a write that does not finish leaving the file
 // as it was (also when the program is killed in the middle of an import).

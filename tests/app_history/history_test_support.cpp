@@ -1,8 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/app_history/history_test_support.h"
 
-#include <QEventLoop>
-#include <QProcess>
-#include <QTimer>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -70,30 +68,7 @@ std::string HistoryCsv(const std::vector<FileDay>& days,
 }
 
 ProgramRun RunMoneta(const std::vector<std::string>& args) {
-    QProcess process;
-    QStringList arguments;
-    for (const std::string& a : args) arguments << QString::fromStdString(a);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* proxy : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"})
-        env.remove(proxy);
-    process.setProcessEnvironment(env);
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    process.start(QString::fromStdString(BuiltBinary("moneta")), arguments);
-    loop.exec();
-    ProgramRun run;
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "moneta did not end";
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
-    return run;
+    return moneta_test::RunServingEvents("moneta", args, 60000);
 }
 
 void HistoryTest::SetUp() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared by the tests of the rate history: a private history beside each
 // test's Windows directory, history files made in the bank's real layout, and
 // the program run as a whole process.
@@ -10,6 +11,7 @@
 #include "app/history/history_store.h"
 #include "tests/app_core/core_test_support.h"
 #include "tests/support/environment_guard.h"
+#include "tests/support/program_run.h"
 
 namespace moneta_test {
 
@@ -32,12 +34,6 @@ std::string HistoryXml(const std::vector<FileDay>& days);
 /// per day ending in a comma; notQuoted currencies are "N/A" on every day.
 std::string HistoryCsv(const std::vector<FileDay>& days,
                        const std::vector<std::string>& notQuoted = {});
-
-/// What a program run gave.
-struct ProgramRun {
-    int exitCode = -1;
-    std::string out, err;
-};
 
 /// The built program with args, in the test's directories, while this
 /// thread's event loop keeps serving (a test server answers meanwhile).

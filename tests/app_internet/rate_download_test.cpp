@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/internet/rate_download.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,8 @@ void PrintTo(const FailingRoute& row, std::ostream* out) {
     *out << row.name;
 }
 
-class RateDownloadFails : public RateDownloadTest, public ::testing::WithParamInterface<FailingRoute> {};
+class RateDownloadFails : public RateDownloadTest,
+                          public ::testing::WithParamInterface<FailingRoute> {};
 
 TEST_P(RateDownloadFails, WithAClearMessage) {
     server.route("/x", GetParam().route);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyring is loaded only by the modes that need the remembered password: a
 // conversion on the command line starts without QtKeychain, the keyring
 // library or the Secret Service client, even with a password remembered.

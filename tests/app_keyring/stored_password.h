@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the keyring tests share: a settings file of their own with a password
 // remembered in the scrambled form, and a look at what the file holds.
 #pragma once

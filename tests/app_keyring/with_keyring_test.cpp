@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The remembered password in a real desktop keyring: a gnome-keyring-daemon
 // started by the test in the private D-Bus session the test runs in, with a
 // login keyring of its own (unlocked with a password made up for the run).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The remembered password with no desktop keyring to answer (no session bus):
 // the scrambled form stays in the settings file, readable by the user alone,
 // and the user is told once.

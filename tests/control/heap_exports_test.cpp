@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both deliverables carry their own copy of the shared segment heap and export it
 // with C linkage under the same names; the copies agree on every heap, because a
 // block allocated by the control is freed by the engine.

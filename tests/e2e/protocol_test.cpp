@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The client-server protocol across two real processes: this test is the client,
 // with its own window and request heap; the stand-in server host (tx_server.cpp)
 // runs as a second process with its reply heap. Every case checks that both heaps

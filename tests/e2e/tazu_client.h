@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A client of a real tazu, started as the client control starts it: WinExec of
 // "TAZU.EXE" minimised, the then active window taken as the server window,
 // hidden, and this client's window registered with SVRREQ_REGISTER. Property

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real server host end to end: this test is the client, starting tazu as
 // the client control does and talking through it to modemsim on a
 // pseudo-terminal.
@@ -91,7 +92,7 @@ TEST_F(TazuHost, TheSystemMenusCloseLeavesItRunningAndExitEndsIt) {
 }
 
 TEST_F(TazuHost, ClosingWhileTheEngineWaitsStillEndsTheProgram) {
-    client.PostWrite(TAZU_PROP_WAIT, 20000);  // the engine waits twenty seconds...
+    client.PostWrite(TAZU_PROP_WAIT, 20000);                // the engine waits twenty seconds...
     PostMessage(client.server(), WM_COMMAND, IDM_EXIT, 0);  // ...and the window closes meanwhile
     EXPECT_EQ(client.WaitForExit(4000), std::optional<int>(0)) << "the host lingered";
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tazu's command line: the host takes no options of its own. Asked for help it
 // prints its usage; anything else is a usage error. Neither starts a server: no
 // socket appears in the session directory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The properties of the stand-in server host (tx_server.cpp), shared with the
 // tests that drive it. Each number property keeps the value last written; the
 // server answers a query by the property's type, as a real host would. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in server host for the protocol tests: one window whose procedure serves
 // property writes and queries with the engine's transaction and reply operations,
 // and a reply heap of its own. It prints "<server window> <reply heap selector>"

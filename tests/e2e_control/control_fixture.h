@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control on a form through the platform's custom-control host, with the
 // real host program it starts for itself. The host loads the test plug-in, which
 // also answers for the providers "CIS.DLL" and "DELPHI.DLL" here and journals

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A form of its own with one control on it, for the tests that run it from a
 // directory of their choosing (one without the host program beside it). It
 // writes StockSymbol and prints what the control then answers, one per line:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Delphi provider with nothing stood in: the control starts the real host,
 // the Provider write makes the host's engine bind the real Delphi plug-in, and
 // the plug-in dials modemsim playing the Delphi service on a pseudo-terminal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Modem" box of the modem finder, with the real host behind the control:
 // the search's steps are sends to another process that serve none of this
 // program's own events, so the box must have been painted before they run. What

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control on a form, through the platform's custom-control host, with the
 // real host program it starts for itself. Skipped (with the reason) when the
 // host program is not built in this tree.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Login gate and the "Log on" dialog of a control on a form, with the real
 // host behind it: what the dialog shows, what it keeps in CORVANE.INI and what
 // reaches the host's plug-in (the test plug-in, standing in for the providers).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // moneta --update end to end with real processes: moneta loads its update
 // library and the client control, which starts the host program tazu; its
 // engine binds the cis plug-in, which talks over a pseudo-terminal to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/e2e_window/call_status_watch.h"
 
 #include <QApplication>
@@ -16,7 +17,8 @@ constexpr int kLookIntervalMs = 5;
 
 moneta::frmCallStatus* OpenCallStatus() {
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* status = qobject_cast<moneta::frmCallStatus*>(window); status && status->isVisible())
+        if (auto* status = qobject_cast<moneta::frmCallStatus*>(window);
+            status && status->isVisible())
             return status;
     return nullptr;
 }

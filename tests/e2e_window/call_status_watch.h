@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Watches the call status window of a running update the way a user does: the
 // status texts it paints, one after another, and what it looks like on screen.
 #pragma once

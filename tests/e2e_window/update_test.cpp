@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The online update as a user runs it: the connection window, "Co&nnect", the
 // call status window carrying the real client control, which starts the real
 // host program; the engine binds the cis plug-in, which talks to modemsim on a

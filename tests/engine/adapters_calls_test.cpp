@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The call adapters on their own: what they hand the entry, what they free, what
 // they answer; and the two text operations SendStr and LogFile.
 #include <fcntl.h>

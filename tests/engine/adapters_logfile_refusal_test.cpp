@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A log file that is not kept is never dropped without a word: a name the engine
 // refuses, or a file it cannot create, is named on standard error with the reason,
 // and nothing is created anywhere.

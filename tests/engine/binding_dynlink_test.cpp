@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Binding a plug-in by name through the real loader, and ending it.
 #include <dlfcn.h>
 #include <gtest/gtest.h>

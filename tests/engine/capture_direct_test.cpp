@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Direct-read mode: the capture reads the port itself through the serial
 // driver and dispatches no messages.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control's own capture list over the five 40-byte slots.
 #include <gtest/gtest.h>
 

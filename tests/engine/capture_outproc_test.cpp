@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The appending step: what a received block does to the buffer, the running
 // capture and the log file.
 #include <fcntl.h>

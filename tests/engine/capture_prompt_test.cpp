@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The prompt test: the text's last visible character against the prompt's first.
 #include <gtest/gtest.h>
 

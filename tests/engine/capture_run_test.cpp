@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running a capture: the wait, its end codes, nesting and the prompt wait.
 #include <fcntl.h>
 #include <gtest/gtest.h>

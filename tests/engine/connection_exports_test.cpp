@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit as plug-ins and the host reach it: by upper-case name, with C
 // linkage and the C signatures of the public header.
 #include <dlfcn.h>

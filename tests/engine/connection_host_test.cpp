@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening and closing the line and handing port settings to the host, against
 // the test host on a real pseudo-terminal; the small helpers around it.
 #include <gtest/gtest.h>

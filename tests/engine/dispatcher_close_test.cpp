@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The server window closing or being destroyed while the engine works.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Property writes that call an entry of the bound plug-in: which entry, with
 // what, under which guard, and whether the client hears of the end.
 #include <gtest/gtest.h>

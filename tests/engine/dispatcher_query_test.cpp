@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Property queries: the reply of each number, its encoding, and the cases that
 // answer 0.
 #include <gtest/gtest.h>

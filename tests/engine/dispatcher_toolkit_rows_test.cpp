@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Property writes served by the toolkit or by the dispatcher itself, and the
 // numbers that are not served at all.
 #include <fcntl.h>

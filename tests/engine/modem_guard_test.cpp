@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The escape sequence and the line around it, against the test host on a real
 // pseudo-terminal with the test itself as the modem: the guard time of silence
 // before "+++" counts from when the last byte left the port, transactions that
@@ -18,8 +19,8 @@
 #include <string>
 #include <thread>
 
-#include "heap/imem.h"
 #include "engine/toolkit.h"
+#include "heap/imem.h"
 #include "platform/window.h"
 #include "tests/testhost/pty_peer.h"
 #include "tests/testhost/testhost.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hanging up against the test host, with the test itself playing the modem on
 // the pseudo-terminal: what waits at the port is drained unseen, and an "OK"
 // already in the buffer confirms the escape. With the host's own poll off, each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modem conversation against the test host on a real pseudo-terminal, with
 // modemsim answering on the other end: commands, dialling with each result the
 // modem can give, sending and waiting, and hanging up, also with modems that
@@ -194,6 +195,60 @@ TEST_F(ModemLine, HangupEndsTheCallAndRestoresTheTimeOut) {
     GetTimeout(t(), &secs);
     EXPECT_EQ(secs, 60u);
     EXPECT_NE(host.written.find("+++ATH\r\n"), std::string::npos) << host.written;
+}
+
+// A modem that has answered the dial with a failure is back in command mode:
+// it never answers an escape, so the hang-up sends the hang-up command alone.
+struct FailedDialCase {
+    const char* fault;
+};
+
+class HangupAfterFailedDial : public ModemLine,
+                              public ::testing::WithParamInterface<FailedDialCase> {};
+
+TEST_P(HangupAfterFailedDial, SendsTheHangupCommandWithoutTheEscape) {
+    Start({GetParam().fault});
+    SetTimeout(t(), 2);
+    Dial(t(), "5551234");  // NO DIALTONE and NO ANSWER end the dial's wait, and hang up
+    if (t()->bIsConnected) {
+        EXPECT_EQ(Hangup(t()), 1);
+    }
+    EXPECT_EQ(t()->bIsConnected, 0);
+    EXPECT_EQ(host.written, "ATDT5551234\r\nATH\r\n");
+    uint32_t secs = 0;
+    GetTimeout(t(), &secs);
+    EXPECT_EQ(secs, 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, HangupAfterFailedDial,
+                         ::testing::Values(FailedDialCase{"--busy"}, FailedDialCase{"--no-carrier"},
+                                           FailedDialCase{"--no-dialtone"},
+                                           FailedDialCase{"--no-answer"}),
+                         [](const auto& info) { return RowName(info.index, info.param.fault); });
+
+// Once something went out after the modem's result, the modem may be dialling
+// or online again (we cannot tell what was sent): the full escape comes back.
+TEST_F(ModemLine, HangupAfterAFailedDialAndANewCommandEscapesAgain) {
+    Start({"--busy"});
+    ASSERT_EQ(Dial(t(), "5551234"), 1);
+    ASSERT_EQ(t()->wCatchNum, 1);
+    Send(t(), "x", 1);  // no modem result tells what became of it
+    ASSERT_EQ(host.written.back(), 'x');
+    Hangup(t());
+    EXPECT_EQ(t()->bIsConnected, 0);
+    EXPECT_NE(host.written.find("+++"), std::string::npos) << host.written;
+}
+
+// A call the far end dropped: the modem said NO CARRIER and is in command mode.
+TEST_F(ModemLine, HangupAfterTheCarrierWasLostSendsTheHangupCommandAlone) {
+    Start({"--drop-after", "0"});  // CONNECT, then NO CARRIER at once
+    ASSERT_EQ(Dial(t(), "1"), 1);
+    ASSERT_EQ(t()->wCatchNum, 0);
+    Wait(t(), 2000);  // the line brings the NO CARRIER meanwhile
+    const size_t before = host.written.size();
+    EXPECT_EQ(Hangup(t()), 1);
+    EXPECT_EQ(host.written.substr(before), "ATH\r\n");
+    EXPECT_EQ(t()->bIsConnected, 0);
 }
 
 TEST_F(ModemLine, ModemThatNeverHangsUpEndsTheSequenceOnce) {

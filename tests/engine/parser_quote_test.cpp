@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quote field parsers, through the exports the plug-ins call. Every text lies
 // in a block of exactly its size, so running past its zero is caught.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A parser's input in a heap block of exactly its size, so that a parser reading
 // or writing past the text's zero is caught by AddressSanitizer.
 #pragma once

@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records plug-ins are built against: every field at the offset its place and
 // width give it, with no padding anywhere. The public header comes first, so it
 // is also shown to compile on its own.
-#include "include/tazu.h"
-#include "platform/types.h"
-
 #include <gtest/gtest.h>
 
 #include <cstddef>
+
+#include "include/tazu.h"
+#include "platform/types.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ struct Field {
     size_t size;    // how wide the compiler made it
 };
 
-#define FIELD(record, name, width) {#name, offsetof(record, name), width, sizeof(record::name)}
+#define FIELD(record, name, width) \
+    { #name, offsetof(record, name), width, sizeof(record::name) }
 
 // tagTAZU in its binding order.
 const Field kServerFields[] = {

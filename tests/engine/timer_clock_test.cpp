@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The capture clock, the poll request and the timed wait, on a clock the tests move.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every wait of the engine that meets the quit message ends and leaves the
 // message for the program's main loop, so a host whose window goes away while a
 // plug-in entry waits still ends.

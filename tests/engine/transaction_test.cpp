@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's transaction and reply operations on blocks of a request and a
 // reply heap, used directly.
 #include "engine/transaction.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The numbers of moneta's command line come from scripts and users: any text,
 // with any decimal sign in the settings, is a number by the one rule or
 // refused, and what is taken always reads back as a number.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Auto-configure over files of any content: the input is split at NUL bytes
 // into win.ini's [Drives] entry, Cserve.ini, wincim.ini and cis.ini, written to
 // a private Windows directory, and the whole dialogue is run answering Yes.
@@ -42,8 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> parts(4);
     size_t part = 0;
     for (size_t i = 0; i < size; ++i) {
-        if (data[i] == 0 && part + 1 < parts.size()) ++part;
-        else parts[part] += static_cast<char>(data[i]);
+        if (data[i] == 0 && part + 1 < parts.size())
+            ++part;
+        else
+            parts[part] += static_cast<char>(data[i]);
     }
     Write(root + "/windows/win.ini", "[Drives]\nC=" + root + "/c\n" + parts[0]);
     Write(root + "/windows/Cserve.ini", parts[1]);

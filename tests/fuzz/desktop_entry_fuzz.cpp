@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: a desktop entry file as any program may have installed it, and
 // its Exec line. Nothing may crash, and an Exec line without quotes, escapes or
 // field codes must come out as its blank-separated words.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number formats: any format string with any value gives text without a crash;
 // a value the format cannot show is reported, never turned into stray letters.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machine formats carry names from the settings file, which may hold any
 // bytes: whatever a name holds, the JSON is valid (Qt's reader takes it, and a
 // name that is UTF-8 comes back unchanged) and TSV and CSV keep one line per
@@ -26,8 +27,10 @@ bool CsvHasShape(const std::string& text, size_t rows, size_t columns) {
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') ++i;
-            else if (c == '"') quoted = false;
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                ++i;
+            else if (c == '"')
+                quoted = false;
         } else if (c == '"') {
             quoted = true;
         } else if (c == ',') {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bank's rate tables come from the network: any text must give a table or
 // a message, never a crash, a hang or a rate that is no positive number.
 #include <cmath>

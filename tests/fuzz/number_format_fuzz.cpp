@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the display format and the numbers that come from the settings
 // file (a hand-edited "Options" / "Format", stored rates) and from what is typed
 // or pasted into the amount and rate boxes.

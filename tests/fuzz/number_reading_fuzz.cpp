@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number text: any text reads as a number, no number or an overflow, never a
 // value beyond the range; every number printed reads back as a number.
 #include <cmath>

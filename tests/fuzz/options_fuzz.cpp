@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: text the user may have edited by hand into the settings file
 // ("Options" / "Format", "Default Value", a typed currency name) and the text
 // extraction of the help pages. Nothing may crash, and the rules must hold:

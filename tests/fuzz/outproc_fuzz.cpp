@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes the line brings, in blocks of any size, through OUTPROC while a
 // capture looks for up to four expected strings: the buffer always ends in its
 // zero inside itself, holds no zero byte before it, keeps what it held when a

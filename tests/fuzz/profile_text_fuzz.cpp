@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Profile file text: any bytes must parse, write back byte for byte, and answer
 // every kind of read (values, key and section lists into buffers of any size,
 // numbers) within the buffer it is given; a write must read back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any captured text as a quote reply of either service, and as a news reply:
 // read or refused, never a crash or a read past the text; a quote read always
 // gives eight figures that are not negative, headlines are zero-terminated

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quote text the control hands over, read strictly and turned into rates.
 #include <cmath>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any text as a quotes file: parsed or refused with an error, never a crash,
 // and a refused file leaves the table as it was.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // History files of reference rates come from the network or the user: any
 // text must give days of rates or a message, never a crash, a hang, a day
 // twice or a rate that is no positive number.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The XML shapes of the reference-rate history: every day of any text must
 // be a dated day with positive rates, or the text is refused with a message.
 #include <cmath>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang and runs each of them, all at once, for
 # SECONDS (default 120) on a copy of its seeds; prints the runs of each and
 # ends non-zero when any target found a crash, a leak or undefined behaviour.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The source of an update is typed by the user or read from the settings
 // file: any text names a web address, a file by its absolute path, or is
 // refused with a message; never a crash.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stored form of a remembered password, as the settings file holds it.
 #include <cstdint>
 #include <cstdlib>
@@ -16,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (text.size() <= moneta::kLongestRememberedPassword) {
         const std::optional<std::string> stored = moneta::EncodeStoredPassword(text, key);
-        if (!stored || moneta::DecodeStoredPassword(*stored, key) != std::string(text)) std::abort();
+        if (!stored || moneta::DecodeStoredPassword(*stored, key) != std::string(text))
+            std::abort();
     }
     return 0;
 }

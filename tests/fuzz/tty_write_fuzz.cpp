@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for the terminal's handling of line text: any bytes, in any
 // blocks, from any write position, with or without New Line. The write position
 // stays on the screen, every change reported lies on it, and the screen holds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared segment heap within one process: set-up, blocks, exhaustion, kill.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared segment heap across processes: a block allocated in one process and
 // freed in another, two processes working on one heap at the same time, a kill
 // seen from the other process, a lock left behind by a process that died.

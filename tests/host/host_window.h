@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real host window for the host's tests: created as the program creates it
 // (class, procedure, server record, face), destroyed after each test with the
 // quit message its destruction posts taken off the queue again.

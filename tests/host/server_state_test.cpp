@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The server record's starting state as the host's InitTazu leaves it.
 #include "host/server_state.h"
 

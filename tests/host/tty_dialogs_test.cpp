@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Settings dialog through its controls, and the About dialog's lines.
 #include "host/tty_dialogs.h"
 

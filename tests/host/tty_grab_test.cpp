@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the terminal window draws, read back from its pixels under the
 // offscreen platform: a known screen shows ink exactly in the cells that hold
 // characters, in the text colour, and code page 437's line-drawing bytes come

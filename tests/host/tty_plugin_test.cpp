@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A plug-in bound when the host window goes is ended through its termination
 // entry before its library is released.
 #include <gtest/gtest.h>

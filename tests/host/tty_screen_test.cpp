@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal screen through the real host window: the bytes a block writes,
 // scrolling of the screen and of the window, and the caret.
 #include "host/tty_screen.h"

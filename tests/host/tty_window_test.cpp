@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host window's procedure: its commands, the host's requests, the system
 // menu's close and the ends of the program.
 #include "host/tty_window.h"

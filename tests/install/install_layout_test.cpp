@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cmake --install to a temporary prefix lays out the desktop program, and the
 // installed program runs from there, finding what it needs relative to itself.
 #include <dlfcn.h>
@@ -16,8 +17,8 @@
 #include <utility>
 
 #include "app/core/com_settings.h"
-#include "app/core/currency_settings.h"
 #include "app/core/currency_book.h"
+#include "app/core/currency_settings.h"
 #include "app/core/password_scramble.h"
 #include "app/core/settings_file.h"
 #include "include/tazu.h"
@@ -178,7 +179,8 @@ TEST_F(InstalledProgram, DailyUpdateUnitsNameTheInstalledProgramAndAreNotEnabled
     std::ifstream service(units / "moneta-update.service");
     std::string text((std::istreambuf_iterator<char>(service)), std::istreambuf_iterator<char>());
     const std::string moneta = At(std::string(MONETA_INSTALL_BINDIR) + "/moneta").string();
-    EXPECT_NE(text.find("\nExecStart=" + moneta + " --update --source ecb\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nExecStart=" + moneta + " --update --source ecb\n"), std::string::npos)
+        << text;
     EXPECT_NE(text.find("\nType=oneshot\n"), std::string::npos);
     // No target the user manager lacks: a failed run is tried again instead.
     EXPECT_EQ(text.find("network-online.target"), std::string::npos);
@@ -186,7 +188,8 @@ TEST_F(InstalledProgram, DailyUpdateUnitsNameTheInstalledProgramAndAreNotEnabled
     EXPECT_NE(text.find("\nRestartPreventExitStatus=2\n"), std::string::npos);
     EXPECT_NE(text.find("\nNoNewPrivileges=yes\n"), std::string::npos);
     std::ifstream timer(units / "moneta-update.timer");
-    std::string timerText((std::istreambuf_iterator<char>(timer)), std::istreambuf_iterator<char>());
+    std::string timerText((std::istreambuf_iterator<char>(timer)),
+                          std::istreambuf_iterator<char>());
     EXPECT_NE(timerText.find("\nOnCalendar="), std::string::npos);
     EXPECT_NE(timerText.find("\nWantedBy=timers.target\n"), std::string::npos);
     // Installed, not enabled: nothing links the timer into timers.target.
@@ -246,7 +249,8 @@ TEST_P(InstalledCompletion, OffersWhatFits) {
                         "_moneta; printf '%s\\n' \"${COMPREPLY[@]}\"",
                         "bash", QString::fromStdString(script.string()), "moneta"};
     args << GetParam().words;
-    const Outcome run = RunProgram(bash.toStdString(), args, QProcessEnvironment::systemEnvironment());
+    const Outcome run =
+        RunProgram(bash.toStdString(), args, QProcessEnvironment::systemEnvironment());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     QStringList offered = QString::fromStdString(run.out).split('\n', Qt::SkipEmptyParts);
     offered.sort();
@@ -336,15 +340,16 @@ TEST_F(InstalledProgram, InstalledMonetaConvertsFromWhereItIs) {
 // program finds it there and fetches the rates from a web address.
 TEST_F(InstalledProgram, InstalledMonetaDownloadsTheRatesFromAWebAddress) {
     moneta_test::HttpTestServer server;
-    server.route("/daily.xml",
-                 moneta_test::HttpRoute{200, QByteArray::fromStdString(moneta_test::SampleRatesText()),
-                                        "text/xml", "", false, 0, 64});
+    server.route("/daily.xml", moneta_test::HttpRoute{
+                                   200, QByteArray::fromStdString(moneta_test::SampleRatesText()),
+                                   "text/xml", "", false, 0, 64});
     std::string windir = (*prefix_ / "download-windir").string();
     fs::create_directories(windir);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("TAZU_WINDIR", QString::fromStdString(windir));
     env.remove("LD_LIBRARY_PATH");
-    for (const char* proxy : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"}) env.remove(proxy);
+    for (const char* proxy : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"})
+        env.remove(proxy);
     const std::string moneta = At(std::string(MONETA_INSTALL_BINDIR) + "/moneta").string();
     // The server answers on this test's event loop while the program runs.
     QProcess process;
@@ -364,8 +369,9 @@ TEST_F(InstalledProgram, InstalledMonetaDownloadsTheRatesFromAWebAddress) {
     const std::string err = process.readAllStandardError().toStdString();
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0) << err;
-    EXPECT_NE(process.readAllStandardOutput().toStdString().find("British Pounds - from 0.65 to 0.8218"),
-              std::string::npos);
+    EXPECT_NE(
+        process.readAllStandardOutput().toStdString().find("British Pounds - from 0.65 to 0.8218"),
+        std::string::npos);
     EXPECT_EQ(server.requests(), 1);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform's clock made faster: the tick count, timers and bounded waits
 // all follow it, so they keep their proportions.
 #include "platform/clock.h"

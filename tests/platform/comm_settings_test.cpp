@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The translation of a control block to line settings. A pseudo-terminal keeps
 // no byte size or parity of its own, so these are checked on the attributes.
 #include "platform/comm_settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial driver on real pseudo-terminals: the driver opens the terminal end
 // through its COMn mapping, the test plays the far end on the master side.
 #include "platform/comm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ports the serial driver refuses to open: what the [ports] entry names, after
 // its links, must be a character device, a pseudo-terminal only when it is
 // ours, and no link on the way may sit in a directory others can change. Real

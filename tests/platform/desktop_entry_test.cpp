@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the desktop's application entries: the keys that say what an entry
 // starts, and its Exec line turned into an argument vector.
 #include "platform/desktop_entry.h"

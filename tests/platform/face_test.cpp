@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faces: widget events arrive at the window procedure as messages, and the face
 // and its window live and die together.
 #include "platform/gui/face.h"

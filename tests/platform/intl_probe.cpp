@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints what the [Intl] separators answer in this process's locale, one line:
 // "profile <decimal><thousand> calls <decimal><thousand>". The tests run it with
 // a locale of their choice in the environment, since a process reads its locale once.

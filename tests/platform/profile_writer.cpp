@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes keys <prefix>0 .. <prefix><count-1> into section [Race] of a profile
 // file, one write each; the tests run several at once on the same file.
 // Usage: platform_profile_writer FILE PREFIX COUNT. Exit status 1 if a write failed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Session name tables and slot arrays, within one process and with dead owners.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints what the session code makes of the environment it runs in, for the
 // tests of the session directory's trust: "dir" prints the session directory,
 // "claim TABLE" the name a claim in that table gets (0: none).

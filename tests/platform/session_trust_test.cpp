@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the session trusts: which directory every process of the user agrees on,
 // and that nothing another user planted (a directory, a table file, a socket) or
 // a connection of another user is taken for the user's own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The free resources the about windows report: the pools' shares and the
 // kernel's report of available memory.
 #include "platform/system_figures.h"

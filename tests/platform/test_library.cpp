@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A library for the LoadLibrary tests: two entries and a load counter that
 // shows whether the loader really unloaded it.
 extern "C" {

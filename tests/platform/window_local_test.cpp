@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows and messages inside one process: classes, creation and destruction,
 // extra slots, sends, posts, filters, the quit message and focus.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message loops, bounded waits, timers and the tick count within one process.
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second process for the window tests: one window that answers the messages of
 // window_peer.h. Prints "hwnd <n>" when its window exists, runs a message loop
 // until the window is closed.

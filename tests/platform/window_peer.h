@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The messages the peer program (window_peer.cpp) answers, shared with the tests
 // that drive it from another process.
 #pragma once

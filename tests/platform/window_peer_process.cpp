@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/platform/window_peer_process.h"
 
 #include "platform/window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the peer program (window_peer.cpp) as a second process of the test's session.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Messages between two processes of one session: sends with 32-bit values, posts
 // in order, sends served while a send waits, ShowWindow on a foreign window,
 // session-wide handles, and peers that are gone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting programs by old command lines: name mapping, the argument vector and
 // the start-up handshake that makes the new program's first window active.
 #include "platform/winexec.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The custom-control host with a small control of the test's own: one property
 // of each access class, so every flag-word rule, default processing, events,
 // strings and the size veto are seen from the form's side.

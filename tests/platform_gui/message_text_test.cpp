@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layout of tabbed message texts: every block of lines with TABs becomes a
 // table whose columns line up, every character shown as given.
 #include "platform/gui/message_text.h"

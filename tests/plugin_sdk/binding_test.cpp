@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plug-ins built against the public header alone, in C and in C++, bind and run.
 #include "engine/binding.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* A service plug-in in plain C, written as a third party would: against the
  * public header alone, built with hidden visibility. Its Login reports the
  * answer of a helper of its own that is named like an engine function (Send),
@@ -27,10 +28,17 @@ uint16_t StockSymbol(tagTAZU* lpTazu, const char* lpszSymbol, float* pfLast, flo
     return 1;
 }
 
-#define NOTHING_VOID(name) \
-    uint16_t name(tagTAZU* t) { (void)t; return 1; }
-#define NOTHING_TEXT(name) \
-    uint16_t name(tagTAZU* t, const char* s) { (void)t; (void)s; return 1; }
+#define NOTHING_VOID(name)      \
+    uint16_t name(tagTAZU* t) { \
+        (void)t;                \
+        return 1;               \
+    }
+#define NOTHING_TEXT(name)                     \
+    uint16_t name(tagTAZU* t, const char* s) { \
+        (void)t;                               \
+        (void)s;                               \
+        return 1;                              \
+    }
 
 NOTHING_VOID(Logout)
 NOTHING_VOID(Stock)
@@ -63,46 +71,59 @@ NOTHING_TEXT(TrendStartDate)
 NOTHING_TEXT(TrendEndDate)
 
 uint16_t InitSvc(tagTAZU* t, uint16_t wMem, uint16_t wHeap) {
-    (void)t; (void)wMem; (void)wHeap;
+    (void)t;
+    (void)wMem;
+    (void)wHeap;
     return 1;
 }
 uint16_t TermSvc(tagTAZU* t, uint16_t wMem, uint16_t wHeap) {
-    (void)t; (void)wMem; (void)wHeap;
+    (void)t;
+    (void)wMem;
+    (void)wHeap;
     return 1;
 }
 uint16_t TrendPeriod(tagTAZU* t, int32_t l) {
-    (void)t; (void)l;
+    (void)t;
+    (void)l;
     return 1;
 }
 uint16_t NewsHead(tagTAZU* t, const char** p) {
-    (void)t; (void)p;
+    (void)t;
+    (void)p;
     return 0;
 }
 uint16_t NewsStory(tagTAZU* t, const char** p) {
-    (void)t; (void)p;
+    (void)t;
+    (void)p;
     return 0;
 }
 uint16_t TrendDate(tagTAZU* t, const char** p) {
-    (void)t; (void)p;
+    (void)t;
+    (void)p;
     return 0;
 }
 uint16_t TrendHi(tagTAZU* t, float* p) {
-    (void)t; *p = 0.0f;
+    (void)t;
+    *p = 0.0f;
     return 1;
 }
 uint16_t TrendLo(tagTAZU* t, float* p) {
-    (void)t; *p = 0.0f;
+    (void)t;
+    *p = 0.0f;
     return 1;
 }
 uint16_t TrendClose(tagTAZU* t, float* p) {
-    (void)t; *p = 0.0f;
+    (void)t;
+    *p = 0.0f;
     return 1;
 }
 uint16_t TrendVolume(tagTAZU* t, int32_t* p) {
-    (void)t; *p = 0;
+    (void)t;
+    *p = 0;
     return 1;
 }
 uint16_t TrendAvailable(tagTAZU* t, int16_t* p) {
-    (void)t; *p = 0;
+    (void)t;
+    *p = 0;
     return 1;
 }

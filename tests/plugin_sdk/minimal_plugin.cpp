@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The same plug-in in C++, built with default visibility: the header's
 // declarations give the entries C linkage. Its own helper has exactly the name
 // and signature of the engine's internal Send; were the engine to export that,

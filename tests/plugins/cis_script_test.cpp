@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // modemsim's cis service against the application's own log-in script, step by
 // step as the connection window runs it: each step empties the buffer, names
 // its expected texts and waits; the text sent on a match goes out before the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cis plug-in bound and driven through the engine's dispatcher, as the
 // client control drives it: property writes and queries made as transactions in
 // a request heap, completion notices to a client window, and the line on a real

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the plug-in tests that call modemsim's services share: the one account
 // the services know, modemsim's arguments for a service, and a fixture with
 // the test host, a tick count four times faster than real time (so time-outs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plug-ins' readers of quote replies, on reply texts as they lie in the
 // capture buffer: well-formed replies, the traps of the layout (a symbol that
 // is also a header word, noise lines, a figure missing or twice) and replies

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each service plug-in end to end: bound by the engine's loader into the test
 // host, driving a real pseudo-terminal to modemsim, which plays the modem and
 // the service (cis or delphi) with one account and a small quotes file. Every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Environment variables changed for one test and put back afterwards.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small HTTP server on 127.0.0.1 for tests of downloads: each path answers
 // as its route says (a file, an error status, a redirect, silence, a slow
 // trickle). It runs on the test's own event loop, so a test waiting for a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scripted answerer for message boxes, for tests of code that asks the user.
 //
 // While one exists, MessageBox shows nothing: each box is recorded (text, title,

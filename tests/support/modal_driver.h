@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Answers the next modal dialog a test opens, so the test never hangs on exec().
 #pragma once
 

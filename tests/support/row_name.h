@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names for the rows of parameterised tests, so a failing row can be told from
 // its name and the name stays the same from build to build.
 #pragma once
@@ -18,19 +19,45 @@ inline std::string RowName(size_t index, std::string_view text) {
             continue;
         }
         switch (c) {
-            case ' ': name += "_"; break;
-            case '.': name += "Dot"; break;
-            case ',': name += "Comma"; break;
-            case '-': name += "Minus"; break;
-            case '+': name += "Plus"; break;
-            case '#': name += "Hash"; break;
-            case '/': name += "Slash"; break;
-            case '\\': name += "Backslash"; break;
-            case '"': name += "Quote"; break;
-            case '\r': name += "CR"; break;
-            case '\n': name += "LF"; break;
-            case '\t': name += "Tab"; break;
-            default: name += "X" + std::to_string(static_cast<unsigned char>(c)); break;
+            case ' ':
+                name += "_";
+                break;
+            case '.':
+                name += "Dot";
+                break;
+            case ',':
+                name += "Comma";
+                break;
+            case '-':
+                name += "Minus";
+                break;
+            case '+':
+                name += "Plus";
+                break;
+            case '#':
+                name += "Hash";
+                break;
+            case '/':
+                name += "Slash";
+                break;
+            case '\\':
+                name += "Backslash";
+                break;
+            case '"':
+                name += "Quote";
+                break;
+            case '\r':
+                name += "CR";
+                break;
+            case '\n':
+                name += "LF";
+                break;
+            case '\t':
+                name += "Tab";
+                break;
+            default:
+                name += "X" + std::to_string(static_cast<unsigned char>(c));
+                break;
         }
     }
     return name;

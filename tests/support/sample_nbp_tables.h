@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The National Bank of Poland's tables A and B in the bank's JSON shape, with
 // figures of our own, for the tests of the update from that bank.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reference-rate file of 8 March 2017 that the tests of the internet update
 // read, from the test's data folder (MONETA_TEST_DATA_DIR).
 #pragma once

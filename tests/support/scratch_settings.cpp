@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/scratch_settings.h"
 
 #include <unistd.h>
@@ -5,7 +6,8 @@
 #include <filesystem>
 
 ScratchSettingsDirs::ScratchSettingsDirs(const std::string& prefix) {
-    std::string pattern = std::filesystem::temp_directory_path().string() + "/" + prefix + "-XXXXXX";
+    std::string pattern =
+        std::filesystem::temp_directory_path().string() + "/" + prefix + "-XXXXXX";
     if (!mkdtemp(pattern.data())) return;
     root_ = pattern;
     std::filesystem::create_directories(root_ + "/windows");

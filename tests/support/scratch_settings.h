@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh Windows directory (TAZU_WINDIR), state directory (XDG_STATE_HOME) and
 // data directory (XDG_DATA_HOME) for one test: the settings files, connect.log,
 // the password key and the rate history land there, and child processes the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An online service on a COM port of the private Windows directory: modemsim
 // plays the modem and the service (cis or delphi) with one account and a
 // quotes file on a pseudo-terminal, and win.ini maps the port to it. For the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A private session directory and Windows directory for one test program.
 #pragma once
 

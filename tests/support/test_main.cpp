@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of every test program: a Qt application (offscreen unless a platform
 // is chosen) and a private session and Windows directory for the whole run, so
 // test programs running side by side never see each other's windows or files.

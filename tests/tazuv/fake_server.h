@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An in-process server window for the control's tests: it serves property
 // writes and queries the way the engine does towards the control (records and
 // request strings freed once read, reply strings in a reply heap of its own)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control placed on a form through the platform's host, with its server
 // window replaced by an in-process one: Complete, the host watch, painting and
 // destroying the control while its log-on dialog is up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The control's public header compiles as plain C11 with only the public header
  * directory on the include path, and its record has the size the platform gives. */
 #include "tazuv.h"

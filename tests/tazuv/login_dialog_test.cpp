@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Log on" dialog: its defaults, the profile file CORVANE.INI, what OK writes
 // to the file and to the control instance, and what Cancel leaves alone.
 #include "control/login_dialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modem finder against the real engine in a test host, with modemsim on a
 // pseudo-terminal answering only at one line speed.
 #include "control/modem_finder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control's transactions as the server window receives them, through the
 // direct-call entries and the control procedure, against an in-process server.
 #include "control/transport.h"

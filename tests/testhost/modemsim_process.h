@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // modemsim as a child process: a Hayes modem on a pseudo-terminal of its own.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/testhost/pty_peer.h"
 
 #include <fcntl.h>

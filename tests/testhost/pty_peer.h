@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The far end of a pseudo-terminal, driven by a test itself: it writes what the
 // "modem" says and reads what the host wrote. The host opens the device path
 // through the platform's serial driver like any port.

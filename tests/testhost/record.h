@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A server record in its starting state, for tests; the test host adds its window to one.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small helpers for the toolkit's tests: a window that records what it is sent
 // and can act on a message, and a clock the tests move by hand.
 #pragma once

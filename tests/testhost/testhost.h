@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A test host: the server host's own library (terminal record, serial I/O and
 // request handling) around a window of the test's, so the engine's tests run
 // against exactly what the host program does, without its face or dialogs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The journal of the test plug-in: every call the engine makes into it, and what
 // each entry answers.
 //

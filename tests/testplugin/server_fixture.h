@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A server as the engine's dispatcher tests need it: a record started by the
 // host's own InitTazu, a host window that answers the engine's requests, a
 // registered client window that receives the completion notices, and a request

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A service plug-in for the engine's tests: each of the 42 entries records its
 // call and its arguments in the journal and answers what the journal's script
 // says. The entries are made from the header's list of entries, one definition

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Hayes interpreter driven directly, with a hand-moved clock.
 #include "tools/modemsim/hayes_modem.h"
 

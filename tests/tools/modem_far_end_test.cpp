@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modem with a far end that answers late or ends the call itself, as the
 // online services do: late replies leave when their time comes and wake the
 // loop through the modem's deadline; a far end that ends the call drops the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real modemsim program on its pseudo-terminal, driven from the side a
 // terminal program opens: what it prints, the link it makes, a whole call, the
 // faults chosen on its command line and the pacing of its output.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated online services on their own, with a clock of the test's: the
 // log-on dialogues line by line, the quote replies, and each host fault.
 #include <gtest/gtest.h>

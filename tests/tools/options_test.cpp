@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/modemsim/options.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +93,7 @@ TEST(OptionsTest, HelpListsEveryOption) {
     for (const char* option :
          {"--link", "--service", "--rate", "--guard", "--dial-delay", "--busy", "--no-carrier",
           "--no-dialtone", "--no-answer", "--silent", "--echo-off", "--ignore-ath", "--drop-after",
-           "--noise", "--seed", "--exit-on-stdin-eof", "--trace", "--answer-speed", "--help"})
+          "--noise", "--seed", "--exit-on-stdin-eof", "--trace", "--answer-speed", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

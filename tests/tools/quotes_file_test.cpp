@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quotes file of the simulated services: the forms a price may take, the
 // optional figures, the lines that are ignored, and bad files, which are refused
 // whole with the line that is wrong.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The online update without a modem: modemsim plays the modem and the quote
 # service on a pseudo-terminal, a private Windows directory maps COM1 to it and
 # holds the demo account, and Moneta runs on it. Everything the demo made is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CompuServe host as a caller meets it after CONNECT.
 //
 //   (any line)        -> "Host Name: "

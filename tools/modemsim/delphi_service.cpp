@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/modemsim/delphi_service.h"
 
 #include "tools/modemsim/service_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Delphi host as a caller meets it after CONNECT.
 //
 //   (on answer)       -> greeting, "Username: "

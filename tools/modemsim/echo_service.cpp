@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/modemsim/echo_service.h"
 
 namespace modemsim {

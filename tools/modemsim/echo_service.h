@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simplest far end: everything sent comes straight back.
 #pragma once
 

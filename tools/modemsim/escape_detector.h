@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The +++ escape of a Hayes modem in data mode, with its guard times.
 //
 // Three escape characters count as the escape only when the line was silent for

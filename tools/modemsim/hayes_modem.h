@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Hayes command interpreter with its data mode, as a passive component: bytes
 // from the computer go in, the bytes the modem answers come out, and time comes
 // from an injected clock so guard times and dial delays are testable.

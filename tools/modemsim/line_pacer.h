@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paces bytes at a line rate: ten bits a byte (start, eight data, stop), so a
 // line of R bits per second carries R / 10 bytes per second.
 #pragma once

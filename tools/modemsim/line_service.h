@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The far end of a call: what the modem connects the line to in data mode.
 #pragma once
 

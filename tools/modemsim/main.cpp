@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // modemsim: a Hayes modem on a pseudo-terminal, for tests and demos.
 #include <signal.h>
 #include <sys/signalfd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one loop that drives the modem: it waits on the pseudo-terminal, the
 // signals and (if asked) standard input, hands what the computer sends to the
 // modem, lets the modem's answers out through the line pacer, and wakes for the

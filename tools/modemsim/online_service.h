@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the simulated online services share: the host's side of a terminal
 // dialogue. The caller's bytes are gathered into lines (CR ends one, LF is
 // dropped, backspace erases) and echoed as they arrive, except while a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How modemsim's command line is read: tables of options that take the next
 // argument as their value, each with what it does with that value.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pseudo-terminal the modem sits on, and the optional symlink naming it.
 #pragma once
 

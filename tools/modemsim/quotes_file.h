@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quotes a simulated service knows, read from a quotes file.
 //
 // One symbol a line: "SYMBOL LAST", where a price is a decimal ("155.00"), a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hayes result codes and how they are framed on the line.
 #pragma once
 

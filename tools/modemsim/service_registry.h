@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The services a call can reach, chosen by name on the command line.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an online service is told on the command line: its one account, the
 // quotes it knows, and the faults it is to show.
 #pragma once

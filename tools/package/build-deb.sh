@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian packages moneta and moneta-dev from a copy of the working
 # tree (dpkg-buildpackage -b -us -uc) and checks them with lintian, which must
 # report no error and no warning. The packages land in OUT_DIR (default:
