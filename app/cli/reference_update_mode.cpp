@@ -126,16 +126,13 @@ SourcePlan PlanEverySource(const CurrencyBook& book, int timeoutSeconds) {
         if (each.plan) {
             plans.emplace_back(*each.plan);
         } else {
-            Error(row.name + " passed over: " + each.error);
+            Error(PassedOverMessage(row, each.error));
             plans.emplace_back(each.error);
         }
     }
     std::vector<bool> used;
     auto combined = CombinePlans(plans, used);
-    std::string source;
-    for (size_t i = 0; i < used.size(); ++i)
-        if (used[i]) source += (source.empty() ? "" : "+") + RateSources()[i].keyword;
-    return FromPlanned(std::move(combined), source);
+    return FromPlanned(std::move(combined), UsedSourcesKeyword(used));
 }
 
 SourcePlan PlanFromOptions(const ReferenceUpdateOptions& options, const CurrencyBook& book) {

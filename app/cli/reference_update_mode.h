@@ -10,11 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace moneta {
+#include "app/core/rate_sources.h"  // kEverySourceKeyword
 
-/// The keyword of --source for every source at once: each slot from the first
-/// source of the table that has its currency.
-inline constexpr const char* kEverySourceKeyword = "auto";
+namespace moneta {
 
 /// What the command line asked for.
 struct ReferenceUpdateOptions {

@@ -81,6 +81,10 @@ std::variant<ReferencePlan, std::string> CombinePlans(
     return combined;
 }
 
+std::string PassedOverMessage(const RateSource& source, const std::string& error) {
+    return source.name + " passed over: " + error;
+}
+
 std::variant<ReferencePlan, std::string> PlanFileUpdate(const CurrencyBook& book,
                                                         std::string_view text) {
     // A source that knows its file by its first characters answers for it

@@ -61,6 +61,8 @@ std::variant<ReferencePlan, std::string> CombinePlans(
 /// parser reads it; when none does, the default source's message.
 std::variant<ReferencePlan, std::string> PlanFileUpdate(const CurrencyBook& book,
                                                         std::string_view text);
+/// What the update from every source says of a source it passed over.
+std::string PassedOverMessage(const RateSource& source, const std::string& error);
 
 /// True when the file's day is before the date of the rates already stored
 /// ("Moneta" / "Last Rate Change"; a stored text that is no date counts as no

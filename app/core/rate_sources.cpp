@@ -66,4 +66,11 @@ std::string SourceKeywords() {
     return words;
 }
 
+std::string UsedSourcesKeyword(const std::vector<bool>& used) {
+    std::string source;
+    for (size_t i = 0; i < used.size() && i < Table().size(); ++i)
+        if (used[i]) source += (source.empty() ? "" : "+") + Table()[i].keyword;
+    return source;
+}
+
 }  // namespace moneta

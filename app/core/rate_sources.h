@@ -20,6 +20,10 @@
 
 namespace moneta {
 
+/// The keyword of the update from every source at once: each slot from the
+/// first source of the table that has its currency.
+inline constexpr const char* kEverySourceKeyword = "auto";
+
 /// What a source's text gives for a book: the day of the rates and the new
 /// rate of every slot it covers (nullopt where the slot keeps its rate), in
 /// units per unit of the book's relative currency.
@@ -84,5 +88,8 @@ std::vector<std::string> SourceAddresses(const RateSource& source, const std::st
 const RateSource* SourceOfAddress(std::string_view address, const std::string& file);
 /// The keywords joined by "|" ("ecb|nbp"), for usage lines.
 std::string SourceKeywords();
+/// What the update from every source remembers as its source: the keywords of
+/// the rows whose used[i] is true, in table order, joined by "+" ("ecb+nbp").
+std::string UsedSourcesKeyword(const std::vector<bool>& used);
 
 }  // namespace moneta

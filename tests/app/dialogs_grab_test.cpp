@@ -3,6 +3,7 @@
 // every tab, with nothing cut off.
 // With MONETA_SCREENSHOT_DIR set, each page is also saved there as a PNG to look at.
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -178,6 +179,13 @@ TEST_F(DialogsGrabTest, TheOtherWindowsShowAllTheirText) {
         moneta::frmInternetUpdate update(window->Book(), window.get());
         SCOPED_TRACE("internet update");
         CheckWindow(&update, QStringLiteral("internet-update"));
+        // Each choice of source, with its own text and addresses.
+        for (int i = 1; i < update.cboPublisher()->count(); ++i) {
+            update.cboPublisher()->setCurrentIndex(i);
+            const QString keyword = update.cboPublisher()->currentData().toString();
+            SCOPED_TRACE(keyword.toStdString());
+            CheckWindow(&update, QStringLiteral("internet-update-") + keyword);
+        }
     }
 }
 

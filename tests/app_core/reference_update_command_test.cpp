@@ -14,6 +14,7 @@
 #include "tests/app_core/core_test_support.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/program_run.h"
+#include "tests/support/sample_nbp_tables.h"
 #include "tests/support/sample_rates.h"
 #include "tests/support/temp_session.h"
 
@@ -21,6 +22,8 @@ namespace {
 
 using moneta_test::HttpRoute;
 using moneta_test::HttpTestServer;
+using moneta_test::NbpTableA;
+using moneta_test::NbpTableB;
 using moneta_test::RawValue;
 using moneta_test::ReadFileText;
 
@@ -371,22 +374,6 @@ const UsageRow kUsageRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Usage, ReferenceUpdateUsage, ::testing::ValuesIn(kUsageRows),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// The National Bank of Poland's tables, with figures of our own. Table A of
-// 30 December 2026: the dollar at 4 złoty, the euro at 4.4, the pound at 5, the
-// yen at 0.025. Table B of the Wednesday before: the Kuwaiti dinar at 12.5.
-QByteArray NbpTableA(const QByteArray& date = "2026-12-30") {
-    return R"([{"table":"A","no":"252/A/NBP/2026","effectiveDate":")" + date + R"(",
-      "rates":[{"currency":"dolar amerykański","code":"USD","mid":4.0},
-               {"currency":"euro","code":"EUR","mid":4.4},
-               {"currency":"funt szterling","code":"GBP","mid":5.0},
-               {"currency":"jen japoński","code":"JPY","mid":0.025}]}])";
-}
-QByteArray NbpTableB(const QByteArray& date = "2026-12-23") {
-    return R"([{"table":"B","no":"051/B/NBP/2026","effectiveDate":")" + date + R"(",
-      "rates":[{"currency":"dinar kuwejcki","code":"KWD","mid":12.5},
-               {"currency":"rial saudyjski","code":"SAR","mid":1.0}]}])";
-}
 
 class NbpUpdateCommand : public ReferenceUpdateCommand {
   protected:
