@@ -668,7 +668,7 @@ INSTANTIATE_TEST_SUITE_P(EndToEnd, MonetaUpdateRefusesThePort,
 struct StubbornModemCase {
     const char* name;
     std::vector<std::string> faults;
-    bool interrupt;      ///< SIGINT once the modem dials, so the hang-up finds the call up
+    bool interrupt;      ///< SIGINT once the call is up, so the hang-up finds it up
     const char* report;  ///< what the host says of the hang-up
     const char* onLog;   ///< what connect.log shows of the hang-up ("": nothing to look for)
 };
@@ -709,8 +709,9 @@ TEST_P(MonetaUpdateStubbornModem, HangsUpWithinSecondsAndSaysSo) {
     clock.start();
     const UpdateRun run =
         RunMoneta({"--update", "--timeout", "60", "--currencies", "1"}, "", [&](pid_t moneta) {
-            if (!modem.interrupt || interrupted ||
-                !line->modem().WaitForLine("command: ATDT" + std::string(kPhone), 5))
+            // Before the carrier a signal would end the dial, and a modem
+            // back in command mode needs no escape.
+            if (!modem.interrupt || interrupted || !line->modem().WaitForLine("connected", 5))
                 return;
             interrupted = true;
             kill(moneta, SIGINT);

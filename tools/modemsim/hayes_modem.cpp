@@ -270,6 +270,7 @@ std::string HayesModem::FinishDial() {
         return Reply(result);
     }
     state_ = ModemState::Online;
+    if (trace_) trace_("connected");
     delivered_ = 0;
     escape_.Clear();
     std::string out = Reply(Result::Connect, options_.connectRate);

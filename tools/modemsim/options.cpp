@@ -149,8 +149,9 @@ std::string UsageText() {
            ServiceUsageText() +
            "other:\n"
            "  --exit-on-stdin-eof  end when standard input closes\n"
-           "  --trace              print \"escape\" for each escape to command mode and\n"
-           "                       \"command: LINE\" for each command line obeyed\n"
+           "  --trace              print \"escape\" for each escape to command mode,\n"
+           "                       \"command: LINE\" for each command line obeyed and\n"
+           "                       \"connected\" when a dial brings a carrier\n"
            "  --help               this text\n"
            "  --version            the version of the simulator\n"
            "SIGTERM, SIGINT and SIGHUP end it cleanly.\n";
