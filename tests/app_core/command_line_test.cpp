@@ -3,10 +3,8 @@
 
 #include <gtest/gtest.h>
 #include <pty.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -14,7 +12,6 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -29,6 +26,7 @@
 #include "tests/support/environment_guard.h"
 #include "tests/support/sample_rates.h"
 #include "tests/support/temp_session.h"
+#include "tests/support/unix_socket.h"
 
 namespace {
 
@@ -717,15 +715,6 @@ bool LinksTo(const std::string& path, const char* target) {
     return std::filesystem::read_symlink(path, error) == target;
 }
 
-bool BindSocket(const std::string& path) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path) return false;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    return fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-}
-
 const ReportTarget kReportTargets[] = {
     {"LinkToADevice", [](const std::string& p) { return ::symlink("/dev/null", p.c_str()) == 0; },
      "is a device, not a file; it was left as it is",
@@ -736,7 +725,7 @@ const ReportTarget kReportTargets[] = {
      "is a device", [](const std::string& p) { return IsKind(p, S_IFCHR); }},
     {"Fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; },
      "is a FIFO (named pipe), not a file", [](const std::string& p) { return IsKind(p, S_IFIFO); }},
-    {"Socket", BindSocket, "is a socket, not a file",
+    {"Socket", moneta_test::BindUnixSocket, "is a socket, not a file",
      [](const std::string& p) { return IsKind(p, S_IFSOCK); }},
     {"Folder", [](const std::string& p) { return std::filesystem::create_directory(p); },
      "is a folder, not a file",

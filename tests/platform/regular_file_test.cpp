@@ -2,16 +2,15 @@
 #include "platform/regular_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <QTemporaryDir>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+
+#include "tests/support/unix_socket.h"
 
 namespace {
 
@@ -34,16 +33,6 @@ bool MakeFile(const std::string& path, const std::string& text) {
     return true;
 }
 
-// A Unix socket bound at path; the descriptor is left open for the test's life.
-bool MakeSocket(const std::string& path) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path) return false;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    return fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-}
-
 const NameKind kKinds[] = {
     {"RegularFile", [](const std::string& p) { return MakeFile(p, "EUR 1\n"); }, FileRead::kRead,
      ""},
@@ -58,7 +47,7 @@ const NameKind kKinds[] = {
      FileRead::kNotAFile, "a folder"},
     {"Fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; },
      FileRead::kNotAFile, "a FIFO (named pipe)"},
-    {"Socket", MakeSocket, FileRead::kNotAFile, "a socket"},
+    {"Socket", moneta_test::BindUnixSocket, FileRead::kNotAFile, "a socket"},
     {"LinkToADevice", [](const std::string& p) { return ::symlink("/dev/zero", p.c_str()) == 0; },
      FileRead::kNotAFile, "a device"},
     {"Missing", [](const std::string&) { return true; }, FileRead::kFailed,
