@@ -681,8 +681,9 @@ const StubbornModemCase kStubbornModems[] = {
      false,
      "the hang-up command; dropping DTR",
      "ATH"},
+    // The slow host keeps the call short of its sign-off until the signal is in.
     {"IgnoresTheEscapeWhenInterrupted",
-     {"--ignore-escape"},
+     {"--ignore-escape", "--slow-host", "400"},
      true,
      "confirmed neither the escape nor the hang-up command; dropping DTR",
      ""},
@@ -709,9 +710,10 @@ TEST_P(MonetaUpdateStubbornModem, HangsUpWithinSecondsAndSaysSo) {
     clock.start();
     const UpdateRun run =
         RunMoneta({"--update", "--timeout", "60", "--currencies", "1"}, "", [&](pid_t moneta) {
-            // Before the carrier a signal would end the dial, and a modem
-            // back in command mode needs no escape.
-            if (!modem.interrupt || interrupted || !line->modem().WaitForLine("connected", 5))
+            // Before the host is online a signal would end the dial, and a
+            // modem back in command mode needs no escape; the first byte it
+            // sends online shows it is past the CONNECT.
+            if (!modem.interrupt || interrupted || !line->modem().WaitForLine("data", 5))
                 return;
             interrupted = true;
             kill(moneta, SIGINT);

@@ -292,6 +292,24 @@ TEST_F(ModemTest, OnlineAgainAfterEscape) {
     EXPECT_EQ(service_.hangups, 0);
 }
 
+// The trace marks the moments a test may wait for: the carrier, the first
+// byte the computer sends online (once per call) and each command obeyed.
+TEST_F(ModemTest, TraceMarksCarrierFirstDataAndCommands) {
+    std::vector<std::string> traced;
+    Make().SetTrace([&](const std::string& line) { traced.push_back(line); });
+    Send("ATE0\r");
+    Send("ATDT5551234\r");
+    Send("user");
+    Send("name");
+    ASSERT_EQ(Escape(), "\r\nOK\r\n");
+    Send("ATH\r");
+    Send("ATDT5551234\r");
+    Send("again");
+    EXPECT_EQ(traced, (std::vector<std::string>{"command: ATE0", "command: ATDT5551234",
+                                                "connected", "data", "escape", "command: ATH",
+                                                "command: ATDT5551234", "connected", "data"}));
+}
+
 TEST_F(ModemTest, ResetInACallHangsUp) {
     Connect();
     ASSERT_EQ(Escape(), "\r\nOK\r\n");

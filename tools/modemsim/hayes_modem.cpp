@@ -162,6 +162,8 @@ void HayesModem::CommandByte(char byte, std::string& out) {
 }
 
 void HayesModem::OnlineByte(char byte, uint64_t nowMs, std::string& out) {
+    if (!heardOnline_ && trace_) trace_("data");
+    heardOnline_ = true;
     std::string data = options_.ignoreEscape ? std::string(1, byte) : escape_.Feed(byte, nowMs);
     if (data.empty()) return;
     Deliver(service_.Receive(data), out);
@@ -271,6 +273,7 @@ std::string HayesModem::FinishDial() {
     }
     state_ = ModemState::Online;
     if (trace_) trace_("connected");
+    heardOnline_ = false;
     delivered_ = 0;
     escape_.Clear();
     std::string out = Reply(Result::Connect, options_.connectRate);

@@ -113,6 +113,7 @@ class HayesModem {
     std::string dialled_;
     uint64_t dialDueMs_ = 0;
     int64_t delivered_ = 0;
+    bool heardOnline_ = false;  ///< a data byte came from the computer since the carrier
     std::mt19937 noise_;
     std::function<void(const std::string&)> trace_;
 };

@@ -150,8 +150,9 @@ std::string UsageText() {
            "other:\n"
            "  --exit-on-stdin-eof  end when standard input closes\n"
            "  --trace              print \"escape\" for each escape to command mode,\n"
-           "                       \"command: LINE\" for each command line obeyed and\n"
-           "                       \"connected\" when a dial brings a carrier\n"
+           "                       \"command: LINE\" for each command line obeyed,\n"
+           "                       \"connected\" when a dial brings a carrier and\n"
+           "                       \"data\" for the first byte the computer sends online\n"
            "  --help               this text\n"
            "  --version            the version of the simulator\n"
            "SIGTERM, SIGINT and SIGHUP end it cleanly.\n";
