@@ -713,8 +713,7 @@ TEST_P(MonetaUpdateStubbornModem, HangsUpWithinSecondsAndSaysSo) {
             // Before the host is online a signal would end the dial, and a
             // modem back in command mode needs no escape; the first byte it
             // sends online shows it is past the CONNECT.
-            if (!modem.interrupt || interrupted || !line->modem().WaitForLine("data", 5))
-                return;
+            if (!modem.interrupt || interrupted || !line->modem().WaitForLine("data", 5)) return;
             interrupted = true;
             kill(moneta, SIGINT);
         });
