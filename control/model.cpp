@@ -161,7 +161,3 @@ int16_t CTLINIT(HMODULE hmod) {
 }
 
 void CTLTERM() {}
-
-uint16_t INIT0() {
-    return 1;
-}

@@ -19,6 +19,6 @@ const MODEL& ModelCircle();
 
 /// The platform's initialisation entry: remembers the module handle and registers
 /// the model; answers what the platform answered.
-extern "C" int16_t CTLINIT(HMODULE hmod);
+extern "C" TAZU_EXPORT int16_t CTLINIT(HMODULE hmod);
 /// The platform's termination entry: nothing to undo.
-extern "C" void CTLTERM();
+extern "C" TAZU_EXPORT void CTLTERM();

@@ -92,8 +92,12 @@ TazuOnlineControl::~TazuOnlineControl() {
 
 void TazuOnlineControl::EndHost(pid_t host, HWND window) {
     // Events go on being served meanwhile: the host may still talk to us on its way out.
+    // A host gives up its window before its process has ended; the wait is for
+    // both, so no host is left running once we have ended. Only a host that
+    // still holds its window is killed: a pid alone may since be another's.
     const QDeadlineTimer deadline(kHostEndWaitMs);
-    while (HostRuns(host, window) && !deadline.hasExpired()) {
+    while ((HostRuns(host, window) || (host > 0 && IsSessionProcessAlive(host))) &&
+           !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, kHostEndPollMs);
         QThread::msleep(kHostEndPollMs);
     }

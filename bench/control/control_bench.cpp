@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -20,7 +21,6 @@
 
 #include "bench/cpu_time.h"
 #include "control/face/tazu_control.h"
-#include "control/login_dialog.h"
 #include "include/tazu.h"
 #include "include/tazuv.h"
 #include "platform/windir.h"
@@ -39,8 +39,12 @@ double Median(std::vector<double> samples) {
     return samples.empty() ? 0 : samples[samples.size() / 2];
 }
 
+// The dialog as the application opens it: Login written to a control on a
+// form; it is cancelled with its own button once the figure is taken.
 void MeasureIdleDialog() {
-    tagTAZUCLI cli{};  // no host: the dialog alone
+    QWidget form;
+    form.show();
+    TazuControl control(&form);
     double cpuAtOpen = 0;
     Clock::time_point wallAtOpen;
     QTimer::singleShot(0, [&] {
@@ -51,9 +55,13 @@ void MeasureIdleDialog() {
         double cpu = bench::OwnCpuSeconds() - cpuAtOpen;
         double wall = std::chrono::duration<double>(Clock::now() - wallAtOpen).count();
         std::printf("log-on dialog idle: %.2f%% of one core\n", 100.0 * cpu / wall);
-        SendMessage(tazuv::RunningLoginDialog(), WM_COMMAND, 2, 0);
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible() || window->windowTitle() != "Log on") continue;
+            for (QPushButton* button : window->findChildren<QPushButton*>())
+                if (button->text() == "Cancel") button->click();
+        }
     });
-    tazuv::LoginDialogBox(&cli);
+    control.write("Login", int32_t(-1));
 }
 
 bool HostProgramBeside() {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The modem finder's worst case, through a control and the real host program:
+// The modem finder's worst case, through the control's own code and the real
+// host program it starts:
 // COM1 to COM4 each lead to a modem that never answers (modemsim --silent), so
 // all 32 tests of the search run to their end. Prints
 //   modem finder, one silent test: T s
@@ -9,7 +10,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QWidget>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,11 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "control/face/tazu_control.h"
+#include "control/control_proc.h"
 #include "control/modem_finder.h"
+#include "include/tazu.h"
 #include "include/tazuv.h"
 #include "platform/profile.h"
 #include "platform/windir.h"
+#include "platform/window.h"
 #include "tests/testhost/modemsim_process.h"
 
 namespace {
@@ -31,6 +33,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kPorts = 4;
 constexpr int32_t kRate9600 = 0xFF16;
+
+LRESULT IgnoreAll(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
 
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -58,14 +64,22 @@ int Measure(bool oneTestOnly) {
         std::string key = "COM" + std::to_string(n);
         WriteProfileString("ports", key.c_str(), modems.back()->devicePath().c_str());
     }
-    QWidget form;
-    form.show();
-    TazuControl control(&form);
-    auto* cli = static_cast<tagTAZUCLI*>(CtlInstanceData(control.handle()));
-    if (!cli || !cli->hTTY) {
+    // The client window the host answers, as a control's own would be.
+    static const bool registered = RegisterClass("FinderBenchClient", &IgnoreAll, 0);
+    HWND client = registered ? CreateWindow("FinderBenchClient", "modem finder bench") : 0;
+    tagTAZUCLI instance{};
+    tagTAZUCLI* cli = &instance;
+    if (!client || !tazuv::LaunchTazu(cli, client)) {
         std::printf("modem finder: the host did not start\n");
         return 1;
     }
+    struct EndHost {
+        tagTAZUCLI* cli;
+        ~EndHost() {
+            PostMessage(cli->hTTY, WM_SVRREQUEST, SVRREQ_SHUTDOWN, 0);
+            IMEMKILLHEAP(cli->wMem);
+        }
+    } endHost{cli};
     TZTIMEOUT(cli, nullptr, 4);
     Clock::time_point start = Clock::now();
     int32_t outcome = tazuv::TestPortAtBaud(cli, 1, kRate9600);

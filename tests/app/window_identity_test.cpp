@@ -69,22 +69,23 @@ TEST(WindowIdentity, TheMainWindowHasItsIconAndTheDesktopEntrysClass) {
     moneta.start(QString::fromStdString(BuiltBinary("moneta")), QStringList());
     ASSERT_TRUE(moneta.waitForStarted(10000));
 
-    // The top-level window the program maps, named by its class.
+    // The top-level window the program maps, named by its class. The window
+    // is looked for again until its properties are read whole: the program
+    // sets them after it creates the window, and may replace a window it made.
     const QRegularExpression mainWindow(R"((0x[0-9a-f]+) "Moneta": \("moneta" "Moneta"\))");
-    QString window;
+    QString window, properties;
     QElapsedTimer clock;
     clock.start();
-    while (window.isEmpty() && clock.elapsed() < 20000 && moneta.state() == QProcess::Running) {
+    while (clock.elapsed() < 20000 && moneta.state() == QProcess::Running) {
         const QRegularExpressionMatch match =
             mainWindow.match(OutputOf(xwininfo, {"-root", "-tree"}, env));
-        if (match.hasMatch())
+        if (match.hasMatch()) {
             window = match.captured(1);
-        else
-            QThread::msleep(100);
+            properties = OutputOf(xprop, {"-id", window, "WM_CLASS", "_NET_WM_ICON"}, env);
+            if (properties.contains("WM_CLASS(STRING) =") && properties.contains("Icon (")) break;
+        }
+        QThread::msleep(100);
     }
-    QString properties;
-    if (!window.isEmpty())
-        properties = OutputOf(xprop, {"-id", window, "WM_CLASS", "_NET_WM_ICON"}, env);
     moneta.terminate();
     if (!moneta.waitForFinished(10000)) moneta.kill();
     moneta.waitForFinished(1000);

@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 #include <cerrno>
@@ -182,22 +181,6 @@ LogOnAnswer::LogOnAnswer(std::function<void(QWidget*)> act) : act_(std::move(act
 }
 
 LogOnAnswer::~LogOnAnswer() = default;
-
-QWidget* LogOnDialog() {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible() && window->windowTitle() == "Log on") return window;
-    return nullptr;
-}
-
-bool Press(QWidget* dialog, const QString& text) {
-    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-        if (button->text() == text) {
-            button->click();
-            return true;
-        }
-    }
-    return false;
-}
 
 void Type(QWidget* dialog, LogOnField field, const QString& text) {
     QList<QLineEdit*> fields = dialog->findChildren<QLineEdit*>();

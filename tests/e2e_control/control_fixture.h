@@ -24,6 +24,7 @@
 
 #include "control/face/tazu_control.h"
 #include "include/tazuv.h"
+#include "tests/support/log_on_dialog.h"
 #include "tests/testhost/modemsim_process.h"
 #include "tests/testplugin/plugin_journal.h"
 
@@ -100,10 +101,6 @@ class LogOnAnswer {
     bool shown_ = false;
 };
 
-/// The visible top-level window titled "Log on", or null.
-QWidget* LogOnDialog();
-/// Presses the dialog's button with this text; false when it has none.
-bool Press(QWidget* dialog, const QString& text);
 /// Types text into the dialog's user name, password or phone number field.
 enum class LogOnField { Username = 0, Password = 1, PhoneNumber = 2 };
 void Type(QWidget* dialog, LogOnField field, const QString& text);

@@ -17,7 +17,6 @@
 #include <memory>
 
 #include "control/face/tazu_control.h"
-#include "control/modem_finder.h"
 #include "include/tazuv.h"
 #include "platform/messagebox.h"
 #include "platform/window.h"
@@ -217,25 +216,21 @@ TEST_F(ControlWithHost, FindModemWithoutPortsFindsNothingQuickly) {
     });
     TazuControl& control = Place();
     QString port, baud;
-    int32_t searched = 0;
     LogOnAnswer answer([&](QWidget* dialog) {
-        Press(dialog, "&Find Modem");
-        baud = BaudShown(dialog);
-        port = PortShown(dialog);
-        // The search itself, as the button runs it, through this instance.
-        uint16_t foundPort = 99;
-        int32_t foundBaud = 0;
+        // The button runs the whole search before it returns. Not a timing
+        // test: 32 tests that each waited for a modem would take 48 s.
         QElapsedTimer clock;
         clock.start();
-        searched = tazuv::FindModem(Instance(control), &foundPort, &foundBaud);
-        // Not a timing test: 32 tests that each waited for a modem would take 48 s.
+        Press(dialog, "&Find Modem");
         EXPECT_LT(clock.elapsed(), 20000);
+        baud = BaudShown(dialog);
+        port = PortShown(dialog);
         Press(dialog, "Cancel");
     });
     control.write("Login", int32_t(-1));
     SetMessageBoxAnswerer({});
     EXPECT_TRUE(answer.shown());
-    EXPECT_EQ(searched, tazuv::kModemSilent);
+    // Nothing found: no message, and the lists as they were.
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(port, "COM1");  // the lists stay as they were
     EXPECT_EQ(baud, "9600");

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The control placed on a form through the platform's host, with its server
 // window replaced by an in-process one: Complete, the host watch, painting and
-// destroying the control while its log-on dialog is up.
+// destroying the control while its log-on dialog is up. The host loads
+// libtazuv.so, so the test sees the control as the application does: its
+// public interface and what it shows.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -12,13 +14,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "control/control_proc.h"
 #include "control/face/tazu_control.h"
-#include "control/login_dialog.h"
-#include "control/transport.h"
 #include "include/tazu.h"
 #include "include/tazuv.h"
 #include "platform/window.h"
+#include "tests/support/log_on_dialog.h"
 #include "tests/tazuv/fake_server.h"
 
 namespace {
@@ -42,7 +42,6 @@ class ControlOnAForm : public ::testing::Test {
         cli_->wHeap = attached.wHeap;
         cli_->hTTY = attached.hTTY;
         cli_->bBlock = 1;
-        tazuv::bPassword = 0;
     }
     void TearDown() override {
         control_.reset();
@@ -75,7 +74,7 @@ TEST_F(ControlOnAForm, AHostThatDiesWhileAPostedWriteRunsRaisesComplete) {
     control_->write("StockSymbol", std::string("XRBP"));
     server_.Vanish();
     EXPECT_TRUE(QTest::qWaitFor([&] { return complete.count() == 1; }, 3000));
-    EXPECT_EQ(control_->readNumber("LastError"), tazuv::kHostGoneError);
+    EXPECT_EQ(control_->readNumber("LastError"), TAZU_ERR_CLOSED);
 }
 
 TEST_F(ControlOnAForm, APostToAHostAlreadyGoneStillBringsComplete) {
@@ -115,12 +114,12 @@ TEST_F(ControlOnAForm, ThePictureIsAGreyButtonWithABlueDisc) {
 
 TEST_F(ControlOnAForm, DestroyingTheControlWhileItsLogOnDialogRunsCancelsIt) {
     QTimer::singleShot(0, [&] {
-        ASSERT_NE(tazuv::RunningLoginDialog(), 0);
+        ASSERT_NE(LogOnDialog(), nullptr);
         control_.reset();  // the form closes with the dialog up
     });
     TazuControl* control = control_.get();
     control->write("Login", int32_t(-1));
-    EXPECT_EQ(tazuv::RunningLoginDialog(), 0);
+    EXPECT_EQ(LogOnDialog(), nullptr);
     for (const SeenTransaction& tx : server_.seen) EXPECT_NE(tx.wProp, TAZU_PROP_LOGIN);
 }
 
