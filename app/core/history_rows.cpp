@@ -43,9 +43,14 @@ void SetHistorySaver(HistorySaver saver) {
 
 std::optional<DayRates> StoredRates(const std::string& file, const std::string& source,
                                     const std::vector<int>& slots) {
-    const std::string day = HistoryDay(GetSetting(file, "Moneta", "Last Rate Change"));
+    if (HistoryDay(GetSetting(file, "Moneta", "Last Rate Change")).empty()) return std::nullopt;
+    return StoredRates(StoredBook(file), source, slots);
+}
+
+std::optional<DayRates> StoredRates(const CurrencyBook& stored, const std::string& source,
+                                    const std::vector<int>& slots) {
+    const std::string day = HistoryDay(GetSetting(stored.file, "Moneta", "Last Rate Change"));
     if (day.empty()) return std::nullopt;
-    const CurrencyBook stored = StoredBook(file);
     DayRates rows{day, source, SlotHistoryCode(stored, stored.relative), {}};
     for (int i = 0; i < kCurrencyCount; ++i) {
         if (!slots.empty() && std::find(slots.begin(), slots.end(), i) == slots.end()) continue;

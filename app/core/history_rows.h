@@ -50,6 +50,10 @@ std::string HistoryDay(const std::string& dateText);
 /// currency's, quoted against that one. std::nullopt when the day is no date.
 std::optional<DayRates> StoredRates(const std::string& file, const std::string& source,
                                     const std::vector<int>& slots = {});
+/// StoredRates with the slots of stored, the book just read from its file
+/// (stored.file), so the file's currencies are not read again.
+std::optional<DayRates> StoredRates(const CurrencyBook& stored, const std::string& source,
+                                    const std::vector<int>& slots = {});
 
 /// The rows a save adds: StoredRates of file (as the save left it) for the
 /// slots it saved new rates of; none when there are none.

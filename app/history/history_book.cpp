@@ -18,19 +18,27 @@ void Tell(const std::string& text) {
     ShowMessage(text, kHistoryTitle, MB_OK | MB_ICONEXCLAMATION);
 }
 
+// The keyword the rates of file count under: the source the file names (its
+// row by address, else the default row, for a file of it); rates without a
+// source were typed.
+std::string SettingsSource(const std::string& file) {
+    const std::string source = StoredRateSource(file);
+    if (source.empty()) return kHandSource;
+    const RateSource* row = SourceOfAddress(source, file);
+    return row ? row->keyword : DefaultRateSource().keyword;
+}
+
 }  // namespace
 
 std::optional<DayRates> SettingsRates(const std::string& file) {
-    // The keyword of the source the file names (its row by address, else the
-    // default row, for a file of it); rates without a source were typed.
-    const std::string source = StoredRateSource(file);
-    if (source.empty()) return StoredRates(file, kHandSource);
-    const RateSource* row = SourceOfAddress(source, file);
-    return StoredRates(file, row ? row->keyword : DefaultRateSource().keyword);
+    return StoredRates(file, SettingsSource(file));
 }
 
-std::string AddSettingsRates(HistoryStore& store, const std::string& file) {
-    std::optional<DayRates> stored = SettingsRates(file);
+std::optional<DayRates> SettingsRates(const CurrencyBook& stored) {
+    return StoredRates(stored, SettingsSource(stored.file));
+}
+
+std::string AddSettingsRates(HistoryStore& store, const std::optional<DayRates>& stored) {
     if (!stored) return {};
     const auto held = store.CodesOn(stored->day);
     DayRates missing{stored->day, stored->source, stored->quote, {}};
@@ -44,7 +52,10 @@ std::string AddSettingsRates(HistoryStore& store, const std::string& file) {
     });
 }
 
-std::unique_ptr<HistoryStore> OpenHistory(const std::string& file, std::string& error) {
+namespace {
+
+std::unique_ptr<HistoryStore> OpenWithRates(const std::function<std::optional<DayRates>()>& rates,
+                                            std::string& error) {
     std::string notice;
     auto opened = HistoryStore::Open(HistoryStore::DefaultPath(), notice);
     if (!notice.empty()) Tell(notice);
@@ -54,9 +65,19 @@ std::unique_ptr<HistoryStore> OpenHistory(const std::string& file, std::string& 
     }
     std::unique_ptr<HistoryStore> store =
         std::move(std::get<std::unique_ptr<HistoryStore>>(opened));
-    error = AddSettingsRates(*store, file);
+    error = AddSettingsRates(*store, rates());
     if (!error.empty()) return nullptr;
     return store;
+}
+
+}  // namespace
+
+std::unique_ptr<HistoryStore> OpenHistory(const std::string& file, std::string& error) {
+    return OpenWithRates([&] { return SettingsRates(file); }, error);
+}
+
+std::unique_ptr<HistoryStore> OpenHistory(const CurrencyBook& stored, std::string& error) {
+    return OpenWithRates([&] { return SettingsRates(stored); }, error);
 }
 
 void SaveWithHistory(const std::string& file, const SettingsSave& save) {

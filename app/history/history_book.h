@@ -23,15 +23,20 @@ namespace moneta {
 /// day; std::nullopt when that is no date. The source is the bank when the
 /// file names a reference-rate source, else kHandSource.
 std::optional<DayRates> SettingsRates(const std::string& file);
+/// SettingsRates of the book just read from its settings file (stored.file).
+std::optional<DayRates> SettingsRates(const CurrencyBook& stored);
 
 /// Adds the settings file's rates where the store lacks them on their day, in
 /// a transaction of its own (none when nothing is missing).
-std::string AddSettingsRates(HistoryStore& store, const std::string& file);
+std::string AddSettingsRates(HistoryStore& store, const std::optional<DayRates>& stored);
 
 /// Opens the history at its default place and adds the rates of the settings
 /// file. A store set aside is told through ShowMessage. Returns the store, or
 /// nullptr with error set.
 std::unique_ptr<HistoryStore> OpenHistory(const std::string& file, std::string& error);
+/// OpenHistory with the book just read from its settings file (stored.file):
+/// the command line's modes, which have read it at their start.
+std::unique_ptr<HistoryStore> OpenHistory(const CurrencyBook& stored, std::string& error);
 
 /// One save of rates together with its rows: opens the history, adds the
 /// settings file's rates as they are before the save, then in one transaction

@@ -229,6 +229,11 @@ sqlite3* OpenFile(const std::string& path, std::string& error) {
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
+    // The log and its index stay beside the file between runs (emptied when
+    // the last connection closes): most runs only read, and would otherwise
+    // make both files anew and remove them again each time.
+    int persist = 1;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
     return db;
 }
 
@@ -277,7 +282,9 @@ std::variant<std::unique_ptr<HistoryStore>, std::string> HistoryStore::Open(cons
             reason = error;
         }
         if (health == Health::kGood) {
-            Exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
+            Exec(db,
+                 "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
+                 " PRAGMA journal_size_limit = 0");
             return std::unique_ptr<HistoryStore>(new HistoryStore(db, path));
         }
         sqlite3_close(db);

@@ -207,7 +207,7 @@ int Import(const CurrencyBook& book, const HistoryOptions& o) {
         Error(error + "; the history was not changed");
         return kRefused;
     }
-    std::unique_ptr<HistoryStore> store = OpenHistory(book.file, error);
+    std::unique_ptr<HistoryStore> store = OpenHistory(book, error);
     if (!store) {
         Error(error);
         return kRefused;
@@ -277,7 +277,7 @@ int DatedConvert(CurrencyBook& book, const HistoryOptions& o) {
         return kRefused;
     }
     std::string error;
-    std::unique_ptr<HistoryStore> store = OpenHistory(book.file, error);
+    std::unique_ptr<HistoryStore> store = OpenHistory(book, error);
     if (!store) {
         Error(error);
         return kRefused;
@@ -333,7 +333,7 @@ std::string RateText(double value) {
 
 int History(const CurrencyBook& book, const HistoryOptions& o) {
     std::string error;
-    std::unique_ptr<HistoryStore> store = OpenHistory(book.file, error);
+    std::unique_ptr<HistoryStore> store = OpenHistory(book, error);
     if (!store) {
         Error(error);
         return kRefused;

@@ -7,6 +7,7 @@
 //
 //   bench_history_convert [PATH-TO-MONETA] [RUNS]
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,15 @@
 #include "bench/app/history_bench_support.h"
 
 int main(int argc, char** argv) {
+    // Both programs run on the processor this one started on: moved between
+    // processors of other speeds and caches, runs spread the medians by more
+    // than the difference measured.
+    if (const int cpu = sched_getcpu(); cpu >= 0) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        sched_setaffinity(0, sizeof one, &one);
+    }
     std::error_code error;
     const std::string self =
         std::filesystem::read_symlink("/proc/self/exe", error).parent_path().string();

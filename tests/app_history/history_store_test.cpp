@@ -177,6 +177,28 @@ TEST_F(HistoryFile, TransactionThatFailsKeepsNothing) {
     EXPECT_TRUE(Observations().empty());
 }
 
+// The log stays beside the file between runs, but holds nothing once the
+// store is closed: a big write is in the file itself, not kept twice.
+TEST_F(HistoryFile, ClosedStoreLeavesItsLogEmpty) {
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    std::vector<moneta::DayRates> days;
+    for (int day = 1; day <= 28; ++day)
+        days.push_back({"2017-02-" + std::string(day < 10 ? "0" : "") + std::to_string(day),
+                        "ecb",
+                        "EUR",
+                        {{"USD", 1.05 + day / 1000.0}, {"JPY", 120.0 + day}}});
+    ASSERT_EQ(store->InTransaction([&]() -> std::string {
+        auto added = store->Add(days);
+        return std::holds_alternative<moneta::AddedCount>(added) ? "" : "not added";
+    }),
+              "");
+    EXPECT_GT(fs::file_size(historyPath() + "-wal"), 0u);  // the write is in the log first
+    store.reset();
+    EXPECT_EQ(fs::file_size(historyPath() + "-wal"), 0u);
+    EXPECT_EQ(Query(historyPath(), "SELECT count(*) FROM day_rates"), "28");
+}
+
 TEST_F(HistoryFile, NamesAreKeptAsTheyAreWrittenEvenWithQuotes) {
     auto store = OpenStore();
     ASSERT_TRUE(store);

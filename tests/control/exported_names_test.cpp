@@ -40,17 +40,17 @@ std::set<std::string> DefinedDynamicNames(const std::string& path) {
         const Elf64_Shdr symbols = section(i);
         if (symbols.sh_type != SHT_DYNSYM) continue;
         const Elf64_Shdr strings = section(symbols.sh_link);
-        for (size_t at = symbols.sh_offset; at + sizeof(Elf64_Sym) <= symbols.sh_offset +
-                                                                          symbols.sh_size &&
-                                            at + sizeof(Elf64_Sym) <= bytes.size();
+        for (size_t at = symbols.sh_offset;
+             at + sizeof(Elf64_Sym) <= symbols.sh_offset + symbols.sh_size &&
+             at + sizeof(Elf64_Sym) <= bytes.size();
              at += sizeof(Elf64_Sym)) {
             Elf64_Sym symbol;
             std::memcpy(&symbol, bytes.data() + at, sizeof symbol);
             const size_t name = strings.sh_offset + symbol.st_name;
             if (symbol.st_shndx == SHN_UNDEF || symbol.st_name == 0 || name >= bytes.size())
                 continue;
-            names.insert(std::string(bytes.data() + name, strnlen(bytes.data() + name,
-                                                                  bytes.size() - name)));
+            names.insert(std::string(bytes.data() + name,
+                                     strnlen(bytes.data() + name, bytes.size() - name)));
         }
     }
     return names;
