@@ -22,9 +22,10 @@
 // Transactions that use the line are refused while a hang-up runs.
 //
 // A modem that last said it is offline (BUSY, NO CARRIER, NO DIALTONE, NO
-// ANSWER), with nothing sent since, is in command mode: it never answers an
-// escape, so neither the guard nor the escape is spent on it and the hang-up
-// command goes out alone (DTR still drops when that is not confirmed).
+// ANSWER), or confirmed a command with no call up (OK), with nothing sent
+// since, is in command mode: it never answers an escape, so neither the
+// guard nor the escape is spent on it and the hang-up command goes out alone
+// (DTR still drops when that is not confirmed).
 #include <unistd.h>
 
 #include <cstdio>
@@ -156,7 +157,9 @@ uint16_t CloseAndRestore(tagTAZU* lpTazu, uint32_t dwSavedSecs, uint16_t wResult
 
 uint16_t Hangup(tagTAZU* lpTazu) {
     int16_t idComDev = 0;
-    if (!lpTazu || !FindPortId(lpTazu, &idComDev)) return 0;
+    // A closed line has no call to end, and nothing sent to it arrives: the
+    // waits for the escape and the hang-up command would only run out.
+    if (!lpTazu || !lpTazu->bIsConnected || !FindPortId(lpTazu, &idComDev)) return 0;
     if (hangupDepth >= kMaxHangupDepth) return 0;
     HangupDepth depth;
 

@@ -9,9 +9,10 @@ namespace {
 
 constexpr size_t kTailBytes = 16;  // a result split across two blocks is still seen
 
-// What a modem result says about the line. The dial results other than NO
-// CARRIER count only while no call is up: during a call the same words may be
-// the service's own text.
+// What a modem result says about the line. The results other than CONNECT
+// and NO CARRIER count only while no call is up: during a call the same words
+// may be the service's own text. With no call up, a modem that confirms a
+// command (OK) is in command mode as much as one whose dial failed.
 enum class Says { CallUp, Offline, OfflineUnlessCallUp };
 struct ModemResult {
     const char* text;
@@ -23,6 +24,7 @@ const ModemResult kResults[] = {
     {"BUSY", Says::OfflineUnlessCallUp},
     {"NO DIALTONE", Says::OfflineUnlessCallUp},
     {"NO ANSWER", Says::OfflineUnlessCallUp},
+    {"OK", Says::OfflineUnlessCallUp},
 };
 
 bool callUp = false;

@@ -9,8 +9,9 @@
 // echo is what shows. NO CARRIER or a closed line ends the call again.
 //
 // The same watch on the line tells the hang-up when the modem has said it is
-// offline (BUSY, NO CARRIER, NO DIALTONE, NO ANSWER) and nothing went out since:
-// such a modem is in command mode, and an escape would only wait in vain.
+// offline (BUSY, NO CARRIER, NO DIALTONE, NO ANSWER), or confirmed a command
+// (OK) while no call is up, and nothing went out since: such a modem is in
+// command mode, and an escape would only wait in vain.
 #pragma once
 
 #include <cstddef>
@@ -18,7 +19,8 @@
 
 #include "include/tazu.h"
 
-/// Looks at bytes the line brought for the modem's CONNECT and its offline results.
+/// Looks at bytes the line brought for the modem's CONNECT and the results that
+/// say it is in command mode.
 void NoteLineReceived(const char* lpBlock, size_t len);
 /// The line was opened or closed: no call is up.
 void NoteLineOpenedOrClosed();

@@ -76,19 +76,34 @@ TEST_F(HangupDrain, WaitingTextIsDiscardedUnseen) {
     EXPECT_EQ(text(), "");
 }
 
+// During a call an OK may be the service's text: the escape still goes out,
+// and the OK already in the buffer confirms it.
 TEST_F(HangupDrain, OkAlreadyInTheBufferConfirmsTheEscape) {
     ScriptedModem modem(peer, false);
+    OutProc(t(), "\r\nCONNECT 2400\r\n", 16);
     OutProc(t(), "\r\nOK\r\n", 6);
     EXPECT_EQ(Hangup(t()), 1);
     EXPECT_EQ(modem.heard, "+++ATH\r\n");
     EXPECT_EQ(t()->bIsConnected, 0);
 }
 
-TEST_F(HangupDrain, FullEscapeFieldIsSentWithoutRunningIntoTheNextOne) {
+// With no call up, a modem that confirmed a command is in command mode: the
+// hang-up command goes out alone, without the guard time or the escape.
+TEST_F(HangupDrain, AfterAConfirmedCommandTheHangupCommandGoesOutAlone) {
     ScriptedModem modem(peer, true);
-    memset(t()->szModemTerm, '+', TAZU_FIELD_SIZE);  // all 20 bytes, no terminating zero
+    OutProc(t(), "AT\r\r\nOK\r\n", 10);
     EXPECT_EQ(Hangup(t()), 1);
-    EXPECT_EQ(modem.heard, std::string(TAZU_FIELD_SIZE, '+') + "ATH\r\n");
+    EXPECT_EQ(modem.heard, "ATH\r\n");
+    EXPECT_EQ(t()->bIsConnected, 0);
+}
+
+// ERROR says only that something refused the command: the hang-up stays the
+// full one.
+TEST_F(HangupDrain, AfterAnErrorTheEscapeStillGoesOut) {
+    ScriptedModem modem(peer, true);
+    OutProc(t(), "ATX9\r\r\nERROR\r\n", 15);
+    EXPECT_EQ(Hangup(t()), 1);
+    EXPECT_EQ(modem.heard, "+++ATH\r\n");
 }
 
 }  // namespace

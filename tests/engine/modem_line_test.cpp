@@ -59,6 +59,20 @@ TEST_F(ModemLine, SendWithTheLineClosedWritesNothing) {
     EXPECT_EQ(host.written, "");
 }
 
+// A command on a closed line fails without a hang-up: no call is up, and
+// neither the escape nor the hang-up command could reach the modem.
+TEST_F(ModemLine, CommandWithTheLineClosedFailsWithoutAHangup) {
+    Start();
+    ASSERT_EQ(ModemCommand(t(), "AT"), 1);  // the modem has been heard since the open
+    Connect(t(), 0);
+    SetTimeout(t(), 1);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(ModemCommand(t(), "AT"), 0);
+    EXPECT_EQ(Hangup(t()), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "a hang-up ran on the closed line";
+    EXPECT_EQ(host.written, "AT\r\n");
+}
+
 TEST_F(ModemLine, CommandIsConfirmedAndTheBufferEmptied) {
     Start();
     EXPECT_EQ(ModemCommand(t(), "ATM1"), 1);
