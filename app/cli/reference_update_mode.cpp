@@ -186,17 +186,6 @@ class ReferenceStreams : public StreamPresenter {
     }
 };
 
-// The bank's file goes into the rate history whole, whatever the book keeps of it.
-void AddBanksDay(const std::string& file, const ReferencePlan& plan, const std::string& text) {
-    if (!plan.from || plan.from->keyword != EcbSource().keyword) return;
-    auto parsed = ParseReferenceRates(text);
-    auto* day = std::get_if<ReferenceRates>(&parsed);
-    if (!day) return;
-    DayRates bank{day->date, plan.from->keyword, kEuroCode, {}};
-    for (const auto& [code, rate] : day->perEuro) bank.rates.emplace_back(code, rate);
-    SaveWithHistoryRows(file, [&] { return std::vector<DayRates>{bank}; });
-}
-
 }  // namespace
 
 void SetRatesDownloader(RatesDownloader downloader) {
@@ -236,9 +225,10 @@ int RunReferenceUpdate(const ReferenceUpdateOptions& options) {
     policy.dryRun = options.dryRun;
     const ReviewResult review = ReviewUpdate(result, streams, policy);
     std::fflush(stdout);
-    if (!options.dryRun &&
-        (review.outcome == ReviewOutcome::kSaved || review.outcome == ReviewOutcome::kNoChanges))
-        AddBanksDay(book.file, plan, planned.text);
+    const bool stored =
+        review.outcome == ReviewOutcome::kSaved || review.outcome == ReviewOutcome::kNoChanges;
+    if (!options.dryRun && stored && plan.from && plan.from->keyword == EcbSource().keyword)
+        AddBanksDay(book.file, planned.text);
     SetMessageService({});
     return review.complete ? kDone : kFailed;
 }

@@ -4,7 +4,10 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "app/core/ecb_source.h"
+#include "app/core/history_rows.h"
 #include "app/core/rate_math.h"
+#include "app/core/reference_rates.h"
 #include "app/core/relative_currency.h"
 #include "app/core/review_presenters.h"
 #include "app/core/settings_file.h"
@@ -142,8 +145,17 @@ std::string ReferenceMisreportedMessage(const std::string& list) {
            "\r\rMoneta is restoring the above rates to their previously saved values.";
 }
 
+void AddBanksDay(const std::string& file, std::string_view bankText) {
+    auto parsed = ParseReferenceRates(bankText);
+    auto* day = std::get_if<ReferenceRates>(&parsed);
+    if (!day) return;
+    DayRates bank{day->date, EcbSource().keyword, kEuroCode, {}};
+    for (const auto& [code, rate] : day->perEuro) bank.rates.emplace_back(code, rate);
+    SaveWithHistoryRows(file, [&] { return std::vector<DayRates>{bank}; });
+}
+
 bool ReviewAndSaveReferencePlan(CurrencyBook& book, const ReferencePlan& plan,
-                                const std::string& source) {
+                                const std::string& source, std::string_view bankText) {
     MessageBoxPresenter boxes;
     // The user saw which currencies the file lacks; the date is the file's.
     ReviewPolicy policy;
@@ -156,6 +168,9 @@ bool ReviewAndSaveReferencePlan(CurrencyBook& book, const ReferencePlan& plan,
     const ReviewResult review = ReviewUpdate(result, boxes, policy);
     if (review.outcome == ReviewOutcome::kSaved || review.outcome == ReviewOutcome::kKept)
         book = review.book;
+    if (!bankText.empty() &&
+        (review.outcome == ReviewOutcome::kSaved || review.outcome == ReviewOutcome::kNoChanges))
+        AddBanksDay(book.file, bankText);
     return review.outcome == ReviewOutcome::kSaved;
 }
 

@@ -88,9 +88,16 @@ std::string ReferenceMisreportedMessage(const std::string& list);
 /// The window's review of a plan, with message boxes: the user's Yes saves the
 /// rates with the file's date as "Last Rate Change" and source as "Rate Source"
 /// and book takes them; Cancel leaves the new rates in book unsaved; No leaves
-/// book as it was. Returns true when the rates were saved.
+/// book as it was. Returns true when the rates were saved. bankText, the
+/// bank's own file when the plan was read from it (among others), goes into
+/// the rate history whole when the rates were saved or were current already.
 bool ReviewAndSaveReferencePlan(CurrencyBook& book, const ReferencePlan& plan,
-                                const std::string& source);
+                                const std::string& source, std::string_view bankText = {});
+
+/// The bank's daily file into the rate history whole, whatever the settings
+/// file keeps of it: every currency of its day, against the euro. Nothing for
+/// a text that is no such file.
+void AddBanksDay(const std::string& file, std::string_view bankText);
 
 /// How a source is named to the user: the table's name for a source's own
 /// address, the host for another address, the file name for a file.

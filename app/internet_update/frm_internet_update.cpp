@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "app/core/currency_book.h"
+#include "app/core/ecb_source.h"
 #include "app/core/message_service.h"
 #include "app/core/settings_file.h"
 #include "app/core/source_location.h"
@@ -314,7 +315,19 @@ void frmInternetUpdate::UsePlan(const ReferencePlan& plan, const std::string& so
         if (ShowMessage(question, kTitle, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
             return;
     }
-    if (ReviewAndSaveReferencePlan(book_, plan, source)) accept();
+    if (ReviewAndSaveReferencePlan(book_, plan, source, BanksText(plan))) accept();
+}
+
+std::string_view frmInternetUpdate::BanksText(const ReferencePlan& plan) const {
+    const std::string& bank = EcbSource().keyword;
+    for (const SourceFetch& fetch : fetches_) {
+        if (fetch.error || fetch.texts.empty()) continue;
+        // A source's own fetch, or the one file or address the bank's reader read.
+        const bool banks = fetch.row ? fetch.row->keyword == bank
+                                     : !everySource_ && plan.from && plan.from->keyword == bank;
+        if (banks) return fetch.texts.front();
+    }
+    return {};
 }
 
 void frmInternetUpdate::Fail(const std::string& message) {

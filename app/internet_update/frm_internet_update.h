@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/core/internet_update.h"
@@ -72,6 +73,9 @@ class frmInternetUpdate : public QDialog {
     void PlanFetched();
     std::variant<ReferencePlan, std::string> PlanOf(const SourceFetch& fetch) const;
     void UsePlan(const ReferencePlan& plan, const std::string& source);
+    /// The bank's own file among the texts the plan was made of ("" for none):
+    /// its whole day goes into the rate history.
+    std::string_view BanksText(const ReferencePlan& plan) const;
     void Fail(const std::string& message);
     void SetBusy(bool busy);
     void OnCancel();

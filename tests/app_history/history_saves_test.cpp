@@ -94,4 +94,39 @@ TEST_F(HistorySaves, InternetUpdatesReviewSavesIntoTheHistoryInTheSameStep) {
     EXPECT_TRUE(Has(rows, "1996-04-04 hand JPY USD 107.01"));
 }
 
+// The window's update from the bank's file adds its whole day too: when it
+// saved the rates, and when they were current already.
+struct BanksDayCase {
+    const char* name;
+    bool savedBefore;  ///< the same rates were saved (without the history) first
+};
+
+class HistorySavesOfTheBanksDay : public HistorySaves,
+                                  public ::testing::WithParamInterface<BanksDayCase> {};
+
+TEST_P(HistorySavesOfTheBanksDay, AddWhatTheSettingsFileDoesNotKeep) {
+    moneta::CurrencyBook book;
+    moneta::StartUp(book);
+    const std::string text = moneta_test::SampleRatesText();
+    auto planned = moneta::PlanFileUpdate(book, text);
+    ASSERT_TRUE(std::holds_alternative<moneta::ReferencePlan>(planned));
+    const auto& plan = std::get<moneta::ReferencePlan>(planned);
+    if (GetParam().savedBefore) {
+        ASSERT_TRUE(moneta::ReviewAndSaveReferencePlan(book, plan, "daily.xml"));
+        fs::remove_all(winDir() + "/data/moneta");
+    }
+    moneta::SetHistorySaver(moneta::SaveWithHistory);
+    EXPECT_EQ(moneta::ReviewAndSaveReferencePlan(book, plan, "daily.xml", text),
+              !GetParam().savedBefore);
+    moneta::SetHistorySaver({});
+    const std::vector<std::string> rows = Observations();
+    EXPECT_TRUE(Has(rows, "2017-03-08 ecb ZAR EUR 13.7908")) << ::testing::PrintToString(rows);
+    EXPECT_TRUE(Has(rows, "2017-03-08 ecb JPY EUR 120.65"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reviews, HistorySavesOfTheBanksDay,
+                         ::testing::Values(BanksDayCase{"RatesSaved", false},
+                                           BanksDayCase{"RatesAlreadyCurrent", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

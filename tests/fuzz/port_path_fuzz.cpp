@@ -19,16 +19,15 @@ const std::string& Scratch() {
     static const std::string* const root = [] {
         std::string dir = "/tmp/port-path-fuzz-XXXXXX";
         if (!mkdtemp(dir.data())) std::abort();
-        for (const auto& [name, target] :
-             {std::pair<const char*, std::string>{"loop", "loop"},
-              {"a", "b"},
-              {"b", "a"},
-              {"up", ".."},
-              {"dot", "."},
-              {"tmp", "/tmp"},
-              {"home", dir},
-              {"null", "/dev/null"},
-              {"deep", "up/up/up/up/up/up/up/up/up/dev/null"}})
+        for (const auto& [name, target] : {std::pair<const char*, std::string>{"loop", "loop"},
+                                           {"a", "b"},
+                                           {"b", "a"},
+                                           {"up", ".."},
+                                           {"dot", "."},
+                                           {"tmp", "/tmp"},
+                                           {"home", dir},
+                                           {"null", "/dev/null"},
+                                           {"deep", "up/up/up/up/up/up/up/up/up/dev/null"}})
             if (symlink(target.c_str(), (dir + "/" + name).c_str()) != 0) std::abort();
         std::atexit([] {
             std::error_code ignored;
