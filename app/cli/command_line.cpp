@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/cli/long_options.h"
 #include "app/cli/number_argument.h"
 #include "app/cli/table_modes.h"
 #include "app/cli/toolkit_options.h"
@@ -19,6 +20,7 @@
 namespace {
 
 using namespace moneta;
+using moneta_cli::IsOption;
 using moneta_cli::kExitDone;
 using moneta_cli::kExitUsage;
 using moneta_cli::Mode;
@@ -26,6 +28,7 @@ using moneta_cli::Options;
 using moneta_cli::OutputFormatKeywords;
 using moneta_cli::OutputFormatNamed;
 using moneta_cli::PrintError;
+using moneta_cli::TakeValue;
 
 // The help's lines; {sources} stands for the keywords of the table of sources.
 constexpr const char* kHelpText =
@@ -119,23 +122,6 @@ std::string HelpText() {
     for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at))
         text.replace(at, marker.size(), SourceKeywords());
     return text;
-}
-
-// "--name value" or "--name=value"; advances i over what it used.
-bool TakeValue(int argc, char** argv, int& i, std::string_view name, std::string& value) {
-    std::string_view arg = argv[i];
-    if (arg == name) {
-        if (i + 1 >= argc) return false;
-        value = argv[++i];
-        return true;
-    }
-    value = std::string(arg.substr(name.size() + 1));
-    return true;
-}
-
-bool IsOption(std::string_view arg, std::string_view name) {
-    return arg == name || (arg.size() > name.size() && arg.substr(0, name.size()) == name &&
-                           arg[name.size()] == '=');
 }
 
 // The desktop toolkit's single-dash options (-platform offscreen, -style

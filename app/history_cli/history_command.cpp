@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/cli/long_options.h"
 #include "app/cli/machine_tables.h"
 #include "app/cli/output_format.h"
 #include "app/core/currency_book.h"
@@ -85,19 +86,11 @@ bool ParseSlotNumber(const std::string& text, int& slot) {
     return true;
 }
 
-// "--name value" or "--name=value": true with value set; i moves past what it used.
-bool OptionValue(int argc, char** argv, int& i, std::string_view name, std::string& value,
-                 bool& matched) {
-    const std::string_view arg = argv[i];
-    matched = arg == name || (arg.size() > name.size() && arg.substr(0, name.size()) == name &&
-                              arg[name.size()] == '=');
-    if (!matched) return false;
-    if (arg == name) {
-        if (i + 1 >= argc) return false;
-        value = argv[++i];
-        return true;
-    }
-    value = std::string(arg.substr(name.size() + 1));
+// Whether argv[i] is the option name; value is then its value, "" when it
+// has none (each option's own check refuses that).
+bool Takes(int argc, char** argv, int& i, std::string_view name, std::string& value) {
+    if (!moneta_cli::IsOption(argv[i], name)) return false;
+    moneta_cli::TakeValue(argc, argv, i, name, value);
     return true;
 }
 
@@ -113,36 +106,35 @@ std::string ParseOptions(int argc, char** argv, HistoryOptions& o) {
     bool dated = false;
     for (int i = 1; i < argc; ++i) {
         std::string value;
-        bool matched = false;
         std::string error;
-        if (OptionValue(argc, argv, i, "--import-history", value, matched) || matched) {
+        if (Takes(argc, argv, i, "--import-history", value)) {
             if (value.empty()) return "--import-history needs a FILE or URL";
             error = SetMode(o, HistoryMode::kImport, "--import-history");
             o.source = value;
-        } else if (OptionValue(argc, argv, i, "--convert", value, matched) || matched) {
+        } else if (Takes(argc, argv, i, "--convert", value)) {
             if (!IsNumberText(value, UserSeparators())) return "--convert needs an AMOUNT";
             o.amount = value;
             error = SetMode(o, HistoryMode::kDatedConvert, "--convert");
-        } else if (OptionValue(argc, argv, i, "--date", value, matched) || matched) {
+        } else if (Takes(argc, argv, i, "--date", value)) {
             if (!IsIsoDayText(value)) return "--date needs a day YYYY-MM-DD";
             o.day = value;
             dated = true;
-        } else if (OptionValue(argc, argv, i, "--base", value, matched) || matched) {
+        } else if (Takes(argc, argv, i, "--base", value)) {
             if (!ParseSlotNumber(value, o.base)) return "--base needs a slot number from 0 to 13";
-        } else if (OptionValue(argc, argv, i, "--history", value, matched) || matched) {
+        } else if (Takes(argc, argv, i, "--history", value)) {
             if (!ParseSlotNumber(value, o.slot))
                 return "--history needs a slot number from 0 to 13";
             error = SetMode(o, HistoryMode::kHistory, "--history");
-        } else if (OptionValue(argc, argv, i, "--from", value, matched) || matched) {
+        } else if (Takes(argc, argv, i, "--from", value)) {
             if (!IsIsoDayText(value)) return "--from needs a day YYYY-MM-DD";
             o.from = value;
-        } else if (OptionValue(argc, argv, i, "--to", value, matched) || matched) {
+        } else if (Takes(argc, argv, i, "--to", value)) {
             if (!IsIsoDayText(value)) return "--to needs a day YYYY-MM-DD";
             o.to = value;
-        } else if (OptionValue(argc, argv, i, "--format", value, matched) || matched) {
+        } else if (Takes(argc, argv, i, "--format", value)) {
             if (!(o.format = moneta_cli::OutputFormatNamed(value)))
                 return "--format needs one of " + moneta_cli::OutputFormatKeywords();
-        } else if (OptionValue(argc, argv, i, "--timeout", value, matched) || matched) {
+        } else if (Takes(argc, argv, i, "--timeout", value)) {
             std::optional<double> seconds = StrictNumber(value, NumberSeparators{});
             if (!seconds || *seconds < 1 || *seconds > 3600 || *seconds != std::floor(*seconds))
                 return "--timeout needs a whole number of seconds from 1 to 3600";
@@ -246,6 +238,17 @@ bool Written(const std::string& out) {
     return std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0;
 }
 
+// After the table of a dated conversion: on standard error the days used and
+// the currencies without a rate by then; the exit status.
+int EndDated(const CurrencyBook& book, const HistoryOptions& o, const std::vector<int>& missing,
+             const std::map<std::string, std::vector<int>>& slotsByDay, bool written) {
+    TellDaysUsed(book, slotsByDay, o.day);
+    if (!missing.empty())
+        Error("no rate on or before " + o.day + " of " + JoinNames(book, missing));
+    if (!written) Error("cannot write the table");
+    return missing.empty() && written ? kDone : kRefused;
+}
+
 // The rows of --convert in a machine format, without the currencies that have no rate by then.
 int DatedMachineTable(const CurrencyBook& book, const HistoryOptions& o, int base,
                       const std::vector<int>& missing,
@@ -262,12 +265,8 @@ int DatedMachineTable(const CurrencyBook& book, const HistoryOptions& o, int bas
         const auto slot = static_cast<int>(std::get<long long>(row.front()));
         return std::find(missing.begin(), missing.end(), slot) != missing.end();
     });
-    const bool written = Written(moneta_cli::RenderMachineTable(table, *o.format));
-    TellDaysUsed(book, slotsByDay, o.day);
-    if (!missing.empty())
-        Error("no rate on or before " + o.day + " of " + JoinNames(book, missing));
-    if (!written) Error("cannot write the table");
-    return missing.empty() && written ? kDone : kRefused;
+    return EndDated(book, o, missing, slotsByDay,
+                    Written(moneta_cli::RenderMachineTable(table, *o.format)));
 }
 
 int DatedConvert(CurrencyBook& book, const HistoryOptions& o) {
@@ -318,13 +317,7 @@ int DatedConvert(CurrencyBook& book, const HistoryOptions& o) {
     for (int i = 0; i < kCurrencyCount; ++i)
         if (std::find(missing.begin(), missing.end(), i) == missing.end())
             out += book[i].Name + "\t" + captions[static_cast<size_t>(i)] + "\n";
-    const bool written =
-        std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0;
-    TellDaysUsed(book, slotsByDay, o.day);
-    if (!missing.empty())
-        Error("no rate on or before " + o.day + " of " + JoinNames(book, missing));
-    if (!written) Error("cannot write the table");
-    return missing.empty() && written ? kDone : kRefused;
+    return EndDated(book, o, missing, slotsByDay, Written(out));
 }
 
 std::string RateText(double value) {
