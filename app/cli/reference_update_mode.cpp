@@ -33,11 +33,6 @@ void Error(const std::string& text) {
     std::fprintf(stderr, "moneta: %s\n", text.c_str());
 }
 
-std::string Lines(std::string text) {
-    std::replace(text.begin(), text.end(), '\r', '\n');
-    return text;
-}
-
 RatesDownloader& Downloader() {
     static RatesDownloader downloader;
     return downloader;
@@ -194,7 +189,7 @@ void SetRatesDownloader(RatesDownloader downloader) {
 
 int RunReferenceUpdate(const ReferenceUpdateOptions& options) {
     SetMessageService([](const std::string& text, const std::string&, unsigned) {
-        Error(Lines(text));
+        Error(EveryCrAsLf(text));
         return IDOK;
     });
     CurrencyBook book;

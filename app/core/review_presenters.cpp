@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/core/review_presenters.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "app/core/message_service.h"
@@ -34,6 +35,11 @@ std::string TerminalLines(std::string text) {
         else
             text[i] = '\n';
     }
+    return text;
+}
+
+std::string EveryCrAsLf(std::string text) {
+    std::replace(text.begin(), text.end(), '\r', '\n');
     return text;
 }
 

@@ -43,5 +43,9 @@ class StreamPresenter : public ReviewPresenter {
 
 /// A message's text with its CR line ends made LF, for a terminal.
 std::string TerminalLines(std::string text);
+/// Every CR of text made LF, also one before an LF: what the command line's
+/// modes print for the messages of the settings and history code (a CR LF so
+/// gives two line ends, which their output tests hold).
+std::string EveryCrAsLf(std::string text);
 
 }  // namespace moneta

@@ -20,6 +20,7 @@
 #include "app/core/message_service.h"
 #include "app/core/number_text.h"
 #include "app/core/recalculate.h"
+#include "app/core/review_presenters.h"
 #include "app/core/settings_file.h"
 #include "app/download_entry.h"
 #include "app/history/history_book.h"
@@ -63,10 +64,7 @@ class StderrMessages {
   public:
     StderrMessages() {
         SetMessageService([](const std::string& text, const std::string&, unsigned flags) {
-            std::string lines = text;
-            for (char& c : lines)
-                if (c == '\r') c = '\n';
-            Error(lines);
+            Error(EveryCrAsLf(text));
             unsigned buttons = flags & 0x0F;
             return (buttons == MB_YESNO || buttons == MB_YESNOCANCEL) ? IDYES : IDOK;
         });
@@ -256,9 +254,7 @@ int DatedMachineTable(const CurrencyBook& book, const HistoryOptions& o, int bas
     moneta_cli::MachineTable table;
     std::string error;
     if (!moneta_cli::ConvertTable(book, o.amount, base, table, error)) {
-        for (char& c : error)
-            if (c == '\r') c = '\n';
-        Error(error);
+        Error(EveryCrAsLf(error));
         return kRefused;
     }
     std::erase_if(table.rows, [&](const std::vector<moneta_cli::Field>& row) {
@@ -308,9 +304,7 @@ int DatedConvert(CurrencyBook& book, const HistoryOptions& o) {
     const RecalcResult result =
         Recalculate(book, o.amount, base, ReadDisplayFormat(book.file), UserSeparators(), captions);
     if (std::string text = RecalcErrorText(result); !text.empty()) {
-        for (char& c : text)
-            if (c == '\r') c = '\n';
-        Error(text);
+        Error(EveryCrAsLf(text));
         return kRefused;
     }
     std::string out;

@@ -143,18 +143,12 @@ std::string ParseOptions(const std::vector<std::string>& args, UpdateOptions& op
     return "";
 }
 
-std::string LineEnds(std::string text) {
-    for (char& c : text)
-        if (c == '\r') c = '\n';
-    return text;
-}
-
 // Messages of the update as lines on standard error.
 class ErrorMessages {
   public:
     explicit ErrorMessages(std::ostream& err) {
         SetMessageService([&err](const std::string& text, const std::string&, unsigned) {
-            err << LineEnds(text) << "\n";
+            err << EveryCrAsLf(text) << "\n";
             return 6;  // IDYES: the questions of the window are not asked here
         });
     }
@@ -300,11 +294,11 @@ int RunUpdateCommand(const std::vector<std::string>& args, std::istream& in, std
     StartUp(book);
     UpdateRequest request;
     if (const std::string missing = BuildRequest(book, options, in, request); !missing.empty()) {
-        err << LineEnds(missing) << "\n";
+        err << EveryCrAsLf(missing) << "\n";
         return missing.rfind("The currency ", 0) == 0 ? kUpdateExitUsage : kUpdateExitFailed;
     }
     if (const PortCheck port = CheckCommPort(request.portIndex + 1); !port.ok) {
-        err << LineEnds(port.message) << "\n";
+        err << EveryCrAsLf(port.message) << "\n";
         return kUpdateExitFailed;
     }
     std::string why;
