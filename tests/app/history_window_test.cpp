@@ -6,12 +6,12 @@
 
 #include <QAction>
 #include <QLabel>
-#include <charconv>
 
 #include "app/core/history_rows.h"
 #include "app/history/history_book.h"
 #include "app/history/history_store.h"
 #include "tests/app/rate_editor_fixture.h"
+#include "tests/app_history/history_test_support.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/modal_driver.h"
 
@@ -33,18 +33,9 @@ class HistoryWindowTest : public RateEditorTest {
     std::vector<std::string> Observations() {
         std::string notice;
         auto opened = moneta::HistoryStore::Open(moneta::HistoryStore::DefaultPath(), notice);
-        std::vector<std::string> rows;
-        if (!std::holds_alternative<std::unique_ptr<moneta::HistoryStore>>(opened)) return rows;
-        std::get<std::unique_ptr<moneta::HistoryStore>>(opened)->VisitForward(
-            "", "", [&](const moneta::Observation& o) {
-                char value[32];
-                auto [end, ignored] = std::to_chars(value, value + sizeof value, o.value);
-                rows.push_back(std::string(o.day) + " " + std::string(o.source) + " " +
-                               std::string(o.code) + " " + std::string(o.quote) + " " +
-                               std::string(value, end));
-                return true;
-            });
-        return rows;
+        if (!std::holds_alternative<std::unique_ptr<moneta::HistoryStore>>(opened)) return {};
+        std::string ignored;
+        return ObservationRows(*std::get<std::unique_ptr<moneta::HistoryStore>>(opened), ignored);
     }
     bool Has(const std::string& row) {
         const std::vector<std::string> rows = Observations();

@@ -25,13 +25,8 @@ using moneta_test::RunMoneta;
 const std::vector<FileDay> kWeek = {
     {"2017-03-10", 1.002}, {"2017-03-09", 1.001}, {"2017-03-08", 1}};
 
-class HistoryCommand : public moneta_test::HistoryTest {
+class HistoryCommand : public moneta_test::ProgramHistoryTest {
   protected:
-    void SetUp() override {
-        HistoryTest::SetUp();
-        if (!fs::exists(BuiltBinary("moneta"))) GTEST_SKIP() << "the program is not built";
-        ASSERT_EQ(RunMoneta({"--convert", "1"}).exitCode, 0);  // the default settings file
-    }
     ProgramRun Import(const std::string& text) {
         return RunMoneta({"--import-history", WriteWinFile("hist.csv", text)});
     }

@@ -31,14 +31,7 @@ std::string TodayIso() {
     return moneta::HistoryDay(moneta::DateText(moneta::Today()));
 }
 
-class HistorySaves : public moneta_test::HistoryTest {
-  protected:
-    void SetUp() override {
-        HistoryTest::SetUp();
-        if (!fs::exists(BuiltBinary("moneta"))) GTEST_SKIP() << "the program is not built";
-        ASSERT_EQ(RunMoneta({"--convert", "1"}).exitCode, 0);  // the default settings file
-    }
-};
+using HistorySaves = moneta_test::ProgramHistoryTest;
 
 TEST_F(HistorySaves, RateTypedOnTheCommandLineIsAHandObservationOfToday) {
     moneta_test::ProgramRun run = RunMoneta({"--set-rate", "8", "110"});

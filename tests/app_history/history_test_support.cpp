@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 
@@ -82,6 +83,12 @@ void HistoryTest::TearDown() {
     CoreTest::TearDown();
 }
 
+void ProgramHistoryTest::SetUp() {
+    HistoryTest::SetUp();
+    if (!std::filesystem::exists(BuiltBinary("moneta"))) GTEST_SKIP() << "the program is not built";
+    ASSERT_EQ(RunMoneta({"--convert", "1"}).exitCode, 0);  // the default settings file
+}
+
 std::string HistoryTest::historyPath() const {
     return winDir() + "/data/moneta/history.sqlite";
 }
@@ -96,11 +103,9 @@ std::unique_ptr<moneta::HistoryStore> HistoryTest::OpenStore() {
     return std::move(std::get<std::unique_ptr<moneta::HistoryStore>>(opened));
 }
 
-std::vector<std::string> HistoryTest::Observations() {
+std::vector<std::string> ObservationRows(moneta::HistoryStore& store, std::string& error) {
     std::vector<std::string> rows;
-    std::unique_ptr<moneta::HistoryStore> store = OpenStore();
-    if (!store) return rows;
-    std::string error = store->VisitForward("", "", [&](const moneta::Observation& o) {
+    error = store.VisitForward("", "", [&](const moneta::Observation& o) {
         char value[32];
         auto [end, ignored] = std::to_chars(value, value + sizeof value, o.value);
         rows.push_back(std::string(o.day) + " " + std::string(o.source) + " " +
@@ -108,6 +113,14 @@ std::vector<std::string> HistoryTest::Observations() {
                        std::string(value, end));
         return true;
     });
+    return rows;
+}
+
+std::vector<std::string> HistoryTest::Observations() {
+    std::unique_ptr<moneta::HistoryStore> store = OpenStore();
+    if (!store) return {};
+    std::string error;
+    std::vector<std::string> rows = ObservationRows(*store, error);
     EXPECT_EQ(error, "");
     return rows;
 }

@@ -35,6 +35,10 @@ std::string HistoryXml(const std::vector<FileDay>& days);
 std::string HistoryCsv(const std::vector<FileDay>& days,
                        const std::vector<std::string>& notQuoted = {});
 
+/// Every observation of store, oldest first: "day source code quote value";
+/// error says why when the store could not be read.
+std::vector<std::string> ObservationRows(moneta::HistoryStore& store, std::string& error);
+
 /// The built program with args, in the test's directories, while this
 /// thread's event loop keeps serving (a test server answers meanwhile).
 ProgramRun RunMoneta(const std::vector<std::string>& args);
@@ -57,6 +61,13 @@ class HistoryTest : public CoreTest {
 
   private:
     std::unique_ptr<EnvironmentGuard> env_;
+};
+
+/// HistoryTest for tests that run the built program: skipped when it is not
+/// built, and with the default settings file a first run of it made.
+class ProgramHistoryTest : public HistoryTest {
+  protected:
+    void SetUp() override;
 };
 
 }  // namespace moneta_test
