@@ -216,11 +216,7 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
             // A number too large for the table is still a number: the conversion says so.
             const std::optional<std::string> amount =
                 moneta_cli::DecimalArgument(value, UserDecimal(), moneta_cli::Sign::kMinusAllowed);
-            if (!amount)
-                return "'" + value + "' is not a number: an AMOUNT is " +
-                       moneta_cli::DecimalRuleText(UserDecimal()) +
-                       ", with a '-' in front for less than 0 (no thousands separators, no "
-                       "exponent)";
+            if (!amount) return moneta_cli::NotAnAmountText(value, UserDecimal());
             error = SetMode(o, Mode::kConvert, "--convert");
             o.amount = *amount;
         } else if (IsOption(arg, "--base")) {

@@ -52,4 +52,9 @@ std::string DecimalRuleText(char decimal) {
     return std::string("digits with at most one decimal sign ('.' or '") + decimal + "')";
 }
 
+std::string NotAnAmountText(const std::string& text, char decimal) {
+    return "'" + text + "' is not a number: an AMOUNT is " + DecimalRuleText(decimal) +
+           ", with a '-' in front for less than 0 (no thousands separators, no exponent)";
+}
+
 }  // namespace moneta_cli

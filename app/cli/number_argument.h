@@ -32,4 +32,7 @@ std::optional<int> WholeArgument(std::string_view text, int low, int high);
 /// sign ('.' or ',')".
 std::string DecimalRuleText(char decimal);
 
+/// The message for an AMOUNT argument text that breaks the rule.
+std::string NotAnAmountText(const std::string& text, char decimal);
+
 }  // namespace moneta_cli

@@ -3,7 +3,6 @@
 
 #include <QFile>
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -13,6 +12,7 @@
 
 #include "app/cli/long_options.h"
 #include "app/cli/machine_tables.h"
+#include "app/cli/number_argument.h"
 #include "app/cli/output_format.h"
 #include "app/core/currency_book.h"
 #include "app/core/currency_settings.h"
@@ -76,12 +76,11 @@ bool IsIsoDayText(const std::string& text) {
     return text.size() == 10 && HistoryDay(text) == text;
 }
 
+// Numbers follow the rule of every mode (app/cli/number_argument.h).
 bool ParseSlotNumber(const std::string& text, int& slot) {
-    std::optional<double> value = StrictNumber(text, NumberSeparators{});
-    if (!value || *value < 0 || *value >= kCurrencyCount || *value != std::floor(*value))
-        return false;
-    slot = static_cast<int>(*value);
-    return true;
+    const std::optional<int> value = moneta_cli::WholeArgument(text, 0, kCurrencyCount - 1);
+    if (value) slot = *value;
+    return value.has_value();
 }
 
 // Whether argv[i] is the option name; value is then its value, "" when it
@@ -110,8 +109,11 @@ std::string ParseOptions(int argc, char** argv, HistoryOptions& o) {
             error = SetMode(o, HistoryMode::kImport, "--import-history");
             o.source = value;
         } else if (Takes(argc, argv, i, "--convert", value)) {
-            if (!IsNumberText(value, UserSeparators())) return "--convert needs an AMOUNT";
-            o.amount = value;
+            if (value.empty()) return "--convert needs an AMOUNT";
+            const std::optional<std::string> amount = moneta_cli::DecimalArgument(
+                value, UserSeparators().cDecimal, moneta_cli::Sign::kMinusAllowed);
+            if (!amount) return moneta_cli::NotAnAmountText(value, UserSeparators().cDecimal);
+            o.amount = *amount;
             error = SetMode(o, HistoryMode::kDatedConvert, "--convert");
         } else if (Takes(argc, argv, i, "--date", value)) {
             if (!IsIsoDayText(value)) return "--date needs a day YYYY-MM-DD";
@@ -133,10 +135,9 @@ std::string ParseOptions(int argc, char** argv, HistoryOptions& o) {
             if (!(o.format = moneta_cli::OutputFormatNamed(value)))
                 return "--format needs one of " + moneta_cli::OutputFormatKeywords();
         } else if (Takes(argc, argv, i, "--timeout", value)) {
-            std::optional<double> seconds = StrictNumber(value, NumberSeparators{});
-            if (!seconds || *seconds < 1 || *seconds > 3600 || *seconds != std::floor(*seconds))
-                return "--timeout needs a whole number of seconds from 1 to 3600";
-            o.timeoutSeconds = static_cast<int>(*seconds);
+            const std::optional<int> seconds = moneta_cli::WholeArgument(value, 1, 3600);
+            if (!seconds) return "--timeout needs a whole number of seconds from 1 to 3600";
+            o.timeoutSeconds = *seconds;
         } else {
             return "unknown argument '" + std::string(argv[i]) + "'";
         }

@@ -189,6 +189,18 @@ const Usage kUsage[] = {
      {"--import-history", "x.csv", "--format", "csv"},
      "--format goes with"},
     {"format unknown", {"--history", "1", "--format", "xml"}, "--format needs one of"},
+    // The numbers of every mode: no exponent, no blank, a slot and seconds in digits alone.
+    {"amount with an exponent",
+     {"--convert", "1e3", "--date", "2017-03-08"},
+     "'1e3' is not a number: an AMOUNT is"},
+    {"amount with a blank", {"--convert", " 5", "--date", "2017-03-08"}, "is not a number"},
+    {"history slot with a point", {"--history", "1.0"}, "--history needs a slot number"},
+    {"base slot with an exponent",
+     {"--convert", "1", "--date", "2017-03-08", "--base", "1e0"},
+     "--base needs a slot number"},
+    {"time-out with a point",
+     {"--import-history", "x.csv", "--timeout", "2.0"},
+     "--timeout needs a whole number of seconds"},
 };
 
 class HistoryUsage : public HistoryCommand, public ::testing::WithParamInterface<Usage> {};
